@@ -5,6 +5,11 @@
 // A modal message with one OK button. An empty title means the application title.
 struct Message
 {
+    Message(QString text_, QString title_ = {}, bool warning_ = false)
+        : text(std::move(text_)), title(std::move(title_)), warning(warning_)
+    {
+    }
+
     QString text;
     QString title;
     bool warning = false;

@@ -4,6 +4,10 @@
 
 #include <QRegularExpression>
 
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#endif
+
 namespace {
 // Unread input beyond this is not buffered by Qt; the line pauses until the tool reads again.
 constexpr qint64 kReadBufferSize = 64 * 1024;
@@ -54,7 +58,8 @@ bool SerialComm::setPortOpen(bool open)
     }
     if (m_port.isOpen())
         return true;
-    m_port.setPortName(devicePathForPort(m_commPort));
+    m_device = devicePathForPort(m_commPort);
+    m_port.setPortName(m_device);
     m_port.setBaudRate(m_baudRate);
     m_port.setDataBits(QSerialPort::Data8);
     m_port.setParity(QSerialPort::NoParity);
@@ -116,6 +121,17 @@ void SerialComm::handleReadyRead()
         raise(EvReceive);
 }
 
+bool SerialComm::deviceGone() const
+{
+#ifdef Q_OS_UNIX
+    // A hung-up line reads as end of file, which Qt reports as a plain read error.
+    pollfd line{int(m_port.handle()), POLLIN, 0};
+    return ::poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLERR | POLLNVAL));
+#else
+    return false;
+#endif
+}
+
 void SerialComm::handleError(QSerialPort::SerialPortError error)
 {
     // Failures to open are reported by setPortOpen; only errors of an open port are events.
@@ -123,7 +139,7 @@ void SerialComm::handleError(QSerialPort::SerialPortError error)
         return;
     m_error = m_port.errorString();
     m_port.clearError();
-    if (error == QSerialPort::ResourceError) {
+    if (error == QSerialPort::ResourceError || deviceGone()) {
         // The device is gone (an adapter pulled, the other end of a pseudo-terminal closed):
         // close, or the notifier would fire for ever on the dead descriptor.
         m_port.close();

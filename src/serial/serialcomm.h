@@ -35,6 +35,7 @@ public:
     bool setPortOpen(bool open);
     bool portOpen() const { return m_port.isOpen(); }
     void setInBufferCount(int count);
+    int inBufferCount() const { return int(m_port.bytesAvailable()); }
     void setOutBufferCount(int count);
     void setInputLen(int length) { m_inputLen = length; }
     bool setInputMode(int mode);
@@ -47,7 +48,8 @@ public:
 
     int baudRate() const { return m_baudRate; }
     int rThreshold() const { return m_rThreshold; }
-    QString deviceName() const { return m_port.portName(); }
+    // The device the last opening used, with its full path.
+    QString deviceName() const { return m_device; }
     QString errorString() const { return m_error; }
 
 signals:
@@ -58,6 +60,7 @@ private:
     void handleError(QSerialPort::SerialPortError error);
     void raise(CommEventKind kind);
     bool reject(const QString &why);
+    bool deviceGone() const;
 
     QSerialPort m_port;
     int m_commPort = 1;
@@ -65,5 +68,6 @@ private:
     int m_inputLen = 0;
     int m_rThreshold = 0;
     int m_commEvent = EvNone;
+    QString m_device;
     QString m_error;
 };

@@ -1,0 +1,140 @@
+#include "controlfactory.h"
+
+#include "controltable.h"
+#include "linewidget.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+const QColor kRed(255, 0, 0);
+
+QFont styledFont(unsigned style, const QFont &base)
+{
+    QFont font = base;
+    if (style & (ValueFont | Notice)) {
+        font.setFamily(QStringLiteral("宋体"));
+        font.setPointSizeF(15);
+    } else if (style & UnitFont) {
+        font.setFamily(QStringLiteral("Perpetua Titling MT"));
+        font.setPointSizeF(18);
+        font.setWeight(QFont::Light);
+    } else if (style & BigButtonFont) {
+        font.setFamily(QStringLiteral("宋体"));
+        font.setPointSizeF(14.4);
+        font.setBold(true);
+    }
+    return font;
+}
+
+QComboBox *createList(const ControlRow &row, QWidget *parent)
+{
+    auto *list = new QComboBox(parent);
+    list->setEditable(true);
+    // Only an entry chosen from the list counts; typed text never becomes an entry.
+    list->setInsertPolicy(QComboBox::NoInsert);
+    if (qstrcmp(row.name, "Combo1") == 0) {
+        for (int port = 1; port <= 16; ++port)
+            list->addItem(QStringLiteral("COM%1").arg(port));
+    } else {
+        list->addItems({QStringLiteral("4800"), QStringLiteral("9600"), QStringLiteral("14400"),
+                        QStringLiteral("19200")});
+    }
+    list->setCurrentIndex(-1);
+    list->setEditText(QString::fromUtf8(row.text));
+    return list;
+}
+
+QWidget *createControl(const ControlRow &row, QWidget *parent)
+{
+    const QString text = QString::fromUtf8(row.text);
+    switch (row.kind) {
+    case ControlKind::Frame:
+        return new QGroupBox(text, parent);
+    case ControlKind::Label: {
+        auto *label = new QLabel(text, parent);
+        label->setWordWrap(row.style & Wraps);
+        label->setAutoFillBackground(!(row.style & Transparent));
+        return label;
+    }
+    case ControlKind::Field:
+        return new QLineEdit(text, parent);
+    case ControlKind::MultiLineField: {
+        auto *field = new QPlainTextEdit(text, parent);
+        field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        field->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        return field;
+    }
+    case ControlKind::Button:
+        return new QPushButton(text, parent);
+    case ControlKind::List:
+        return createList(row, parent);
+    case ControlKind::Picture: {
+        auto *picture = new QFrame(parent);
+        picture->setAutoFillBackground(true);
+        if (row.style & Bordered)
+            picture->setFrameShape(QFrame::Box);
+        return picture;
+    }
+    case ControlKind::Image: {
+        auto *image = new QLabel(parent);
+        image->setPixmap(QPixmap(text));
+        image->setScaledContents(true);
+        return image;
+    }
+    case ControlKind::Line:
+        break;
+    }
+    const QColor colour = (row.style & RedText) ? kRed : QColor(Qt::black);
+    return new LineWidget(QLine(twipsToPixels(row.left), twipsToPixels(row.top),
+                                twipsToPixels(row.width), twipsToPixels(row.height)),
+                          colour, parent);
+}
+
+void applyStyle(QWidget *control, const ControlRow &row)
+{
+    const unsigned style = row.style;
+    if (auto *field = qobject_cast<QLineEdit *>(control))
+        field->setAlignment(style & Centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    if (auto *label = qobject_cast<QLabel *>(control); label && (style & Centred))
+        label->setAlignment(Qt::AlignCenter);
+    if (style & (ValueFont | UnitFont | BigButtonFont | Notice))
+        control->setFont(styledFont(style, control->font()));
+
+    QPalette palette = control->palette();
+    if (style & RedText)
+        palette.setColor(QPalette::WindowText, kRed);
+    if (style & ButtonFace)
+        palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+    if (style & Notice) {
+        palette.setColor(QPalette::Window, kRed);
+        palette.setColor(QPalette::WindowText, palette.color(QPalette::HighlightedText));
+    }
+    control->setPalette(palette);
+    if (row.toolTip)
+        control->setToolTip(QString::fromUtf8(row.toolTip));
+}
+
+} // namespace
+
+QHash<QString, QWidget *> createControls(QWidget *window)
+{
+    QHash<QString, QWidget *> controls;
+    for (const ControlRow &row : controlTable()) {
+        QWidget *parent = row.container ? controls.value(QString::fromLatin1(row.container)) : window;
+        Q_ASSERT(parent);
+        QWidget *control = createControl(row, parent);
+        control->setObjectName(QString::fromLatin1(row.name));
+        if (row.kind != ControlKind::Line)
+            control->setGeometry(twipsToPixels(row.left), twipsToPixels(row.top),
+                                 twipsToPixels(row.width), twipsToPixels(row.height));
+        applyStyle(control, row);
+        controls.insert(control->objectName(), control);
+    }
+    return controls;
+}

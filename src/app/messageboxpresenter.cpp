@@ -1,0 +1,15 @@
+#include "messageboxpresenter.h"
+
+#include "buildinfo.h"
+
+#include <QMessageBox>
+
+void MessageBoxPresenter::show(const Message &message)
+{
+    QMessageBox box(message.warning ? QMessageBox::Warning : QMessageBox::NoIcon,
+                    message.title.isEmpty() ? QString::fromUtf8(kAppTitle) : message.title,
+                    message.text, QMessageBox::Ok, m_parent);
+    ++m_open;
+    box.exec();
+    --m_open;
+}

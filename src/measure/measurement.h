@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+class Exchange;
+class Form;
+class MessageBoxes;
+
+// Single and cyclic measurement: "单次", "循环", "停止" and the tick of Timer2.
+class Measurement : public QObject
+{
+    Q_OBJECT
+
+public:
+    Measurement(Exchange &exchange, Form &form, MessageBoxes &messages,
+                QObject *parent = nullptr);
+
+    void singleMeasurement();
+    void startCyclic();
+    void stopCyclic();
+    void tick();
+
+    // Stopped until "循环" gives it a valid interval.
+    const QTimer &timer() const { return m_timer2; }
+
+private:
+    Exchange &m_exchange;
+    Form &m_form;
+    MessageBoxes &m_messages;
+    QTimer m_timer2;
+};

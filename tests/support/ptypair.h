@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A pseudo-terminal pair. The tool's serial component opens the slave end like any serial device;
+// the test plays the sensor on the master end.
+class PtyPair
+{
+public:
+    PtyPair();
+    ~PtyPair();
+    PtyPair(const PtyPair &) = delete;
+    PtyPair &operator=(const PtyPair &) = delete;
+
+    bool isValid() const { return m_master >= 0; }
+    QString slavePath() const { return m_slavePath; }
+
+    // Sends bytes as the sensor.
+    void write(QByteArrayView bytes);
+    // Everything the tool has sent so far (reads what is pending first).
+    QByteArray received();
+    void clearReceived();
+    // The device vanishes: the tool's end sees a hang-up.
+    void closeMaster();
+
+private:
+    int m_master = -1;
+    QString m_slavePath;
+    QByteArray m_received;
+};
