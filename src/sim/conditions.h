@@ -1,0 +1,8 @@
+#pragma once
+
+// What the soil around the probe is really like at one moment.
+struct Conditions
+{
+    double moisturePercent = 0;
+    double temperatureCelsius = 0;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "conditions.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+
+// The soil drifting slowly around its mean: moisture within MoistureSwing percentage points
+// and temperature within TemperatureSwing degrees, as a slow wave of several minutes with a
+// faster ripple on it. The seed sets where on the waves the run begins, so a seed gives the
+// same course every time.
+class Environment
+{
+public:
+    static constexpr double MoistureSwing = 3.5;
+    static constexpr double TemperatureSwing = 1.7;
+
+    Environment(Conditions mean, std::uint32_t seed);
+
+    Conditions at(std::chrono::duration<double> sinceStart) const;
+
+private:
+    Conditions m_mean;
+    std::array<double, 4> m_phase{};
+};

@@ -1,0 +1,147 @@
+#include "faults.h"
+
+#include "rtubytes.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct KindInfo
+{
+    Fault::Kind kind;
+    const char *name;
+    bool takesArgument;
+    int defaultArgument;
+    int lowest;
+    int highest;
+};
+
+constexpr KindInfo kKinds[] = {
+    {Fault::Kind::Exception, "exception", true, 4, 1, 255},
+    {Fault::Kind::BadCrc, "bad-crc", false, 0, 0, 0},
+    {Fault::Kind::Noise, "noise", true, 3, 1, 256},
+    {Fault::Kind::Split, "split", true, 20, 0, 60000},
+    {Fault::Kind::Late, "late", true, 500, 0, 60000},
+    {Fault::Kind::Silent, "silent", false, 0, 0, 0},
+};
+
+const KindInfo &info(Fault::Kind kind)
+{
+    return *std::find_if(std::begin(kKinds), std::end(kKinds),
+                         [kind](const KindInfo &k) { return k.kind == kind; });
+}
+
+QString describe(const Fault &fault)
+{
+    const KindInfo &k = info(fault.kind);
+    return k.takesArgument ? QStringLiteral("%1=%2").arg(k.name).arg(fault.argument)
+                           : QString::fromLatin1(k.name);
+}
+
+std::optional<Fault> refuse(QString *error, const QString &why)
+{
+    *error = why;
+    return std::nullopt;
+}
+
+} // namespace
+
+QString faultSyntax()
+{
+    return QStringLiteral("KIND[=ARG][/N|@P]");
+}
+
+std::optional<Fault> parseFault(const QString &text, QString *error)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^([a-z-]+)(?:=(\d+))?(?:/(\d+)|@(\d*\.?\d+))?$)"));
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (!m.hasMatch())
+        return refuse(error, QStringLiteral("fault \"%1\" is not %2").arg(text, faultSyntax()));
+    const auto k = std::find_if(std::begin(kKinds), std::end(kKinds), [&](const KindInfo &i) {
+        return m.captured(1) == QLatin1String(i.name);
+    });
+    if (k == std::end(kKinds))
+        return refuse(error, QStringLiteral("unknown fault \"%1\"").arg(m.captured(1)));
+
+    Fault fault;
+    fault.kind = k->kind;
+    fault.argument = k->defaultArgument;
+    if (m.hasCaptured(2)) {
+        fault.argument = m.captured(2).toInt();
+        if (!k->takesArgument)
+            return refuse(error, QStringLiteral("fault %1 takes no value").arg(k->name));
+        if (fault.argument < k->lowest || fault.argument > k->highest)
+            return refuse(error, QStringLiteral("the value of fault %1 must lie in %2..%3")
+                                     .arg(k->name)
+                                     .arg(k->lowest)
+                                     .arg(k->highest));
+    }
+    if (m.hasCaptured(3)) {
+        fault.every = m.captured(3).toInt();
+        if (fault.every < 1)
+            return refuse(error, QStringLiteral("fault %1: N must be 1 or more").arg(k->name));
+    }
+    if (m.hasCaptured(4)) {
+        fault.chance = m.captured(4).toDouble();
+        if (*fault.chance > 1)
+            return refuse(error, QStringLiteral("fault %1: P must lie in 0..1").arg(k->name));
+    }
+    return fault;
+}
+
+FaultInjector::FaultInjector(QList<Fault> faults, std::uint32_t seed)
+    : m_faults(std::move(faults)), m_random(seed)
+{
+    std::stable_sort(m_faults.begin(), m_faults.end(),
+                     [](const Fault &a, const Fault &b) { return a.kind < b.kind; });
+}
+
+bool FaultInjector::due(const Fault &fault)
+{
+    if (fault.chance)
+        return m_random.generateDouble() < *fault.chance;
+    return m_replies % std::uint64_t(fault.every) == 0;
+}
+
+Transmission FaultInjector::shape(const QByteArray &reply, QStringList *applied)
+{
+    ++m_replies;
+    Transmission line{{0ms, reply}};
+    for (const Fault &fault : std::as_const(m_faults)) {
+        if (!due(fault))
+            continue;
+        applied->append(describe(fault));
+        QByteArray &first = line.first().bytes;
+        switch (fault.kind) {
+        case Fault::Kind::Exception:
+            first = exceptionReply(byteAt(first, 0), byteAt(first, 1),
+                                   static_cast<std::uint8_t>(fault.argument));
+            break;
+        case Fault::Kind::BadCrc:
+            first.back() = char(~first.back());
+            break;
+        case Fault::Kind::Noise:
+            for (int i = 0; i < fault.argument; ++i)
+                first.prepend(char(m_random.bounded(256)));
+            break;
+        case Fault::Kind::Split: {
+            const qsizetype half = first.size() / 2;
+            const Piece rest{std::chrono::milliseconds(fault.argument), first.mid(half)};
+            first.truncate(half);
+            line.insert(1, rest); // invalidates `first`, so it comes last
+            break;
+        }
+        case Fault::Kind::Late:
+            line.first().pause += std::chrono::milliseconds(fault.argument);
+            break;
+        case Fault::Kind::Silent:
+            line.clear();
+            return line;
+        }
+    }
+    return line;
+}

@@ -1,0 +1,50 @@
+#include "options.h"
+#include "portlink.h"
+#include "quitonsignals.h"
+#include "simline.h"
+#include "simserver.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+int failure(const QString &why)
+{
+    std::fprintf(stderr, "hv7140k-sim: %s\n", qPrintable(why));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("hv7140k-sim"));
+    const SimOptions options = readOptions(app);
+    if (!quitOnSignals({SIGINT, SIGTERM, SIGHUP}))
+        return failure(QStringLiteral("cannot watch for signals"));
+
+    QString path;
+    QString error;
+    const std::unique_ptr<QIODevice> line = openLine(options, &path, &error);
+    if (!line)
+        return failure(error);
+    std::unique_ptr<PortLink> link;
+    if (!options.portName.isEmpty()) {
+        link = PortLink::create(options.portName, path, &error);
+        if (!link)
+            return failure(error);
+    }
+
+    QTextStream out(stdout);
+    out << "hv7140k-sim: station " << options.station << ", " << options.baud << " baud\n";
+    out << "listening on " << path << '\n';
+    if (link)
+        out << "linked " << link->path() << " -> " << path << '\n';
+    out.flush();
+    SimServer server(line.get(), options, out);
+    return app.exec();
+}

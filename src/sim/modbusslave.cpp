@@ -1,0 +1,64 @@
+#include "modbusslave.h"
+
+namespace {
+
+constexpr std::uint8_t ReadHoldingRegisters = 3;
+constexpr std::uint8_t WriteSingleRegister = 6;
+// Station, function, register and count or value, CRC.
+constexpr qsizetype RequestLength = 8;
+
+} // namespace
+
+Answer ModbusSlave::answer(QByteArrayView frame, Conditions soil)
+{
+    if (frame.size() < 4)
+        return {std::nullopt, QStringLiteral("too short for a frame")};
+    if (!crcValid(frame))
+        return {std::nullopt, QStringLiteral("bad CRC")};
+    const std::uint8_t station = byteAt(frame, 0);
+    const std::uint8_t function = byteAt(frame, 1);
+    const bool query = station == QueryStation && function == ReadHoldingRegisters;
+    if (station != m_sensor.station() && !query)
+        return {std::nullopt, QStringLiteral("for station %1").arg(station)};
+
+    if (function != ReadHoldingRegisters && function != WriteSingleRegister)
+        return {refusal(frame, ModbusException::IllegalFunction), {}};
+    if (frame.size() != RequestLength)
+        return {refusal(frame, ModbusException::IllegalDataValue), {}};
+    if (function == ReadHoldingRegisters)
+        return {readRegisters(frame, soil), {}};
+    return {writeRegister(frame), {}};
+}
+
+QByteArray ModbusSlave::readRegisters(QByteArrayView frame, Conditions soil) const
+{
+    const std::uint8_t station = m_sensor.station();
+    const int first = wordAt(frame, 2);
+    const int count = wordAt(frame, 4);
+    if (count < 1 || count > MaxReadCount)
+        return refusal(frame, ModbusException::IllegalDataValue);
+    if (first + count > Sensor::RegisterCount)
+        return refusal(frame, ModbusException::IllegalDataAddress);
+
+    QByteArray reply;
+    reply.append(char(station));
+    reply.append(char(ReadHoldingRegisters));
+    reply.append(char(2 * count));
+    for (int r = first; r < first + count; ++r)
+        appendWord(reply, m_sensor.readRegister(r, soil));
+    return sealed(reply);
+}
+
+QByteArray ModbusSlave::writeRegister(QByteArrayView frame)
+{
+    // The echo is the request itself, so it leaves from the old address; a new address
+    // applies from the next request on.
+    if (const auto refused = m_sensor.writeRegister(wordAt(frame, 2), wordAt(frame, 4)))
+        return refusal(frame, *refused);
+    return frame.toByteArray();
+}
+
+QByteArray ModbusSlave::refusal(QByteArrayView frame, ModbusException e) const
+{
+    return exceptionReply(m_sensor.station(), byteAt(frame, 1), static_cast<std::uint8_t>(e));
+}

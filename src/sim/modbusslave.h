@@ -1,0 +1,41 @@
+#pragma once
+
+#include "conditions.h"
+#include "sensor.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <optional>
+
+// What the slave does with one frame: the reply to put on the line, or none and why.
+struct Answer
+{
+    std::optional<QByteArray> reply;
+    QString silence;
+};
+
+// The sensor's Modbus RTU side: checks a frame as a slave on a shared bus must (a bad CRC or
+// another station's frame is ignored), then serves function 3 (read holding registers) and
+// function 6 (write single register, answered with the echo of the request). Anything else
+// gets the standard exception reply.
+class ModbusSlave
+{
+public:
+    // Reads addressed here are answered by the sensor whatever its own address, so that an
+    // operator can find out a forgotten one; the reply carries the sensor's own address.
+    static constexpr std::uint8_t QueryStation = 250;
+    static constexpr int MaxReadCount = 125;
+
+    explicit ModbusSlave(Sensor &sensor) : m_sensor(sensor) {}
+
+    Answer answer(QByteArrayView frame, Conditions soil);
+
+private:
+    QByteArray readRegisters(QByteArrayView frame, Conditions soil) const;
+    QByteArray writeRegister(QByteArrayView frame);
+    // The exception reply, from the sensor's own address even to a query.
+    QByteArray refusal(QByteArrayView frame, ModbusException e) const;
+
+    Sensor &m_sensor;
+};

@@ -1,0 +1,166 @@
+#include "options.h"
+
+#include "serial/settingsfolder.h"
+
+#include <QCommandLineParser>
+#include <QRegularExpression>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const char kDescription[] = R"(
+A simulated HV7140K soil moisture and temperature sensor: a Modbus RTU slave to try out and
+test hv7140k-tool without the hardware.
+
+LINE
+  By default the simulator opens a pseudo-terminal and prints "listening on" and the path of
+  its slave side: open that path as a serial port. --link COMn also makes ports/COMn in the
+  tool's settings folder point at it, so that the tool finds the simulator as port COMn;
+  the link is removed when the simulator ends, on Ctrl+C and SIGTERM too. The settings
+  folder is $XDG_CONFIG_HOME/hv7140k-tool, here %1.
+  --device serves a real serial port instead, e.g. to stand in for a sensor on an RS-485
+  line.
+  Bytes go out no faster than the baud rate carries them (8N1, ten bits a character), after a
+  processing delay. A request ends after 3.5 characters of silence (1.75 ms above 19200 baud).
+  Frames with a bad CRC or for another station get no reply, as on a shared bus.
+  Every request (rx) and reply (tx) is printed in hex with a time stamp; lines with -- tell
+  why a frame got no reply and which faults shaped a reply.
+
+MODBUS
+  Function 3 reads holding registers; function 6 writes one and is answered with the echo of
+  the request; other functions get exception 01. A read of 1 to 125 registers that reaches
+  past register 8 gets exception 02, a count of 0 or above 125 exception 03.
+  Reads addressed to station 250 are answered whatever the sensor's station, with the
+  sensor's own address in the reply.
+
+REGISTERS
+  read (function 3)
+    0          moisture, hundredths of a percent
+    1          temperature, hundredths of a degree Celsius, two's complement
+    2 to 7     parameters 0 to 5
+    8          the PT100 resistance the sensor measures, hundredths of an ohm. The tool reads
+               parameter 6 at this register too: what it gets there is the resistance.
+  write (function 6)
+    0x0A00 + 2 x i   parameter i, 0 to 6
+    0x0B00           the station address, 1 to 247, other values exception 03. The echo
+                     leaves from the old address; the new one applies from the next request.
+  parameters, with their values at start
+    0  moisture scale          10000 (= 1.0)
+    1  moisture offset             0 (hundredths of a percent, two's complement)
+    2  moisture maximum        10000 (hundredths of a percent)
+    3  moisture minimum            0 (hundredths of a percent)
+    4  temperature slope LA    10000 (= 1.0)
+    5  temperature offset OF    5000 (= 0 ohm: the offset is (OF - 5000) / 100 ohm)
+    6  hardware range              1 (1, 2, 3: full scale 100, 50, 25 %; else exception 03)
+
+PHYSICS
+  The soil drifts slowly around --moisture and --temperature: moisture within 3.5 percentage
+  points, temperature within 1.7 degrees, on waves some minutes long with a faster ripple.
+  --seed chooses where on the waves a run starts: one seed always gives the same course.
+  Moisture reported = min(max(M x P0 / 10000 + P1 / 100, P3 / 100), P2 / 100) percent, with
+  M the soil moisture cut off at the full scale of the hardware range (Pi: parameter i).
+  Temperature: the PT100 has R = 100 ohm x (1 + 0.00385 x T). The sensor measures
+  R_meas = gain x R + offset (--pt100-gain, --pt100-offset), to a hundredth of an ohm,
+  corrects it to R_corr = P4 / 10000 x R_meas + (P5 - 5000) / 100 ohm and reports the
+  temperature of R_corr. So out of the box it reads somewhat high; a two-point calibration
+  with the tool (true resistances at two temperatures against the sensor's register 8)
+  gives P4 and P5 that make it report the true temperature.
+
+FAULTS (--fault, may be given several times)
+  KIND[=ARG]      in every reply
+  KIND[=ARG]/N    in every Nth reply
+  KIND[=ARG]@P    in each reply with probability P, drawn from --seed
+  kinds:
+    silent            no reply
+    bad-crc           the last CRC byte inverted
+    split=MS          the reply in two halves, MS milliseconds apart (default 20)
+    noise=N           N random bytes before the reply (default 3)
+    late=MS           the reply MS milliseconds later (default 500)
+    exception=CODE    the exception reply with CODE instead (default 4)
+  e.g. --fault bad-crc/5 --fault late=300@0.1)";
+
+[[noreturn]] void fail(const QString &why)
+{
+    std::fprintf(stderr, "hv7140k-sim: %s\n", qPrintable(why));
+    std::exit(2);
+}
+
+double number(const QCommandLineParser &parser, const QString &name, double lowest, double highest,
+              bool whole)
+{
+    bool ok = false;
+    const double value = parser.value(name).toDouble(&ok);
+    if (!ok || value < lowest || value > highest || (whole && value != std::floor(value)))
+        fail(QStringLiteral("--%1 must be a%2 number from %3 to %4")
+                 .arg(name, whole ? QStringLiteral(" whole") : QString())
+                 .arg(lowest)
+                 .arg(highest));
+    return value;
+}
+
+QString portName(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^COM[1-9][0-9]*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (!pattern.match(text).hasMatch())
+        fail(QStringLiteral("--link wants a port name such as COM1, not \"%1\"").arg(text));
+    return text.toUpper();
+}
+
+} // namespace
+
+SimOptions readOptions(const QCoreApplication &app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromUtf8(kDescription).arg(settingsFolder()));
+    parser.addHelpOption();
+    const auto option = [&parser](const char *name, const char *help, const char *valueName,
+                                  const char *value = nullptr) {
+        QCommandLineOption o(QString::fromLatin1(name), QString::fromUtf8(help),
+                             QString::fromLatin1(valueName));
+        if (value)
+            o.setDefaultValue(QString::fromLatin1(value));
+        parser.addOption(o);
+    };
+    option("station", "Station address of the sensor, 1 to 247.", "n", "1");
+    option("baud", "Baud rate of the line.", "rate", "9600");
+    option("delay", "Processing delay before a reply, milliseconds.", "ms", "5");
+    option("device", "Serve this serial port instead of a pseudo-terminal.", "path");
+    option("link", "Make ports/COMn in the tool's settings folder point at the line.", "COMn");
+    option("seed", "Seed of the soil's drift and of faults drawn by chance.", "n", "1");
+    option("moisture", "Mean soil moisture, percent.", "percent", "35");
+    option("temperature", "Mean soil temperature, degrees Celsius.", "celsius", "20");
+    option("pt100-gain", "Gain error of the sensor's resistance measurement.", "g", "1.003");
+    option("pt100-offset", "Offset error of the sensor's resistance measurement, ohm.", "ohm",
+           "0.2");
+    option("fault", "A fault in the replies, KIND[=ARG][/N|@P]; see FAULTS.", "fault");
+    parser.process(app);
+
+    SimOptions o;
+    o.station = static_cast<std::uint8_t>(number(parser, QStringLiteral("station"), 1, 247, true));
+    o.baud = static_cast<int>(number(parser, QStringLiteral("baud"), 50, 4000000, true));
+    o.processingDelay = std::chrono::milliseconds(
+        static_cast<int>(number(parser, QStringLiteral("delay"), 0, 60000, true)));
+    o.seed =
+        static_cast<std::uint32_t>(number(parser, QStringLiteral("seed"), 0, 4294967295.0, true));
+    o.meanSoil.moisturePercent = number(parser, QStringLiteral("moisture"), 0, 100, false);
+    o.meanSoil.temperatureCelsius = number(parser, QStringLiteral("temperature"), -50, 200, false);
+    o.pt100.gain = number(parser, QStringLiteral("pt100-gain"), 0.5, 1.5, false);
+    o.pt100.offsetOhm = number(parser, QStringLiteral("pt100-offset"), -50, 50, false);
+    for (const QString &text : parser.values(QStringLiteral("fault"))) {
+        QString error;
+        const std::optional<Fault> fault = parseFault(text, &error);
+        if (!fault)
+            fail(error);
+        o.faults.append(*fault);
+    }
+    o.device = parser.value(QStringLiteral("device"));
+    if (parser.isSet(QStringLiteral("link"))) {
+        if (!o.device.isEmpty())
+            fail(QStringLiteral("--link is for the pseudo-terminal, not with --device"));
+        o.portName = portName(parser.value(QStringLiteral("link")));
+    }
+    return o;
+}

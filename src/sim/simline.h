@@ -1,0 +1,11 @@
+#pragma once
+
+#include "options.h"
+
+#include <QIODevice>
+#include <QString>
+#include <memory>
+
+// The line the sensor serves, open: a fresh pseudo-terminal or the serial port of --device.
+// Nothing, with the reason in *error, when it cannot be opened; *path is what a peer opens.
+std::unique_ptr<QIODevice> openLine(const SimOptions &options, QString *path, QString *error);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "environment.h"
+#include "faults.h"
+#include "modbusslave.h"
+#include "options.h"
+#include "pacedwriter.h"
+#include "rtuframer.h"
+#include "sensor.h"
+
+#include <QElapsedTimer>
+#include <QIODevice>
+#include <QObject>
+#include <QTextStream>
+#include <QTimer>
+
+// The sensor on its line: cuts the incoming bytes into frames, answers them, shapes the
+// replies by the chosen faults, sends them at the pace of the line and logs it all.
+class SimServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    SimServer(QIODevice *line, const SimOptions &options, QTextStream &log,
+              QObject *parent = nullptr);
+
+private:
+    void receive();
+    void closeFrame();
+    void serve(const QByteArray &frame);
+    void note(const QString &text);
+
+    QIODevice *m_line;
+    QTextStream &m_log;
+    std::chrono::milliseconds m_processingDelay;
+    Sensor m_sensor;
+    ModbusSlave m_slave{m_sensor};
+    Environment m_environment;
+    FaultInjector m_faults;
+    RtuFramer m_framer;
+    PacedWriter m_writer;
+    QTimer m_silence;
+    QElapsedTimer m_running;
+};
