@@ -59,7 +59,9 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
     case ControlKind::Label: {
         auto *label = new QLabel(text, parent);
         label->setWordWrap(row.style & Wraps);
-        label->setAutoFillBackground(!(row.style & Transparent));
+        // Labels on the window's own grey let their frame show through; only a label with a
+        // background of its own paints it.
+        label->setAutoFillBackground(row.style & (ButtonFace | Notice));
         return label;
     }
     case ControlKind::Field:

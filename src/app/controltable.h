@@ -23,7 +23,6 @@ enum ControlStyle : unsigned
     Centred = 1u << 0,
     RedText = 1u << 1,
     Wraps = 1u << 2,
-    Transparent = 1u << 3,
     Bordered = 1u << 4,
     ValueFont = 1u << 5,     // measured values: "宋体" 15 pt
     UnitFont = 1u << 6,      // names and units beside them: "Perpetua Titling MT" 18 pt, light

@@ -89,6 +89,11 @@ void Exchange::receive()
         return;
     const QByteArray reply = m_comm.input();
     m_comm.setInBufferCount(0);
+    handleReply(reply);
+}
+
+void Exchange::handleReply(QByteArrayView reply)
+{
     m_form.setText(Field::txtState, replyText(reply));
     dispatch(reply);
     m_form.showLight(Light::Green);

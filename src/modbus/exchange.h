@@ -82,6 +82,9 @@ public:
 
     // The serial component's onComm.
     void receive();
+    // What a receive event does with the bytes it read: shows them, decodes them under the
+    // pending operation and turns the light green.
+    void handleReply(QByteArrayView reply);
 
 private:
     void disarmReceiver();
