@@ -1,6 +1,7 @@
 #include "suites.h"
 
 #include "peerport.h"
+#include "sim/ptydevice.h"
 #include "sim/rtubytes.h"
 #include "simprocess.h"
 
@@ -232,6 +233,20 @@ private slots:
             peer.send(frame("010300020001"));
             QTRY_COMPARE_WITH_TIMEOUT(peer.reply(), frame("0103022710"), kTimeoutMs);
         }
+    }
+
+    // Attached to a serial port, as on a real RS-485 line; here the port is the slave side
+    // of a pseudo-terminal whose master end the test holds.
+    void servesASerialDevice()
+    {
+        PtyDevice line;
+        QVERIFY2(line.create(), qPrintable(line.errorString()));
+        QByteArray received;
+        connect(&line, &QIODevice::readyRead, this, [&] { received += line.readAll(); });
+        SimProcess sim;
+        QVERIFY(sim.start({"--device", line.slavePath()}));
+        line.write(frame("010300020001"));
+        QTRY_COMPARE_WITH_TIMEOUT(received, frame("0103022710"), kTimeoutMs);
     }
 
     void linkLivesWithTheSimulator_data()
