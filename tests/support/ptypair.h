@@ -24,6 +24,17 @@ public:
     // The device vanishes: the tool's end sees a hang-up.
     void closeMaster();
 
+    // The line settings the tool's end has set.
+    struct Line
+    {
+        int baud = 0;
+        int dataBits = 0;
+        bool parity = false;
+        int stopBits = 0;
+        bool operator==(const Line &) const = default;
+    };
+    Line line() const;
+
 private:
     int m_master = -1;
     QString m_slavePath;

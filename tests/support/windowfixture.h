@@ -7,16 +7,21 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 // The real window, started on a pseudo-terminal linked as COM4 with comm.set "4,9600".
 struct WindowFixture
 {
-    explicit WindowFixture(const QByteArray &commSet = "4,9600\r\n")
+    // A null commSet leaves the file out; prepare runs on the settings folder before start-up.
+    explicit WindowFixture(const QByteArray &commSet = "4,9600\r\n",
+                           const std::function<void(const SettingsSandbox &)> &prepare = {})
     {
         sandbox.linkPort(4, pty.slavePath());
         if (!commSet.isNull())
             sandbox.writeCommSet(commSet);
+        if (prepare)
+            prepare(sandbox);
         window = std::make_unique<MainWindow>(messages);
     }
 

@@ -1,0 +1,225 @@
+#include "windowfixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+
+namespace {
+const QString kErrorTitle = QStringLiteral("DWQN系统出错提示");
+const QString kPortClosed = QStringLiteral("打开串口出错，请确定串口是否已被占用");
+
+QString startUpError(int port)
+{
+    return QStringLiteral("请检查串口端口,串口端口%1无法打开!").arg(port);
+}
+} // namespace
+
+// Start-up from comm.set, choosing a port entry and "保存设置", with the real window on
+// pseudo-terminals linked into a settings folder of the test's own.
+class TestPortSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startUpOpensTheSavedPort();
+    void rateZeroMeansDefault();
+    void rateOutsideTheListSavesAsFirstEntry();
+    void startUpFailures_data();
+    void startUpFailures();
+    void startUpOnAPortOutsideTheList();
+    void choosingAPortReopensAtTheRateInUse();
+    void portThatDoesNotOpenIsFoundClosedByTheNextRequest();
+    void savingWritesTheExactLine();
+    void savingWithoutAPortEntry();
+    void savingFailureIsReported();
+
+private:
+    static QComboBox *list(WindowFixture &f, const char *name)
+    {
+        return f.window->control<QComboBox>(QString::fromLatin1(name));
+    }
+    // The operator picks entry i from the list with the keyboard.
+    static void choose(WindowFixture &f, const char *name, int i)
+    {
+        QComboBox *combo = list(f, name);
+        combo->setCurrentIndex(i - 1);
+        QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(combo->currentIndex(), i);
+    }
+};
+
+void TestPortSettings::startUpOpensTheSavedPort()
+{
+    WindowFixture f("4,9600\r\n");
+    QVERIFY(f.messages.shown.isEmpty());
+    QCOMPARE(list(f, "Combo1")->currentIndex(), 3);
+    QCOMPARE(list(f, "Combo1")->currentText(), QStringLiteral("COM4"));
+    QCOMPARE(list(f, "Combo2")->currentText(), QStringLiteral("9600"));
+    QVERIFY(f.window->comm().portOpen());
+    QCOMPARE(f.pty.line(), (PtyPair::Line{9600, 8, false, 1}));
+    QVERIFY(f.state().PortReady);
+    QCOMPARE(f.text(Field::txtStationID), QStringLiteral("1"));
+    QCOMPARE(f.window->comm().rThreshold(), 1);
+}
+
+void TestPortSettings::rateZeroMeansDefault()
+{
+    WindowFixture f("4,0\r\n");
+    QVERIFY(f.messages.shown.isEmpty());
+    QCOMPARE(list(f, "Combo2")->currentIndex(), 1);
+    QCOMPARE(f.pty.line().baud, 9600);
+    QCOMPARE(f.window->portSettings().settings().CommRate, 9600);
+}
+
+void TestPortSettings::rateOutsideTheListSavesAsFirstEntry()
+{
+    WindowFixture f("4,2400\r\n");
+    QVERIFY(f.messages.shown.isEmpty());
+    QCOMPARE(list(f, "Combo2")->currentIndex(), -1);
+    QCOMPARE(list(f, "Combo2")->currentText(), QStringLiteral("19200"));
+    QCOMPARE(f.pty.line().baud, 2400);
+
+    f.click(QStringLiteral("cmdCom"));
+    QCOMPARE(f.sandbox.commSet(), QByteArray("4,4800\r\n"));
+    QCOMPARE(f.pty.line().baud, 4800);
+}
+
+void TestPortSettings::startUpFailures_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("shownPort");
+    QTest::addColumn<QString>("stationField");
+    // A null content means no file at all, "/" a folder in its place.
+    QTest::newRow("no comm.set") << QByteArray() << 0 << "2";
+    QTest::newRow("a folder") << QByteArray("/") << 0 << "2";
+    QTest::newRow("empty") << QByteArray("") << 0 << "2";
+    QTest::newRow("blanks and line ends only") << QByteArray(" \r\n\t\r\n") << 0 << "2";
+    QTest::newRow("one number") << QByteArray("4") << 4 << "2";
+    QTest::newRow("ends after the comma") << QByteArray("4,\r\n") << 4 << "2";
+    QTest::newRow("port out of range") << QByteArray("40000,9600") << 0 << "2";
+    QTest::newRow("rate out of range") << QByteArray("4,99999") << 4 << "2";
+    QTest::newRow("port not a number gives 0") << QByteArray("abc,9600") << 0 << "1";
+    QTest::newRow("negative rate") << QByteArray("4,-9600") << 4 << "1";
+    QTest::newRow("semicolon") << QByteArray("4;9600\r\n") << 0 << "2";
+    QTest::newRow("binary reads as two non-numbers") << QByteArray::fromHex("00FF13C0FFEE0D0A00") << 0 << "1";
+    QTest::newRow("binary without a second field") << QByteArray::fromHex("00FF13C0FFEE0D0A") << 0 << "2";
+    QTest::newRow("endless token") << QByteArray(1 << 20, '7') << 0 << "2";
+}
+
+void TestPortSettings::startUpFailures()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, shownPort);
+    QFETCH(QString, stationField);
+    const bool folder = content == "/";
+    WindowFixture f(folder ? QByteArray() : content, [folder](const SettingsSandbox &sandbox) {
+        if (folder)
+            QDir().mkdir(sandbox.folder() + QStringLiteral("/comm.set"));
+    });
+    QCOMPARE(f.messages.texts(), QStringList{startUpError(shownPort)});
+    QCOMPARE(f.messages.shown.first().title, kErrorTitle);
+    QCOMPARE(f.text(Field::txtStationID), stationField);
+    QCOMPARE(list(f, "Combo1")->currentIndex(), -1);
+    QCOMPARE(list(f, "Combo2")->currentIndex(), -1);
+    QVERIFY(!f.window->comm().portOpen());
+    QVERIFY(!f.state().PortReady);
+
+    // The window stays usable: choosing the port opens it.
+    choose(f, "Combo1", 3);
+    QVERIFY(f.window->comm().portOpen());
+    QVERIFY(f.state().PortReady);
+}
+
+void TestPortSettings::startUpOnAPortOutsideTheList()
+{
+    // Blanks, line ends and anything after the second number are passed over.
+    WindowFixture f(" \r\n 17 \r\n 9600 trailing words\r\n");
+    QVERIFY(f.messages.shown.isEmpty());
+    QCOMPARE(f.window->portSettings().settings().CommNum, 17);
+    QCOMPARE(list(f, "Combo1")->currentIndex(), -1);
+    QCOMPARE(list(f, "Combo2")->currentIndex(), 1);
+    QVERIFY(!f.window->comm().portOpen());
+    QVERIFY(!f.state().PortReady);
+}
+
+void TestPortSettings::choosingAPortReopensAtTheRateInUse()
+{
+    WindowFixture f("4,9600\r\n");
+    PtyPair other;
+    f.sandbox.linkPort(5, other.slavePath());
+    list(f, "Combo2")->setCurrentIndex(3); // 19200 shown, not in use
+
+    choose(f, "Combo1", 4);
+    QVERIFY(f.messages.shown.isEmpty());
+    QCOMPARE(f.window->comm().deviceName(), other.slavePath());
+    QCOMPARE(other.line().baud, 9600);
+    QCOMPARE(f.window->portSettings().settings().CommNum, 5);
+    QCOMPARE(f.sandbox.commSet(), QByteArray("4,9600\r\n")); // choosing saves nothing
+
+    // Choosing the same entry again reopens it.
+    f.window->comm().setPortOpen(false);
+    choose(f, "Combo1", 4);
+    QVERIFY(f.window->comm().portOpen());
+}
+
+void TestPortSettings::portThatDoesNotOpenIsFoundClosedByTheNextRequest()
+{
+    WindowFixture f("4,9600\r\n");
+    choose(f, "Combo1", 5); // COM6: no link, and no /dev/ttyS5 here
+    QVERIFY(f.messages.shown.isEmpty());
+    QVERIFY(!f.window->comm().portOpen());
+    QVERIFY(f.state().PortReady);
+
+    f.click(QStringLiteral("comDoOnce"));
+    QCOMPARE(f.messages.texts(), QStringList{kPortClosed});
+    QVERIFY(!f.state().PortReady);
+    QCOMPARE(f.light(), QStringLiteral("imgNotConnected"));
+}
+
+void TestPortSettings::savingWritesTheExactLine()
+{
+    WindowFixture f("4,9600\r\n");
+    list(f, "Combo2")->setCurrentIndex(3);
+    f.click(QStringLiteral("cmdCom"));
+    QCOMPARE(f.sandbox.commSet(), QByteArray("4,19200\r\n"));
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.messages.shown.first(), Message(QStringLiteral("串口设置保存成功"), QStringLiteral("系统提示")));
+    QVERIFY(f.window->comm().portOpen());
+    QCOMPARE(f.pty.line().baud, 19200);
+    QVERIFY(f.state().PortReady);
+
+    f.click(QStringLiteral("cmdCom"));
+    QCOMPARE(f.sandbox.commSet(), QByteArray("4,19200\r\n"));
+    QCOMPARE(f.messages.shown.size(), 2);
+}
+
+void TestPortSettings::savingWithoutAPortEntry()
+{
+    WindowFixture f(QByteArray{});
+    f.messages.shown.clear();
+    f.click(QStringLiteral("cmdCom"));
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.messages.shown.first(), Message(QStringLiteral("请选择端口")));
+    QVERIFY(!QFile::exists(f.sandbox.folder() + QStringLiteral("/comm.set")));
+    QVERIFY(!f.state().PortReady);
+}
+
+void TestPortSettings::savingFailureIsReported()
+{
+    WindowFixture f("4,9600\r\n");
+    // comm.set cannot be replaced when a folder stands in its place.
+    const QString path = f.sandbox.folder() + QStringLiteral("/comm.set");
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkdir(path));
+    f.click(QStringLiteral("cmdCom"));
+    QCOMPARE(f.messages.shown.size(), 1);
+    const Message shown = f.messages.shown.first();
+    QCOMPARE(shown.title, QStringLiteral("系统提示"));
+    QVERIFY2(shown.text.startsWith(QStringLiteral("串口设置保存失败：") + path), qPrintable(shown.text));
+    // The port is opened all the same.
+    QVERIFY(f.window->comm().portOpen());
+    QVERIFY(f.state().PortReady);
+}
+
+QTEST_MAIN(TestPortSettings)
+#include "tst_portsettings.moc"
