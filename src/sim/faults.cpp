@@ -20,7 +20,7 @@ struct KindInfo
 };
 
 constexpr KindInfo kKinds[] = {
-    {Fault::Kind::Exception, "exception", true, 4, 1, 255},
+    {Fault::Kind::Exception, "exception", true, int(ModbusException::ServerDeviceFailure), 1, 255},
     {Fault::Kind::BadCrc, "bad-crc", false, 0, 0, 0},
     {Fault::Kind::Noise, "noise", true, 3, 1, 256},
     {Fault::Kind::Split, "split", true, 20, 0, 60000},
@@ -49,18 +49,13 @@ std::optional<Fault> refuse(QString *error, const QString &why)
 
 } // namespace
 
-QString faultSyntax()
-{
-    return QStringLiteral("KIND[=ARG][/N|@P]");
-}
-
 std::optional<Fault> parseFault(const QString &text, QString *error)
 {
     static const QRegularExpression pattern(
         QStringLiteral(R"(^([a-z-]+)(?:=(\d+))?(?:/(\d+)|@(\d*\.?\d+))?$)"));
     const QRegularExpressionMatch m = pattern.match(text);
     if (!m.hasMatch())
-        return refuse(error, QStringLiteral("fault \"%1\" is not %2").arg(text, faultSyntax()));
+        return refuse(error, QStringLiteral("fault \"%1\" is not KIND[=ARG][/N|@P]").arg(text));
     const auto k = std::find_if(std::begin(kKinds), std::end(kKinds), [&](const KindInfo &i) {
         return m.captured(1) == QLatin1String(i.name);
     });

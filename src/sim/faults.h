@@ -35,8 +35,6 @@ struct Fault
 // with the reason in *error.
 std::optional<Fault> parseFault(const QString &text, QString *error);
 
-QString faultSyntax();
-
 // Decides reply by reply which faults apply and shapes the reply accordingly.
 class FaultInjector
 {

@@ -40,11 +40,12 @@ int main(int argc, char *argv[])
     }
 
     QTextStream out(stdout);
+    // Serving starts before the path is told, so that no early request finds nobody there.
+    SimServer server(line.get(), options, out);
     out << "hv7140k-sim: station " << options.station << ", " << options.baud << " baud\n";
     out << "listening on " << path << '\n';
     if (link)
         out << "linked " << link->path() << " -> " << path << '\n';
     out.flush();
-    SimServer server(line.get(), options, out);
     return app.exec();
 }
