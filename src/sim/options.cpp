@@ -118,8 +118,10 @@ SimOptions readOptions(const QCoreApplication &app)
     parser.addHelpOption();
     const auto option = [&parser](const char *name, const char *help, const char *valueName,
                                   const char *value = nullptr) {
-        QCommandLineOption o(QString::fromLatin1(name), QString::fromUtf8(help),
-                             QString::fromLatin1(valueName));
+        QString text = QString::fromUtf8(help);
+        if (value)
+            text += QStringLiteral(" Default: %1.").arg(QLatin1String(value));
+        QCommandLineOption o(QString::fromLatin1(name), text, QString::fromLatin1(valueName));
         if (value)
             o.setDefaultValue(QString::fromLatin1(value));
         parser.addOption(o);
