@@ -38,7 +38,7 @@ public:
 
     SerialComm &comm() { return MSComm1; }
     Exchange &exchange() { return m_exchange; }
-    const Measurement &measurement() const { return m_measurement; }
+    Measurement &measurement() { return m_measurement; }
     const PortSettings &portSettings() const { return *m_portSettings; }
 
 private:

@@ -16,19 +16,22 @@ PtyPair::PtyPair()
         return;
     }
     m_slavePath = QString::fromLocal8Bit(ptsname(m_master));
-    // Raw from the start, so that nothing is translated before the tool sets the line up.
-    const int slave = ::open(ptsname(m_master), O_RDWR | O_NOCTTY);
-    if (slave >= 0) {
-        termios tio{};
-        if (tcgetattr(slave, &tio) == 0) {
-            cfmakeraw(&tio);
-            tcsetattr(slave, TCSANOW, &tio);
-        }
-        ::close(slave);
+    // Held open for the pair's lifetime, so that the master end never reads a hang-up while the
+    // tool has its port closed; raw, so that nothing is translated before the tool sets it up.
+    m_slave = ::open(ptsname(m_master), O_RDWR | O_NOCTTY);
+    termios tio{};
+    if (m_slave >= 0 && tcgetattr(m_slave, &tio) == 0) {
+        cfmakeraw(&tio);
+        tcsetattr(m_slave, TCSANOW, &tio);
     }
 }
 
-PtyPair::~PtyPair() { closeMaster(); }
+PtyPair::~PtyPair()
+{
+    closeMaster();
+    if (m_slave >= 0)
+        ::close(m_slave);
+}
 
 void PtyPair::write(QByteArrayView bytes)
 {

@@ -15,6 +15,7 @@ public:
 
     bool isValid() const { return m_master >= 0; }
     QString slavePath() const { return m_slavePath; }
+    int masterFd() const { return m_master; }
 
     // Sends bytes as the sensor.
     void write(QByteArrayView bytes);
@@ -37,6 +38,7 @@ public:
 
 private:
     int m_master = -1;
+    int m_slave = -1;
     QString m_slavePath;
     QByteArray m_received;
 };

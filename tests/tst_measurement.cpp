@@ -1,0 +1,303 @@
+#include "fieldstore.h"
+#include "measure/measurementdecoder.h"
+#include "scriptedsensor.h"
+#include "windowfixture.h"
+
+#include <QComboBox>
+#include <QSignalSpy>
+
+namespace {
+
+const QByteArray kWorkedReply = QByteArray::fromHex("0103040FA0FF38B927");
+
+QByteArray frame(const char *hex) { return QByteArray::fromHex(hex); }
+
+} // namespace
+
+// "单次", "循环", "停止" and the ticks of Timer2 with the real window, and the measurement decoder.
+class TestMeasurement : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void workedExample_data();
+    void workedExample();
+    void replyInTwoPieces();
+    void decoder_data();
+    void decoder();
+    void checksAndConversions_data();
+    void checksAndConversions();
+    void intervalChecks_data();
+    void intervalChecks();
+    void cyclicPolling();
+    void stopKeepsDecodingALateReply();
+    void counterWrapsAfter65535();
+    void tickRepairsTheCountAndIsDroppedWhileABoxIsOpen();
+};
+
+void TestMeasurement::workedExample_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QStringList>("values");
+    QTest::newRow("start 0") << "0" << frame("010300000002C40B")
+                             << QStringList{"40.00", "-02.00", "0", "0"};
+    QTest::newRow("start 2") << "2" << frame("01030002000265CB")
+                             << QStringList{"0", "0", "40.00", "-2.00"};
+}
+
+void TestMeasurement::workedExample()
+{
+    QFETCH(QString, start);
+    QFETCH(QByteArray, request);
+    QFETCH(QStringList, values);
+    WindowFixture f;
+    f.setText(Field::txtStartID, start);
+    f.click(QStringLiteral("comDoOnce"));
+    QTRY_COMPARE(f.pty.received(), request);
+    QCOMPARE(f.state().PendingOp, OpMeasure);
+    QCOMPARE(f.state().ReplyLength, 9);
+    QCOMPARE(f.text(Field::txtCommand), QString::fromLatin1(request.toHex(' ').toUpper() + ' '));
+    QCOMPARE(f.light(), QStringLiteral("ImgYellow"));
+
+    f.pty.write(kWorkedReply);
+    QTRY_COMPARE(f.light(), QStringLiteral("imgConnected"));
+    QCOMPARE(f.text(Field::txtState), QStringLiteral(" 01 03 04 0F A0 FF 38 B9 27"));
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(f.text(txtValue(i)), values[i]);
+    QVERIFY(f.messages.shown.isEmpty());
+}
+
+void TestMeasurement::replyInTwoPieces()
+{
+    WindowFixture f;
+    f.click(QStringLiteral("comDoOnce"));
+    QTRY_COMPARE(f.pty.received().size(), 8);
+    f.pty.write(kWorkedReply.left(3));
+    QTRY_COMPARE(f.window->comm().inBufferCount(), 3);
+    QCOMPARE(f.text(txtValue(0)), QStringLiteral("0"));
+    f.pty.write(kWorkedReply.mid(3));
+    QTRY_COMPARE(f.text(txtValue(0)), QStringLiteral("40.00"));
+    QCOMPARE(f.text(txtValue(1)), QStringLiteral("-02.00"));
+    QCOMPARE(f.state().RxEventCount, 1);
+}
+
+void TestMeasurement::decoder_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QStringList>("values"); // "0" is the untouched initial text
+    QTest::newRow("65535 at index 0, no sign") << "0" << frame("010302FFFF") << QStringList{"655.35", "0", "0", "0"};
+    QTest::newRow("65535 at index 1") << "0" << frame("0103040000FFFF") << QStringList{"00.00", "-00.01", "0", "0"};
+    QTest::newRow("30000 stays") << "0" << frame("01030400057530") << QStringList{"00.05", "300.00", "0", "0"};
+    QTest::newRow("30001 turns negative") << "0" << frame("01030400007531") << QStringList{"00.00", "-355.35", "0", "0"};
+    QTest::newRow("byte count 1 decodes none") << "0" << frame("0103011234") << QStringList{"0", "0", "0", "0"};
+    QTest::newRow("byte count 3 decodes one") << "0" << frame("010303123456") << QStringList{"46.60", "0", "0", "0"};
+    QTest::newRow("short reply repeats the bytes") << "0" << frame("0103040FA0") << QStringList{"40.00", "40.00", "0", "0"};
+    QTest::newRow("missing low byte keeps the last") << "0" << frame("0103040FA001") << QStringList{"40.00", "04.16", "0", "0"};
+    QTest::newRow("two bytes decode nothing") << "0" << frame("0103") << QStringList{"0", "0", "0", "0"};
+    QTest::newRow("start 1 like start 0") << "1" << frame("010302FFFF") << QStringList{"655.35", "0", "0", "0"};
+    QTest::newRow("start 3 places nothing") << "3" << frame("0103040FA0FF38") << QStringList{"0", "0", "0", "0"};
+    QTest::newRow("start -1 reaches index 0 at the fifth")
+        << "-1" << frame("01030E00010002000300040005FF38FFFE") << QStringList{"00.05", "-02.00", "-00.02", "0"};
+    QTest::newRow("start not a number counts as 0") << "x" << frame("0103020FA0") << QStringList{"40.00", "0", "0", "0"};
+    QTest::newRow("seven registers fill four")
+        << "0" << frame("01030E0FA0FF380001FFE6000100020003") << QStringList{"40.00", "-02.00", "00.01", "-0.26"};
+    QTest::newRow("byte count beyond the reply")
+        << "0" << frame("0103FF0FA0FF38") << QStringList{"40.00", "-02.00", "-02.00", "-2.00"};
+}
+
+void TestMeasurement::decoder()
+{
+    QFETCH(QString, start);
+    QFETCH(QByteArray, reply);
+    QFETCH(QStringList, values);
+    FieldStore form;
+    form.setText(Field::txtStartID, start);
+    decodeMeasurement(reply, form);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(form.text(txtValue(i)), values[i]);
+}
+
+void TestMeasurement::checksAndConversions_data()
+{
+    QTest::addColumn<QStringList>("fields"); // station, function, start, count
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("request");
+    const auto row = [](const char *name, QStringList fields, const char *message, const char *hex) {
+        QTest::newRow(name) << fields << QString::fromUtf8(message) << frame(hex);
+    };
+    row("count 0", {"1", "3", "0", "0"}, "", "01030000000045CA");
+    row("count -3 gives byte 0", {"1", "3", "0", "-3"}, "", "01030000000045CA");
+    row("count 7.9 is 7", {"1", "3", "0", "7.9"}, "", "0103000000070408");
+    row("count 8", {"1", "3", "0", "8"}, "你输入的数据长度格式有误,正确的值应该为1-7!", "");
+    row("address 256 gives 0", {"256", "3", "0", "2"}, "", "000300000002C5DA");
+    row("address -1 gives 0", {"-1", "3", "0", "2"}, "", "000300000002C5DA");
+    row("address 1.9 is 1", {" 1.9 ", "3", "0", "2"}, "", "010300000002C40B");
+    row("function 2.5 is 2", {"1", "2.5", "0", "2"}, "", "010200000002F9CB");
+    row("function 3.5 is 4", {"1", "3.5", "0", "2"}, "", "01040000000271CB");
+    row("function 300 gives 0", {"1", "300", "0", "2"}, "", "010000000002800B");
+    row("address missing", {"", "x", "", ""}, "你输入的设备地址格式有误!", "");
+    row("function not a number", {"1", "3,0", "", ""}, "你输入的功能码格式有误!", "");
+    row("count not a number", {"1", "3", "", "nan"}, "你输入的数据长度格式有误!", "");
+    row("start not a number", {"1", "3", "inf", "2"}, "你输入的起始地址格式有误!", "");
+    row("start 1e309 is not a number", {"1", "3", "1e309", "2"}, "你输入的起始地址格式有误!", "");
+    row("a thousand digits are beyond any number", {QString(1000, QLatin1Char('9')), "3", "0", "2"},
+        "你输入的设备地址格式有误!", "");
+    row("a thousand-digit fraction is a number", {"1." + QString(998, QLatin1Char('0')) + "1", "3", "0", "2"},
+        "", "010300000002C40B");
+}
+
+void TestMeasurement::checksAndConversions()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(QString, message);
+    QFETCH(QByteArray, request);
+    WindowFixture f;
+    f.setText(Field::txtCommand, QStringLiteral("previous"));
+    f.setText(Field::txtState, QStringLiteral(" 01"));
+    const Field fieldOrder[] = {Field::txtStationID, Field::txtFunID, Field::txtStartID,
+                                Field::txtDataLength};
+    for (int i = 0; i < 4; ++i)
+        f.setText(fieldOrder[i], fields[i]);
+    f.click(QStringLiteral("comDoOnce"));
+    if (!message.isEmpty()) {
+        QCOMPARE(f.messages.shown, QList<Message>{Message(message)});
+        QCOMPARE(f.text(Field::txtCommand), QStringLiteral("previous"));
+        QCOMPARE(f.text(Field::txtState), QStringLiteral(" 01"));
+        QCOMPARE(f.state().PendingOp, OpNone);
+        return;
+    }
+    QVERIFY(f.messages.shown.isEmpty());
+    QTRY_COMPARE(f.pty.received(), request);
+    QCOMPARE(f.state().ReplyLength, 2 * request[5] + 5);
+}
+
+void TestMeasurement::intervalChecks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("50") << "50" << "" << 50;
+    QTest::newRow("49.9 rounds down to 49") << "49.9" << "你输入的定时时长格式有误，应该为数字，值范围为50-60000!" << 0;
+    QTest::newRow("60000.5 to even") << "60000.5" << "" << 60000;
+    QTest::newRow("60000.7") << "60000.7" << "" << 60001;
+    QTest::newRow("60001") << "60001" << "你输入的定时时长格式有误，应该为数字，值范围为50-60000!" << 0;
+    QTest::newRow("not a number") << "1s" << "你输入的定时时长格式有误，应该为数字，值范围为100-60000!" << 0;
+}
+
+void TestMeasurement::intervalChecks()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(int, interval);
+    WindowFixture f;
+    f.setText(Field::lblCounter, QStringLiteral("7"));
+    f.state().RxEventCount = 9;
+    f.setText(Field::txtTimerSet, text);
+    f.click(QStringLiteral("cmdOneM"));
+    // The counters restart even when the interval is refused.
+    QCOMPARE(f.text(Field::lblCounter), QStringLiteral("1"));
+    QCOMPARE(f.text(Field::lblErrCounter), QStringLiteral("1"));
+    QCOMPARE(f.state().RxEventCount, 1);
+    const QTimer &timer = f.window->measurement().timer();
+    if (message.isEmpty()) {
+        QVERIFY(f.messages.shown.isEmpty());
+        QVERIFY(timer.isActive());
+        QCOMPARE(timer.interval(), interval);
+        return;
+    }
+    QCOMPARE(f.messages.shown, QList<Message>{Message(message)});
+    QVERIFY(!timer.isActive());
+}
+
+void TestMeasurement::cyclicPolling()
+{
+    WindowFixture f;
+    int answered = 0;
+    ScriptedSensor sensor(f.pty, [&](const QByteArray &) {
+        ++answered;
+        return readReply(1, {std::uint16_t(1000 + answered), 2500});
+    });
+    f.setText(Field::txtTimerSet, QStringLiteral("50"));
+    f.click(QStringLiteral("cmdOneM"));
+    QTRY_VERIFY(answered >= 5);
+    QTRY_COMPARE(f.text(txtValue(1)), QStringLiteral("25.00"));
+    QVERIFY(f.text(Field::lblCounter).toInt() >= 5);
+    QVERIFY(f.state().RxEventCount >= 5);
+    QVERIFY(f.messages.shown.isEmpty());
+
+    // The port closes under the polling: one message, red light, polling paused.
+    f.window->comm().setPortOpen(false);
+    QTRY_COMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.messages.shown.first().text, QStringLiteral("打开串口出错，请确定串口是否已被占用"));
+    QCOMPARE(f.light(), QStringLiteral("imgNotConnected"));
+    QVERIFY(!f.state().PortReady);
+    const QString pausedCount = f.text(Field::lblCounter);
+    QSignalSpy ticks(&f.window->measurement().timer(), &QTimer::timeout);
+    QTRY_VERIFY(ticks.size() >= 3);
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.text(Field::lblCounter), pausedCount);
+
+    // Choosing the port again resumes polling without another "循环".
+    const int before = answered;
+    auto *ports = f.window->control<QComboBox>(QStringLiteral("Combo1"));
+    emit ports->activated(ports->currentIndex());
+    QTRY_VERIFY(answered >= before + 3);
+    QCOMPARE(f.messages.shown.size(), 1);
+    f.click(QStringLiteral("cmdStopOnce"));
+    QVERIFY(!f.window->measurement().timer().isActive());
+}
+
+void TestMeasurement::stopKeepsDecodingALateReply()
+{
+    WindowFixture f;
+    f.setText(Field::txtTimerSet, QStringLiteral("50"));
+    f.click(QStringLiteral("cmdOneM"));
+    QTRY_COMPARE(f.pty.received().size(), 8);
+    f.click(QStringLiteral("cmdStopOnce"));
+    f.pty.write(kWorkedReply);
+    QTRY_COMPARE(f.text(txtValue(0)), QStringLiteral("40.00"));
+    QCOMPARE(f.light(), QStringLiteral("imgConnected"));
+}
+
+void TestMeasurement::counterWrapsAfter65535()
+{
+    WindowFixture f;
+    Measurement &m = f.window->measurement();
+    f.setText(Field::lblCounter, QStringLiteral("65535"));
+    m.tick();
+    QCOMPARE(f.text(Field::lblCounter), QStringLiteral("65536"));
+    m.tick();
+    QCOMPARE(f.text(Field::lblCounter), QStringLiteral("1"));
+    f.state().PortReady = false;
+    f.setText(Field::lblCounter, QStringLiteral("65536"));
+    m.tick();
+    QCOMPARE(f.text(Field::lblCounter), QStringLiteral("0"));
+    QTRY_COMPARE(f.pty.received().size(), 16); // only the ticks with the port ready sent
+}
+
+void TestMeasurement::tickRepairsTheCountAndIsDroppedWhileABoxIsOpen()
+{
+    WindowFixture f;
+    Measurement &m = f.window->measurement();
+    f.messages.open = true;
+    m.tick();
+    QCOMPARE(f.text(Field::lblCounter), QStringLiteral("0"));
+
+    f.messages.open = false;
+    f.setText(Field::txtDataLength, QStringLiteral("many"));
+    m.tick();
+    QCOMPARE(f.text(Field::txtDataLength), QStringLiteral("1"));
+    QCOMPARE(f.text(Field::lblCounter), QStringLiteral("1"));
+    QTRY_COMPARE(f.pty.received(), frame("010300000001840A"));
+
+    // A bad field shows its message at every tick that sends.
+    f.setText(Field::txtStationID, QString());
+    m.tick();
+    m.tick();
+    QCOMPARE(f.messages.shown.size(), 2);
+}
+
+QTEST_MAIN(TestMeasurement)
+#include "tst_measurement.moc"
