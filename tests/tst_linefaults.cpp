@@ -1,0 +1,207 @@
+#include "scriptedsensor.h"
+#include "windowfixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QSocketNotifier>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray kWorkedReply = QByteArray::fromHex("0103040FA0FF38B927");
+const QString kPortClosed = QStringLiteral("打开串口出错，请确定串口是否已被占用");
+
+// Pushes bytes into the pseudo-terminal as fast as the tool takes them, without blocking the
+// event loop that the tool reads in.
+class Flood : public QObject
+{
+public:
+    Flood(PtyPair &pty, QByteArray bytes)
+        : m_pty(pty), m_bytes(std::move(bytes)), m_notifier(pty.masterFd(), QSocketNotifier::Write)
+    {
+        connect(&m_notifier, &QSocketNotifier::activated, this, [this] {
+            const ssize_t n = ::write(m_pty.masterFd(), m_bytes.constData() + m_sent,
+                                      size_t(std::min<qsizetype>(m_bytes.size() - m_sent, 4096)));
+            if (n > 0)
+                m_sent += n;
+            if (m_sent == m_bytes.size())
+                m_notifier.setEnabled(false);
+        });
+    }
+    bool done() const { return m_sent == m_bytes.size(); }
+
+private:
+    PtyPair &m_pty;
+    QByteArray m_bytes;
+    qsizetype m_sent = 0;
+    QSocketNotifier m_notifier;
+};
+
+void choosePortAgain(WindowFixture &f)
+{
+    auto *ports = f.window->control<QComboBox>(QStringLiteral("Combo1"));
+    ports->setCurrentIndex(2);
+    QTest::keyClick(ports, Qt::Key_Down);
+}
+
+} // namespace
+
+// What a noisy line or a vanishing adapter does to the real window while it polls.
+class TestLineFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void deviceVanishesWhilePolling();
+    void noiseFloodWhilePolling();
+    void replyOneByteAtATime();
+    void twoRepliesBackToBack();
+    void replyLargerThanAnyThreshold();
+    void badTextInEveryField();
+};
+
+void TestLineFaults::deviceVanishesWhilePolling()
+{
+    WindowFixture f;
+    int answered = 0;
+    auto sensor = std::make_unique<ScriptedSensor>(f.pty, [&](const QByteArray &) {
+        ++answered;
+        return kWorkedReply;
+    });
+    f.setText(Field::txtTimerSet, QStringLiteral("50"));
+    f.click(QStringLiteral("cmdOneM"));
+    QTRY_VERIFY(answered >= 3);
+
+    sensor.reset();
+    const qint32 eventsBefore = f.state().RxEventCount;
+    f.pty.closeMaster();
+    QTRY_COMPARE(f.messages.texts(), QStringList{kPortClosed});
+    QCOMPARE(f.light(), QStringLiteral("imgNotConnected"));
+    QVERIFY(!f.state().PortReady);
+    QVERIFY(!f.window->comm().portOpen());
+    // One event for the hang-up, not a stream of them, and no more messages while paused.
+    QSignalSpy ticks(&f.window->measurement().timer(), &QTimer::timeout);
+    QTRY_VERIFY(ticks.size() >= 4);
+    QVERIFY(f.state().RxEventCount <= eventsBefore + 2);
+    QCOMPARE(f.messages.shown.size(), 1);
+
+    // The device is back, as a new pseudo-terminal behind the same port name.
+    PtyPair back;
+    f.sandbox.linkPort(4, back.slavePath());
+    int answeredAfter = 0;
+    ScriptedSensor again(back, [&](const QByteArray &) {
+        ++answeredAfter;
+        return kWorkedReply;
+    });
+    choosePortAgain(f);
+    QTRY_VERIFY(answeredAfter >= 3);
+    QTRY_COMPARE(f.light(), QStringLiteral("imgConnected"));
+    QCOMPARE(f.messages.shown.size(), 1);
+}
+
+void TestLineFaults::noiseFloodWhilePolling()
+{
+    WindowFixture f;
+    f.setText(Field::txtTimerSet, QStringLiteral("50"));
+    f.click(QStringLiteral("cmdOneM"));
+    QByteArray noise(2 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator generator(7140);
+    generator.fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+    Flood flood(f.pty, noise);
+    qint64 largestBuffer = 0;
+    QSignalSpy ticks(&f.window->measurement().timer(), &QTimer::timeout);
+    QTRY_VERIFY_WITH_TIMEOUT((largestBuffer = std::max<qint64>(largestBuffer, f.window->comm().inBufferCount()),
+                              flood.done()),
+                             60000);
+    // The window kept polling through the flood, and the input never piled up.
+    QVERIFY(ticks.size() >= 2);
+    QVERIFY2(largestBuffer <= 64 * 1024, qPrintable(QString::number(largestBuffer)));
+
+    f.click(QStringLiteral("cmdStopOnce"));
+    f.pty.clearReceived();
+    f.click(QStringLiteral("comDoOnce"));
+    QTRY_VERIFY(f.pty.received().endsWith(QByteArray::fromHex("010300000002C40B")));
+    f.pty.write(kWorkedReply);
+    QTRY_COMPARE(f.text(Field::txtState), QStringLiteral(" 01 03 04 0F A0 FF 38 B9 27"));
+    QCOMPARE(f.text(txtValue(0)), QStringLiteral("40.00"));
+    QCOMPARE(f.text(txtValue(1)), QStringLiteral("-02.00"));
+}
+
+void TestLineFaults::replyOneByteAtATime()
+{
+    WindowFixture f;
+    f.click(QStringLiteral("comDoOnce"));
+    for (int i = 0; i < kWorkedReply.size() - 1; ++i) {
+        f.pty.write(kWorkedReply.mid(i, 1));
+        QTRY_COMPARE(f.window->comm().inBufferCount(), i + 1);
+    }
+    QCOMPARE(f.state().RxEventCount, 0);
+    f.pty.write(kWorkedReply.right(1));
+    QTRY_COMPARE(f.text(txtValue(1)), QStringLiteral("-02.00"));
+    QCOMPARE(f.state().RxEventCount, 1);
+}
+
+void TestLineFaults::twoRepliesBackToBack()
+{
+    WindowFixture f;
+    f.click(QStringLiteral("comDoOnce"));
+    f.pty.write(kWorkedReply + QByteArray::fromHex("01030400640001F9E7"));
+    // Both arrive in the buffer before the handler runs, or the second follows on its own: the
+    // values are those of whichever reply came last in one piece, never a mixture.
+    QTRY_VERIFY(f.text(Field::txtState).endsWith(QStringLiteral(" F9 E7")));
+    const QString moisture = f.text(txtValue(0));
+    QVERIFY2(moisture == QStringLiteral("40.00") || moisture == QStringLiteral("01.00"), qPrintable(moisture));
+    QCOMPARE(f.light(), QStringLiteral("imgConnected"));
+}
+
+void TestLineFaults::replyLargerThanAnyThreshold()
+{
+    WindowFixture f;
+    f.setText(Field::txtDataLength, QStringLiteral("7"));
+    f.click(QStringLiteral("comDoOnce"));
+    QByteArray big = QByteArray::fromHex("0103FF");
+    big.append(QByteArray(600, char(0x7F)));
+    f.pty.write(big);
+    QTRY_VERIFY(f.text(Field::txtState).size() >= 3 * 19);
+    QCOMPARE(f.text(txtValue(0)), QStringLiteral("326.39"));
+    QCOMPARE(f.text(txtValue(3)), QStringLiteral("-328.97"));
+}
+
+void TestLineFaults::badTextInEveryField()
+{
+    WindowFixture f;
+    const QStringList badTexts = {"", "   ", "abc", "1e309", "-0", "nan", "inf", "0x1F", "1,5",
+                                  QString(1000, QLatin1Char('9')), "五", "\u00A0 3", "+"};
+    const QStringList numericFields = {"txtStationID", "txtFunID", "txtStartID", "txtDataLength",
+                                       "txtTimerSet", "txtSetID(0)", "txtSetID(1)", "txtRL",
+                                       "TXTRH", "txtRA", "txtRB"};
+    QStringList buttons = {"comDoOnce", "cmdOneM", "cmdChangeID", "cmdReadAdd", "cmdRead0",
+                           "txtRead100", "cmdCatalute", "cmdStopOnce"};
+    for (int i = 0; i < kParameterCount; ++i)
+        buttons << QStringLiteral("cmdREAD(%1)").arg(i) << QStringLiteral("cmdSet(%1)").arg(i);
+    const QSet<QString> known = {
+        "你输入的设备地址格式有误!", "你输入的功能码格式有误!", "你输入的数据长度格式有误!",
+        "你输入的起始地址格式有误!", "你输入的定时时长格式有误，应该为数字，值范围为100-60000!",
+        "你输入的定时时长格式有误，应该为数字，值范围为50-60000!",
+        "你输入的原设备地址格式有误!", "你输入的目标设备地址格式有误!",
+        "请指定正确的设备地址，正确值范围为1-35", "请指定正确的设备地址，正确值范围为1-35!",
+        "你输入的值有误!", "除数不能为零"};
+
+    for (const QString &text : badTexts) {
+        for (const QString &name : numericFields)
+            f.window->control<QLineEdit>(name)->setText(text);
+        for (int i = 0; i < kParameterCount; ++i)
+            f.setText(txtsetValue(i), text);
+        for (const QString &button : buttons)
+            f.click(button);
+    }
+    for (const Message &m : f.messages.shown)
+        QVERIFY2(known.contains(m.text), qPrintable(m.text));
+    // "-0" is a number everywhere: it was sent, not refused.
+    QTRY_VERIFY(f.pty.received().size() > 0);
+}
+
+QTEST_MAIN(TestLineFaults)
+#include "tst_linefaults.moc"
