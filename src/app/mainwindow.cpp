@@ -22,6 +22,8 @@ const QColor kLightGrey(224, 224, 224);
 // The window was designed with fonts this platform may lack; these are the nearest it has.
 void installFontSubstitutes()
 {
+    if (!QFont::substitutes(QStringLiteral("宋体")).isEmpty())
+        return;
     QFont::insertSubstitutions(QStringLiteral("宋体"),
                                {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
     QFont::insertSubstitutions(QStringLiteral("Perpetua Titling MT"),
