@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 
 namespace {
 const QString kErrorTitle = QStringLiteral("DWQN系统出错提示");
@@ -32,6 +34,7 @@ private slots:
     void savingWritesTheExactLine();
     void savingWithoutAPortEntry();
     void savingFailureIsReported();
+    void savingIntoAFolderThatCannotBeWritten();
 
 private:
     static QComboBox *list(WindowFixture &f, const char *name)
@@ -219,6 +222,32 @@ void TestPortSettings::savingFailureIsReported()
     // The port is opened all the same.
     QVERIFY(f.window->comm().portOpen());
     QVERIFY(f.state().PortReady);
+}
+
+void TestPortSettings::savingIntoAFolderThatCannotBeWritten()
+{
+    WindowFixture f("4,9600\r\n");
+    // Permissions do not stop root; the immutable attribute does, where the file system has it.
+    const QString folder = f.sandbox.folder();
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    const bool immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}) == 0;
+    const auto restore = qScopeGuard([&] {
+        if (immutable)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder});
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    QFile probe(folder + QStringLiteral("/probe"));
+    if (probe.open(QIODevice::WriteOnly)) {
+        probe.remove();
+        QSKIP("cannot make a folder unwritable here");
+    }
+
+    list(f, "Combo2")->setCurrentIndex(3);
+    f.click(QStringLiteral("cmdCom"));
+    QCOMPARE(f.messages.shown.size(), 1);
+    QVERIFY2(f.messages.shown.first().text.startsWith(QStringLiteral("串口设置保存失败：")),
+             qPrintable(f.messages.shown.first().text));
+    QCOMPARE(f.sandbox.commSet(), QByteArray("4,9600\r\n"));
 }
 
 QTEST_MAIN(TestPortSettings)
