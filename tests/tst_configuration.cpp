@@ -3,7 +3,10 @@
 
 namespace {
 
-QByteArray frame(const char *hex) { return QByteArray::fromHex(hex); }
+QByteArray frame(const char *hex)
+{
+    return QByteArray::fromHex(hex);
+}
 
 QByteArray sealed(std::array<std::uint8_t, 6> head)
 {
@@ -43,24 +46,41 @@ void TestConfiguration::requestFrames_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QByteArray>("request");
     QTest::addColumn<QString>("text");
-    QTest::newRow("read parameter 0") << "2" << "0" << "cmdREAD(0)" << frame("02030002000125F9")
-                                      << "02 03 00 02 00 01 25 F9 ";
-    QTest::newRow("read parameter 6") << "2" << "0" << "cmdREAD(6)" << frame("02030008000105FB")
-                                      << "02 03 00 08 00 01 05 FB ";
-    QTest::newRow("read parameter 5, short text") << "2" << "0" << "cmdREAD(5)" << sealed({2, 3, 0, 7, 0, 1})
-                                                  << "02 03 00 07 00 01 ";
-    QTest::newRow("write parameter 0") << "2" << "0" << "cmdSet(0)" << frame("02060A002710901D")
-                                       << "02 06 0A 00 27 10 90 1D ";
-    QTest::newRow("change address 1 to 1") << "2" << "0" << "cmdChangeID" << frame("01060B0000014A2E")
-                                           << "01 06 0B 00 00 01 4A 2E ";
-    QTest::newRow("query address") << "9" << "0" << "cmdReadAdd" << frame("FA03000000019181")
-                                   << "FA 03 00 00 00 01 91 81 ";
-    QTest::newRow("low-point resistance") << "1" << "0" << "cmdRead0" << frame("01030008000105C8")
-                                          << "01 03 00 08 00 01 05 C8 ";
-    QTest::newRow("high-point resistance") << "1" << "0" << "txtRead100" << frame("01030008000105C8")
-                                           << "01 03 00 08 00 01 05 C8 ";
-    QTest::newRow("start 250 reads register 0") << "2" << "250" << "cmdREAD(6)" << sealed({2, 3, 0, 0, 0, 1})
-                                                << "";
+    QTest::newRow("read parameter 0")
+        << "2"
+        << "0"
+        << "cmdREAD(0)" << frame("02030002000125F9") << "02 03 00 02 00 01 25 F9 ";
+    QTest::newRow("read parameter 6")
+        << "2"
+        << "0"
+        << "cmdREAD(6)" << frame("02030008000105FB") << "02 03 00 08 00 01 05 FB ";
+    QTest::newRow("read parameter 5, short text")
+        << "2"
+        << "0"
+        << "cmdREAD(5)" << sealed({2, 3, 0, 7, 0, 1}) << "02 03 00 07 00 01 ";
+    QTest::newRow("write parameter 0")
+        << "2"
+        << "0"
+        << "cmdSet(0)" << frame("02060A002710901D") << "02 06 0A 00 27 10 90 1D ";
+    QTest::newRow("change address 1 to 1")
+        << "2"
+        << "0"
+        << "cmdChangeID" << frame("01060B0000014A2E") << "01 06 0B 00 00 01 4A 2E ";
+    QTest::newRow("query address")
+        << "9"
+        << "0"
+        << "cmdReadAdd" << frame("FA03000000019181") << "FA 03 00 00 00 01 91 81 ";
+    QTest::newRow("low-point resistance")
+        << "1"
+        << "0"
+        << "cmdRead0" << frame("01030008000105C8") << "01 03 00 08 00 01 05 C8 ";
+    QTest::newRow("high-point resistance")
+        << "1"
+        << "0"
+        << "txtRead100" << frame("01030008000105C8") << "01 03 00 08 00 01 05 C8 ";
+    QTest::newRow("start 250 reads register 0") << "2"
+                                                << "250"
+                                                << "cmdREAD(6)" << sealed({2, 3, 0, 0, 0, 1}) << "";
 }
 
 void TestConfiguration::requestFrames()
@@ -121,7 +141,8 @@ void TestConfiguration::writeConversions()
     WindowFixture f;
     f.setText(Field::txtStationID, QStringLiteral("2"));
     if (lastRead >= 0) {
-        f.click(lastRead == 7 ? QStringLiteral("cmdRead0") : QStringLiteral("cmdREAD(%1)").arg(lastRead));
+        f.click(lastRead == 7 ? QStringLiteral("cmdRead0")
+                              : QStringLiteral("cmdREAD(%1)").arg(lastRead));
         QTRY_COMPARE(f.pty.received().size(), 8);
         f.pty.clearReceived();
     }
@@ -136,7 +157,7 @@ void TestConfiguration::writeConversions()
     }
     QVERIFY(f.messages.shown.isEmpty());
     QTRY_COMPARE(f.pty.received(), sealed({2, 6, 0x0A, std::uint8_t(2 * parameter),
-                                          std::uint8_t(sent >> 8), std::uint8_t(sent & 0xFF)}));
+                                           std::uint8_t(sent >> 8), std::uint8_t(sent & 0xFF)}));
     QCOMPARE(f.state().PendingOp, OpWriteParam);
     QCOMPARE(f.window->comm().rThreshold(), 6);
     QCOMPARE(f.text(txtsetValue(parameter)), typed); // the write never changes the field
@@ -171,23 +192,48 @@ void TestConfiguration::addressChecks_data()
     QTest::addColumn<int>("oldByte");
     QTest::addColumn<int>("newByte");
     const QString excl = kRange + QLatin1Char('!');
-    QTest::newRow("1 to 5") << "1" << "5" << "" << 1 << 5;
-    QTest::newRow("new 35") << "1" << "35" << "" << 1 << 35;
-    QTest::newRow("new 35.9 is 35") << "1" << "35.9" << "" << 1 << 35;
-    QTest::newRow("old 1.5 is 1") << "1.5" << "5" << "" << 1 << 5;
-    QTest::newRow("old 100") << "100" << "5" << "" << 100 << 5;
-    QTest::newRow("old 255") << "255" << "5" << "" << 255 << 5;
-    QTest::newRow("new 36") << "1" << "36" << excl << 0 << 0;
-    QTest::newRow("new 0") << "1" << "0" << kRange << 0 << 0;
-    QTest::newRow("new 0.9 is 0") << "1" << "0.9" << kRange << 0 << 0;
-    QTest::newRow("old 256") << "256" << "5" << kRange << 0 << 0;
-    QTest::newRow("old -1") << "-1" << "5" << kRange << 0 << 0;
-    QTest::newRow("new -1") << "1" << "-1" << kRange << 0 << 0;
-    QTest::newRow("old -1 new 50: new tested first") << "-1" << "50" << excl << 0 << 0;
-    QTest::newRow("old 0 new 50: zero tested first") << "0" << "50" << kRange << 0 << 0;
-    QTest::newRow("old 300 new 50") << "300" << "50" << excl << 0 << 0;
-    QTest::newRow("both empty") << "" << "" << "你输入的原设备地址格式有误!" << 0 << 0;
-    QTest::newRow("new not a number") << "1" << "五" << "你输入的目标设备地址格式有误!" << 0 << 0;
+    QTest::newRow("1 to 5") << "1"
+                            << "5"
+                            << "" << 1 << 5;
+    QTest::newRow("new 35") << "1"
+                            << "35"
+                            << "" << 1 << 35;
+    QTest::newRow("new 35.9 is 35") << "1"
+                                    << "35.9"
+                                    << "" << 1 << 35;
+    QTest::newRow("old 1.5 is 1") << "1.5"
+                                  << "5"
+                                  << "" << 1 << 5;
+    QTest::newRow("old 100") << "100"
+                             << "5"
+                             << "" << 100 << 5;
+    QTest::newRow("old 255") << "255"
+                             << "5"
+                             << "" << 255 << 5;
+    QTest::newRow("new 36") << "1"
+                            << "36" << excl << 0 << 0;
+    QTest::newRow("new 0") << "1"
+                           << "0" << kRange << 0 << 0;
+    QTest::newRow("new 0.9 is 0") << "1"
+                                  << "0.9" << kRange << 0 << 0;
+    QTest::newRow("old 256") << "256"
+                             << "5" << kRange << 0 << 0;
+    QTest::newRow("old -1") << "-1"
+                            << "5" << kRange << 0 << 0;
+    QTest::newRow("new -1") << "1"
+                            << "-1" << kRange << 0 << 0;
+    QTest::newRow("old -1 new 50: new tested first") << "-1"
+                                                     << "50" << excl << 0 << 0;
+    QTest::newRow("old 0 new 50: zero tested first") << "0"
+                                                     << "50" << kRange << 0 << 0;
+    QTest::newRow("old 300 new 50") << "300"
+                                    << "50" << excl << 0 << 0;
+    QTest::newRow("both empty") << ""
+                                << ""
+                                << "你输入的原设备地址格式有误!" << 0 << 0;
+    QTest::newRow("new not a number") << "1"
+                                      << "五"
+                                      << "你输入的目标设备地址格式有误!" << 0 << 0;
 }
 
 void TestConfiguration::addressChecks()
@@ -222,8 +268,8 @@ void TestConfiguration::decoders_data()
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("text");
     const auto param = [](const char *name, int target, const char *hex, const char *text) {
-        QTest::newRow(name) << int(OpReadRegister) << target << frame(hex) << int(txtsetValue(target))
-                            << QString::fromLatin1(text);
+        QTest::newRow(name) << int(OpReadRegister) << target << frame(hex)
+                            << int(txtsetValue(target)) << QString::fromLatin1(text);
     };
     param("p0 65535", 0, "010302FFFF", "6.5535");
     param("p0 10000", 0, "0103022710", "1.0000");
@@ -240,15 +286,16 @@ void TestConfiguration::decoders_data()
     resistance("RB 5", kReadTargetRB, "0103020005", "00.05");
     resistance("RA 65535", kReadTargetRA, "010302FFFF", "655.35");
     // The sensor echoes the address write; the new address is the echoed value's low byte. (The
-    // byte at position 3 is always 0 there and turned the station field into the broadcast address.)
+    // byte at position 3 is always 0 there and turned the station field into the broadcast
+    // address.)
     QTest::newRow("change echo") << int(OpChangeAddress) << 0 << frame("01060B0000054BED")
                                  << int(Field::txtStationID) << "5";
-    QTest::newRow("change reply too short") << int(OpChangeAddress) << 0 << frame("01060B0000")
-                                            << int(Field::txtStationID) << "1";
-    QTest::newRow("query reply from 05") << int(OpQueryAddress) << 0 << frame("0503020001")
-                                         << int(Field::txtStationID) << "5";
-    QTest::newRow("exception is not decoded") << int(OpQueryAddress) << 0 << frame("0583010000")
-                                              << int(Field::txtStationID) << "1";
+    QTest::newRow("change reply too short")
+        << int(OpChangeAddress) << 0 << frame("01060B0000") << int(Field::txtStationID) << "1";
+    QTest::newRow("query reply from 05")
+        << int(OpQueryAddress) << 0 << frame("0503020001") << int(Field::txtStationID) << "5";
+    QTest::newRow("exception is not decoded")
+        << int(OpQueryAddress) << 0 << frame("0583010000") << int(Field::txtStationID) << "1";
 }
 
 void TestConfiguration::decoders()

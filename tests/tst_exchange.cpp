@@ -53,12 +53,14 @@ void TestExchange::init()
     rig = std::make_unique<Rig>();
     QVERIFY(rig->pty.isValid());
     rig->sandbox.linkPort(4, rig->pty.slavePath());
-    rig->exchange.setDecoder(OpMeasure, [this](QByteArrayView reply) {
-        rig->decoded.append(reply.toByteArray());
-    });
+    rig->exchange.setDecoder(
+        OpMeasure, [this](QByteArrayView reply) { rig->decoded.append(reply.toByteArray()); });
 }
 
-void TestExchange::cleanup() { rig.reset(); }
+void TestExchange::cleanup()
+{
+    rig.reset();
+}
 
 void TestExchange::openPort()
 {
@@ -73,7 +75,8 @@ void TestExchange::serialComponentRejects()
     SerialComm &comm = rig->comm;
     QVERIFY(!comm.setCommPort(0));
     QVERIFY(!comm.setCommPort(-1));
-    for (const char *bad : {"", "abc", "9600", "9600,E,8,1", "9600,N,7,1", "0,N,8,1", "-9600,N,8,1"})
+    for (const char *bad :
+         {"", "abc", "9600", "9600,E,8,1", "9600,N,7,1", "0,N,8,1", "-9600,N,8,1"})
         QVERIFY2(!comm.setSettings(QString::fromLatin1(bad)), bad);
     QVERIFY(comm.setSettings(QStringLiteral("14400,N,8,1")));
     QVERIFY(!comm.output("x"));
@@ -121,7 +124,8 @@ void TestExchange::guardedSendOnClosedPort()
     rig->form.setText(Field::txtState, QStringLiteral(" 01"));
     rig->exchange.guardedSend({1, 3, 0, 8, 0, 1}, OpReadRegister, Rendering::Short, kReadTargetRA);
 
-    QCOMPARE(rig->messages.texts(), QStringList{QStringLiteral("打开串口出错，请确定串口是否已被占用")});
+    QCOMPARE(rig->messages.texts(),
+             QStringList{QStringLiteral("打开串口出错，请确定串口是否已被占用")});
     QCOMPARE(rig->messages.shown.first().title, QString());
     QCOMPARE(rig->form.lastLight, Light::Red);
     QVERIFY(!s.PortReady);

@@ -24,7 +24,8 @@ void TestFrame::crc_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("hiByte");
     QTest::addColumn<int>("loByte");
-    QTest::newRow("measurement 02 03 00 00 00 02") << QByteArray::fromHex("020300000002") << 0xC4 << 0x38;
+    QTest::newRow("measurement 02 03 00 00 00 02")
+        << QByteArray::fromHex("020300000002") << 0xC4 << 0x38;
     QTest::newRow("01 03 00 00 00 01") << QByteArray::fromHex("010300000001") << 0x84 << 0x0A;
     QTest::newRow("01 03 00 00 00 02") << QByteArray::fromHex("010300000002") << 0xC4 << 0x0B;
     QTest::newRow("02 03 00 0A 00 01") << QByteArray::fromHex("0203000A0001") << 0xA4 << 0x3B;
@@ -59,13 +60,20 @@ void TestFrame::byteRenderings_data()
     QTest::addColumn<int>("byte");
     QTest::addColumn<QString>("twoDigit");
     QTest::addColumn<QString>("shortForm");
-    QTest::newRow("00") << 0x00 << "00" << "00";
-    QTest::newRow("09") << 0x09 << "09" << "09";
-    QTest::newRow("0A") << 0x0A << "0A" << "A";
-    QTest::newRow("0F") << 0x0F << "0F" << "F";
-    QTest::newRow("10") << 0x10 << "10" << "10";
-    QTest::newRow("C4") << 0xC4 << "C4" << "C4";
-    QTest::newRow("FF") << 0xFF << "FF" << "FF";
+    QTest::newRow("00") << 0x00 << "00"
+                        << "00";
+    QTest::newRow("09") << 0x09 << "09"
+                        << "09";
+    QTest::newRow("0A") << 0x0A << "0A"
+                        << "A";
+    QTest::newRow("0F") << 0x0F << "0F"
+                        << "F";
+    QTest::newRow("10") << 0x10 << "10"
+                        << "10";
+    QTest::newRow("C4") << 0xC4 << "C4"
+                        << "C4";
+    QTest::newRow("FF") << 0xFF << "FF"
+                        << "FF";
 }
 
 void TestFrame::byteRenderings()
@@ -82,16 +90,16 @@ void TestFrame::requestText_data()
     QTest::addColumn<QByteArray>("head");
     QTest::addColumn<bool>("shortRendering");
     QTest::addColumn<QString>("text");
-    QTest::newRow("worked example") << QByteArray::fromHex("020300000002") << false
-                                    << "02 03 00 00 00 02 C4 38 ";
-    QTest::newRow("worked example, short") << QByteArray::fromHex("020300000002") << true
-                                           << "02 03 00 00 00 02 C4 38 ";
+    QTest::newRow("worked example")
+        << QByteArray::fromHex("020300000002") << false << "02 03 00 00 00 02 C4 38 ";
+    QTest::newRow("worked example, short")
+        << QByteArray::fromHex("020300000002") << true << "02 03 00 00 00 02 C4 38 ";
     QTest::newRow("two-digit") << QByteArray::fromHex("010300000001") << false
                                << "01 03 00 00 00 01 84 0A ";
     QTest::newRow("short") << QByteArray::fromHex("010300000001") << true
                            << "01 03 00 00 00 01 84 A ";
-    QTest::newRow("short register 0A") << QByteArray::fromHex("0203000A0001") << true
-                                       << "02 03 00 A 00 01 A4 3B ";
+    QTest::newRow("short register 0A")
+        << QByteArray::fromHex("0203000A0001") << true << "02 03 00 A 00 01 A4 3B ";
 }
 
 void TestFrame::requestText()
@@ -101,8 +109,9 @@ void TestFrame::requestText()
     QFETCH(QString, text);
     std::array<std::uint8_t, 6> bytes{};
     std::copy(head.begin(), head.end(), bytes.begin());
-    QCOMPARE(::requestText(sealedFrame(bytes), shortRendering ? Rendering::Short : Rendering::TwoDigit),
-             text);
+    QCOMPARE(
+        ::requestText(sealedFrame(bytes), shortRendering ? Rendering::Short : Rendering::TwoDigit),
+        text);
 }
 
 void TestFrame::replyText_data()

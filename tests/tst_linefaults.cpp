@@ -112,9 +112,10 @@ void TestLineFaults::noiseFloodWhilePolling()
     Flood flood(f.pty, noise);
     qint64 largestBuffer = 0;
     QSignalSpy ticks(&f.window->measurement().timer(), &QTimer::timeout);
-    QTRY_VERIFY_WITH_TIMEOUT((largestBuffer = std::max<qint64>(largestBuffer, f.window->comm().inBufferCount()),
-                              flood.done()),
-                             60000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (largestBuffer = std::max<qint64>(largestBuffer, f.window->comm().inBufferCount()),
+         flood.done()),
+        60000);
     // The window kept polling through the flood, and the input never piled up.
     QVERIFY(ticks.size() >= 2);
     QVERIFY2(largestBuffer <= 64 * 1024, qPrintable(QString::number(largestBuffer)));
@@ -152,7 +153,8 @@ void TestLineFaults::twoRepliesBackToBack()
     // values are those of whichever reply came last in one piece, never a mixture.
     QTRY_VERIFY(f.text(Field::txtState).endsWith(QStringLiteral(" F9 E7")));
     const QString moisture = f.text(txtValue(0));
-    QVERIFY2(moisture == QStringLiteral("40.00") || moisture == QStringLiteral("01.00"), qPrintable(moisture));
+    QVERIFY2(moisture == QStringLiteral("40.00") || moisture == QStringLiteral("01.00"),
+             qPrintable(moisture));
     QCOMPARE(f.light(), QStringLiteral("imgConnected"));
 }
 
@@ -172,22 +174,29 @@ void TestLineFaults::replyLargerThanAnyThreshold()
 void TestLineFaults::badTextInEveryField()
 {
     WindowFixture f;
-    const QStringList badTexts = {"", "   ", "abc", "1e309", "-0", "nan", "inf", "0x1F", "1,5",
-                                  QString(1000, QLatin1Char('9')), "五", "\u00A0 3", "+"};
-    const QStringList numericFields = {"txtStationID", "txtFunID", "txtStartID", "txtDataLength",
-                                       "txtTimerSet", "txtSetID(0)", "txtSetID(1)", "txtRL",
-                                       "TXTRH", "txtRA", "txtRB"};
-    QStringList buttons = {"comDoOnce", "cmdOneM", "cmdChangeID", "cmdReadAdd", "cmdRead0",
-                           "txtRead100", "cmdCatalute", "cmdStopOnce"};
+    const QStringList badTexts = {
+        "",    "   ",      "abc",  "1e309", "-0",
+        "nan", "inf",      "0x1F", "1,5",   QString(1000, QLatin1Char('9')),
+        "五",  "\u00A0 3", "+"};
+    const QStringList numericFields = {
+        "txtStationID", "txtFunID", "txtStartID", "txtDataLength", "txtTimerSet", "txtSetID(0)",
+        "txtSetID(1)",  "txtRL",    "TXTRH",      "txtRA",         "txtRB"};
+    QStringList buttons = {"comDoOnce", "cmdOneM",    "cmdChangeID", "cmdReadAdd",
+                           "cmdRead0",  "txtRead100", "cmdCatalute", "cmdStopOnce"};
     for (int i = 0; i < kParameterCount; ++i)
         buttons << QStringLiteral("cmdREAD(%1)").arg(i) << QStringLiteral("cmdSet(%1)").arg(i);
-    const QSet<QString> known = {
-        "你输入的设备地址格式有误!", "你输入的功能码格式有误!", "你输入的数据长度格式有误!",
-        "你输入的起始地址格式有误!", "你输入的定时时长格式有误，应该为数字，值范围为100-60000!",
-        "你输入的定时时长格式有误，应该为数字，值范围为50-60000!",
-        "你输入的原设备地址格式有误!", "你输入的目标设备地址格式有误!",
-        "请指定正确的设备地址，正确值范围为1-35", "请指定正确的设备地址，正确值范围为1-35!",
-        "你输入的值有误!", "除数不能为零"};
+    const QSet<QString> known = {"你输入的设备地址格式有误!",
+                                 "你输入的功能码格式有误!",
+                                 "你输入的数据长度格式有误!",
+                                 "你输入的起始地址格式有误!",
+                                 "你输入的定时时长格式有误，应该为数字，值范围为100-60000!",
+                                 "你输入的定时时长格式有误，应该为数字，值范围为50-60000!",
+                                 "你输入的原设备地址格式有误!",
+                                 "你输入的目标设备地址格式有误!",
+                                 "请指定正确的设备地址，正确值范围为1-35",
+                                 "请指定正确的设备地址，正确值范围为1-35!",
+                                 "你输入的值有误!",
+                                 "除数不能为零"};
 
     for (const QString &text : badTexts) {
         for (const QString &name : numericFields)

@@ -10,7 +10,10 @@ namespace {
 
 const QByteArray kWorkedReply = QByteArray::fromHex("0103040FA0FF38B927");
 
-QByteArray frame(const char *hex) { return QByteArray::fromHex(hex); }
+QByteArray frame(const char *hex)
+{
+    return QByteArray::fromHex(hex);
+}
 
 } // namespace
 
@@ -87,22 +90,35 @@ void TestMeasurement::decoder_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QStringList>("values"); // "0" is the untouched initial text
-    QTest::newRow("65535 at index 0, no sign") << "0" << frame("010302FFFF") << QStringList{"655.35", "0", "0", "0"};
-    QTest::newRow("65535 at index 1") << "0" << frame("0103040000FFFF") << QStringList{"00.00", "-00.01", "0", "0"};
-    QTest::newRow("30000 stays") << "0" << frame("01030400057530") << QStringList{"00.05", "300.00", "0", "0"};
-    QTest::newRow("30001 turns negative") << "0" << frame("01030400007531") << QStringList{"00.00", "-355.35", "0", "0"};
-    QTest::newRow("byte count 1 decodes none") << "0" << frame("0103011234") << QStringList{"0", "0", "0", "0"};
-    QTest::newRow("byte count 3 decodes one") << "0" << frame("010303123456") << QStringList{"46.60", "0", "0", "0"};
-    QTest::newRow("short reply repeats the bytes") << "0" << frame("0103040FA0") << QStringList{"40.00", "40.00", "0", "0"};
-    QTest::newRow("missing low byte keeps the last") << "0" << frame("0103040FA001") << QStringList{"40.00", "04.16", "0", "0"};
-    QTest::newRow("two bytes decode nothing") << "0" << frame("0103") << QStringList{"0", "0", "0", "0"};
-    QTest::newRow("start 1 like start 0") << "1" << frame("010302FFFF") << QStringList{"655.35", "0", "0", "0"};
-    QTest::newRow("start 3 places nothing") << "3" << frame("0103040FA0FF38") << QStringList{"0", "0", "0", "0"};
+    QTest::newRow("65535 at index 0, no sign")
+        << "0" << frame("010302FFFF") << QStringList{"655.35", "0", "0", "0"};
+    QTest::newRow("65535 at index 1")
+        << "0" << frame("0103040000FFFF") << QStringList{"00.00", "-00.01", "0", "0"};
+    QTest::newRow("30000 stays") << "0" << frame("01030400057530")
+                                 << QStringList{"00.05", "300.00", "0", "0"};
+    QTest::newRow("30001 turns negative")
+        << "0" << frame("01030400007531") << QStringList{"00.00", "-355.35", "0", "0"};
+    QTest::newRow("byte count 1 decodes none")
+        << "0" << frame("0103011234") << QStringList{"0", "0", "0", "0"};
+    QTest::newRow("byte count 3 decodes one")
+        << "0" << frame("010303123456") << QStringList{"46.60", "0", "0", "0"};
+    QTest::newRow("short reply repeats the bytes")
+        << "0" << frame("0103040FA0") << QStringList{"40.00", "40.00", "0", "0"};
+    QTest::newRow("missing low byte keeps the last")
+        << "0" << frame("0103040FA001") << QStringList{"40.00", "04.16", "0", "0"};
+    QTest::newRow("two bytes decode nothing")
+        << "0" << frame("0103") << QStringList{"0", "0", "0", "0"};
+    QTest::newRow("start 1 like start 0")
+        << "1" << frame("010302FFFF") << QStringList{"655.35", "0", "0", "0"};
+    QTest::newRow("start 3 places nothing")
+        << "3" << frame("0103040FA0FF38") << QStringList{"0", "0", "0", "0"};
     QTest::newRow("start -1 reaches index 0 at the fifth")
-        << "-1" << frame("01030E00010002000300040005FF38FFFE") << QStringList{"00.05", "-02.00", "-00.02", "0"};
-    QTest::newRow("start not a number counts as 0") << "x" << frame("0103020FA0") << QStringList{"40.00", "0", "0", "0"};
-    QTest::newRow("seven registers fill four")
-        << "0" << frame("01030E0FA0FF380001FFE6000100020003") << QStringList{"40.00", "-02.00", "00.01", "-0.26"};
+        << "-1" << frame("01030E00010002000300040005FF38FFFE")
+        << QStringList{"00.05", "-02.00", "-00.02", "0"};
+    QTest::newRow("start not a number counts as 0")
+        << "x" << frame("0103020FA0") << QStringList{"40.00", "0", "0", "0"};
+    QTest::newRow("seven registers fill four") << "0" << frame("01030E0FA0FF380001FFE6000100020003")
+                                               << QStringList{"40.00", "-02.00", "00.01", "-0.26"};
     QTest::newRow("byte count beyond the reply")
         << "0" << frame("0103FF0FA0FF38") << QStringList{"40.00", "-02.00", "-02.00", "-2.00"};
 }
@@ -124,7 +140,8 @@ void TestMeasurement::checksAndConversions_data()
     QTest::addColumn<QStringList>("fields"); // station, function, start, count
     QTest::addColumn<QString>("message");
     QTest::addColumn<QByteArray>("request");
-    const auto row = [](const char *name, QStringList fields, const char *message, const char *hex) {
+    const auto row = [](const char *name, QStringList fields, const char *message,
+                        const char *hex) {
         QTest::newRow(name) << fields << QString::fromUtf8(message) << frame(hex);
     };
     row("count 0", {"1", "3", "0", "0"}, "", "01030000000045CA");
@@ -144,8 +161,8 @@ void TestMeasurement::checksAndConversions_data()
     row("start 1e309 is not a number", {"1", "3", "1e309", "2"}, "你输入的起始地址格式有误!", "");
     row("a thousand digits are beyond any number", {QString(1000, QLatin1Char('9')), "3", "0", "2"},
         "你输入的设备地址格式有误!", "");
-    row("a thousand-digit fraction is a number", {"1." + QString(998, QLatin1Char('0')) + "1", "3", "0", "2"},
-        "", "010300000002C40B");
+    row("a thousand-digit fraction is a number",
+        {"1." + QString(998, QLatin1Char('0')) + "1", "3", "0", "2"}, "", "010300000002C40B");
 }
 
 void TestMeasurement::checksAndConversions()
@@ -178,12 +195,20 @@ void TestMeasurement::intervalChecks_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("interval");
-    QTest::newRow("50") << "50" << "" << 50;
-    QTest::newRow("49.9 rounds down to 49") << "49.9" << "你输入的定时时长格式有误，应该为数字，值范围为50-60000!" << 0;
-    QTest::newRow("60000.5 to even") << "60000.5" << "" << 60000;
-    QTest::newRow("60000.7") << "60000.7" << "" << 60001;
-    QTest::newRow("60001") << "60001" << "你输入的定时时长格式有误，应该为数字，值范围为50-60000!" << 0;
-    QTest::newRow("not a number") << "1s" << "你输入的定时时长格式有误，应该为数字，值范围为100-60000!" << 0;
+    QTest::newRow("50") << "50"
+                        << "" << 50;
+    QTest::newRow("49.9 rounds down to 49")
+        << "49.9"
+        << "你输入的定时时长格式有误，应该为数字，值范围为50-60000!" << 0;
+    QTest::newRow("60000.5 to even") << "60000.5"
+                                     << "" << 60000;
+    QTest::newRow("60000.7") << "60000.7"
+                             << "" << 60001;
+    QTest::newRow("60001") << "60001"
+                           << "你输入的定时时长格式有误，应该为数字，值范围为50-60000!" << 0;
+    QTest::newRow("not a number") << "1s"
+                                  << "你输入的定时时长格式有误，应该为数字，值范围为100-60000!"
+                                  << 0;
 }
 
 void TestMeasurement::intervalChecks()

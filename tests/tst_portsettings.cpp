@@ -104,8 +104,10 @@ void TestPortSettings::startUpFailures_data()
     QTest::newRow("port not a number gives 0") << QByteArray("abc,9600") << 0 << "1";
     QTest::newRow("negative rate") << QByteArray("4,-9600") << 4 << "1";
     QTest::newRow("semicolon") << QByteArray("4;9600\r\n") << 0 << "2";
-    QTest::newRow("binary reads as two non-numbers") << QByteArray::fromHex("00FF13C0FFEE0D0A00") << 0 << "1";
-    QTest::newRow("binary without a second field") << QByteArray::fromHex("00FF13C0FFEE0D0A") << 0 << "2";
+    QTest::newRow("binary reads as two non-numbers")
+        << QByteArray::fromHex("00FF13C0FFEE0D0A00") << 0 << "1";
+    QTest::newRow("binary without a second field")
+        << QByteArray::fromHex("00FF13C0FFEE0D0A") << 0 << "2";
     QTest::newRow("endless token") << QByteArray(1 << 20, '7') << 0 << "2";
 }
 
@@ -186,7 +188,8 @@ void TestPortSettings::savingWritesTheExactLine()
     f.click(QStringLiteral("cmdCom"));
     QCOMPARE(f.sandbox.commSet(), QByteArray("4,19200\r\n"));
     QCOMPARE(f.messages.shown.size(), 1);
-    QCOMPARE(f.messages.shown.first(), Message(QStringLiteral("串口设置保存成功"), QStringLiteral("系统提示")));
+    QCOMPARE(f.messages.shown.first(),
+             Message(QStringLiteral("串口设置保存成功"), QStringLiteral("系统提示")));
     QVERIFY(f.window->comm().portOpen());
     QCOMPARE(f.pty.line().baud, 19200);
     QVERIFY(f.state().PortReady);
@@ -218,7 +221,8 @@ void TestPortSettings::savingFailureIsReported()
     QCOMPARE(f.messages.shown.size(), 1);
     const Message shown = f.messages.shown.first();
     QCOMPARE(shown.title, QStringLiteral("系统提示"));
-    QVERIFY2(shown.text.startsWith(QStringLiteral("串口设置保存失败：") + path), qPrintable(shown.text));
+    QVERIFY2(shown.text.startsWith(QStringLiteral("串口设置保存失败：") + path),
+             qPrintable(shown.text));
     // The port is opened all the same.
     QVERIFY(f.window->comm().portOpen());
     QVERIFY(f.state().PortReady);
@@ -230,7 +234,8 @@ void TestPortSettings::savingIntoAFolderThatCannotBeWritten()
     // Permissions do not stop root; the immutable attribute does, where the file system has it.
     const QString folder = f.sandbox.folder();
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-    const bool immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}) == 0;
+    const bool immutable =
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}) == 0;
     const auto restore = qScopeGuard([&] {
         if (immutable)
             QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder});

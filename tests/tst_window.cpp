@@ -52,32 +52,80 @@ void TestWindow::controlsAtTheirPlaces_data()
     QTest::addColumn<QString>("container");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QRect>("pixels");
-    QTest::newRow("Frame10") << "Frame10" << "frmMain" << "MODBUS设置" << QRect(8, 8, 425, 49);
-    QTest::newRow("txtStationID") << "txtStationID" << "Frame10" << "1" << QRect(56, 24, 33, 18);
-    QTest::newRow("txtFunID") << "txtFunID" << "Frame10" << "3" << QRect(152, 24, 33, 18);
-    QTest::newRow("txtStartID") << "txtStartID" << "Frame10" << "0" << QRect(240, 24, 33, 18);
-    QTest::newRow("txtDataLength") << "txtDataLength" << "Frame10" << "2" << QRect(336, 24, 33, 18);
-    QTest::newRow("lblErrCounter") << "lblErrCounter" << "Frame6" << "0" << QRect(80, 16, 57, 17);
-    QTest::newRow("txtValue(0)") << "txtValue(0)" << "PictureShow" << "0" << QRect(208, 24, 129, 28);
-    QTest::newRow("txtValue(3)") << "txtValue(3)" << "PictureShow" << "0" << QRect(120, 256, 193, 52);
-    QTest::newRow("txtTimerSet") << "txtTimerSet" << "Frame2" << "1000" << QRect(160, 224, 41, 18);
-    QTest::newRow("comDoOnce") << "comDoOnce" << "Frame2" << "单次" << QRect(40, 256, 96, 40);
-    QTest::newRow("cmdCom") << "cmdCom" << "Frame5" << "保存设置" << QRect(272, 8, 73, 33);
-    QTest::newRow("txtSetID(0)") << "txtSetID(0)" << "Frame12" << "1" << QRect(64, 32, 29, 18);
-    QTest::newRow("cmdReadAdd") << "cmdReadAdd" << "Frame12" << "读地址" << QRect(368, 16, 81, 33);
-    QTest::newRow("txtsetValue(0)") << "txtsetValue(0)" << "Frame7" << "1.0000" << QRect(112, 24, 65, 18);
-    QTest::newRow("cmdSet(0)") << "cmdSet(0)" << "Frame7" << "写入" << QRect(456, 16, 81, 33);
-    QTest::newRow("cmdSet(1)") << "cmdSet(1)" << "Frame7" << "设置" << QRect(456, 56, 81, 33);
-    QTest::newRow("txtsetValue(6)") << "txtsetValue(6)" << "Frame7" << "0" << QRect(112, 184, 65, 18);
-    QTest::newRow("TXTRH") << "TXTRH" << "frame3" << "138.5" << QRect(144, 128, 49, 18);
-    QTest::newRow("txtRead100") << "txtRead100" << "frame3" << "读阻值" << QRect(336, 152, 73, 25);
-    QTest::newRow("txtsetValue(4)") << "txtsetValue(4)" << "frame3" << "1" << QRect(512, 56, 65, 18);
-    QTest::newRow("cmdSet(5)") << "cmdSet(5)" << "frame3" << "设置" << QRect(696, 104, 65, 25);
-    QTest::newRow("Label6") << "Label6" << "frame3" << "本栏目颇数，请用户不要修改" << QRect(840, 72, 153, 57);
-    QTest::newRow("txtState") << "txtState" << "Frame1" << "" << QRect(64, 40, 777, 57);
-    QTest::newRow("Label4 footer") << "Label4" << "frmMain"
-                                   << "本产品由示例厂商开发 联系电话： 000-00000000 网址：www.example.com"
-                                   << QRect(8, 728, 825, 17);
+    QTest::newRow("Frame10") << "Frame10"
+                             << "frmMain"
+                             << "MODBUS设置" << QRect(8, 8, 425, 49);
+    QTest::newRow("txtStationID") << "txtStationID"
+                                  << "Frame10"
+                                  << "1" << QRect(56, 24, 33, 18);
+    QTest::newRow("txtFunID") << "txtFunID"
+                              << "Frame10"
+                              << "3" << QRect(152, 24, 33, 18);
+    QTest::newRow("txtStartID") << "txtStartID"
+                                << "Frame10"
+                                << "0" << QRect(240, 24, 33, 18);
+    QTest::newRow("txtDataLength") << "txtDataLength"
+                                   << "Frame10"
+                                   << "2" << QRect(336, 24, 33, 18);
+    QTest::newRow("lblErrCounter") << "lblErrCounter"
+                                   << "Frame6"
+                                   << "0" << QRect(80, 16, 57, 17);
+    QTest::newRow("txtValue(0)") << "txtValue(0)"
+                                 << "PictureShow"
+                                 << "0" << QRect(208, 24, 129, 28);
+    QTest::newRow("txtValue(3)") << "txtValue(3)"
+                                 << "PictureShow"
+                                 << "0" << QRect(120, 256, 193, 52);
+    QTest::newRow("txtTimerSet") << "txtTimerSet"
+                                 << "Frame2"
+                                 << "1000" << QRect(160, 224, 41, 18);
+    QTest::newRow("comDoOnce") << "comDoOnce"
+                               << "Frame2"
+                               << "单次" << QRect(40, 256, 96, 40);
+    QTest::newRow("cmdCom") << "cmdCom"
+                            << "Frame5"
+                            << "保存设置" << QRect(272, 8, 73, 33);
+    QTest::newRow("txtSetID(0)") << "txtSetID(0)"
+                                 << "Frame12"
+                                 << "1" << QRect(64, 32, 29, 18);
+    QTest::newRow("cmdReadAdd") << "cmdReadAdd"
+                                << "Frame12"
+                                << "读地址" << QRect(368, 16, 81, 33);
+    QTest::newRow("txtsetValue(0)") << "txtsetValue(0)"
+                                    << "Frame7"
+                                    << "1.0000" << QRect(112, 24, 65, 18);
+    QTest::newRow("cmdSet(0)") << "cmdSet(0)"
+                               << "Frame7"
+                               << "写入" << QRect(456, 16, 81, 33);
+    QTest::newRow("cmdSet(1)") << "cmdSet(1)"
+                               << "Frame7"
+                               << "设置" << QRect(456, 56, 81, 33);
+    QTest::newRow("txtsetValue(6)") << "txtsetValue(6)"
+                                    << "Frame7"
+                                    << "0" << QRect(112, 184, 65, 18);
+    QTest::newRow("TXTRH") << "TXTRH"
+                           << "frame3"
+                           << "138.5" << QRect(144, 128, 49, 18);
+    QTest::newRow("txtRead100") << "txtRead100"
+                                << "frame3"
+                                << "读阻值" << QRect(336, 152, 73, 25);
+    QTest::newRow("txtsetValue(4)") << "txtsetValue(4)"
+                                    << "frame3"
+                                    << "1" << QRect(512, 56, 65, 18);
+    QTest::newRow("cmdSet(5)") << "cmdSet(5)"
+                               << "frame3"
+                               << "设置" << QRect(696, 104, 65, 25);
+    QTest::newRow("Label6") << "Label6"
+                            << "frame3"
+                            << "本栏目颇数，请用户不要修改" << QRect(840, 72, 153, 57);
+    QTest::newRow("txtState") << "txtState"
+                              << "Frame1"
+                              << "" << QRect(64, 40, 777, 57);
+    QTest::newRow("Label4 footer")
+        << "Label4"
+        << "frmMain"
+        << "本产品由示例厂商开发 联系电话： 000-00000000 网址：www.example.com"
+        << QRect(8, 728, 825, 17);
 }
 
 void TestWindow::controlsAtTheirPlaces()
@@ -111,7 +159,8 @@ void TestWindow::windowIsFixedAndTitled()
     QCOMPARE(w.size(), QSize(1067, 786));
     QCOMPARE(w.minimumSize(), w.maximumSize());
     QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(w.windowTitle(), QStringLiteral("HV7140K土壤水分温度传感器工具软件-示例厂商 www.example.com"));
+    QCOMPARE(w.windowTitle(),
+             QStringLiteral("HV7140K土壤水分温度传感器工具软件-示例厂商 www.example.com"));
     QVERIFY(!w.windowIcon().isNull());
     auto *centred = w.control<QLineEdit>(QStringLiteral("txtsetValue(5)"));
     QCOMPARE(centred->alignment(), Qt::AlignCenter);
@@ -164,7 +213,8 @@ void TestWindow::chineseTextHasAFont()
         QWidget *w = fixture->window->control<QWidget>(QString::fromLatin1(name));
         QVERIFY2(QFontMetrics(w->font()).inFont(QChar(0x6E29)), name); // 温
     }
-    const QFontInfo valueFont(fixture->window->control<QWidget>(QStringLiteral("txtValue(0)"))->font());
+    const QFontInfo valueFont(
+        fixture->window->control<QWidget>(QStringLiteral("txtValue(0)"))->font());
     QVERIFY2(valueFont.family().contains(QStringLiteral("CJK")), qPrintable(valueFont.family()));
 }
 

@@ -11,8 +11,14 @@ namespace {
 // No sensible number is this long; a longer token makes the read fail instead of growing.
 constexpr qsizetype kLongestToken = 4096;
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+bool isLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
 
 enum class Token
 {
@@ -60,7 +66,10 @@ QByteArray commSettingsText(const CommSettings &settings)
            "\r\n";
 }
 
-QString commSettingsPath() { return settingsFolder() + QStringLiteral("/comm.set"); }
+QString commSettingsPath()
+{
+    return settingsFolder() + QStringLiteral("/comm.set");
+}
 
 std::optional<QString> saveCommSettings(const CommSettings &settings)
 {

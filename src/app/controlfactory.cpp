@@ -128,7 +128,8 @@ QHash<QString, QWidget *> createControls(QWidget *window)
 {
     QHash<QString, QWidget *> controls;
     for (const ControlRow &row : controlTable()) {
-        QWidget *parent = row.container ? controls.value(QString::fromLatin1(row.container)) : window;
+        QWidget *parent =
+            row.container ? controls.value(QString::fromLatin1(row.container)) : window;
         Q_ASSERT(parent);
         QWidget *control = createControl(row, parent);
         control->setObjectName(QString::fromLatin1(row.name));

@@ -43,12 +43,10 @@ const ControlRow kRows[] = {
     {"PictureShow", K::Picture, "Frame2", "", 120, 960, 5895, 2055, Bordered},
     {"lblDanWei(2)", K::Label, "PictureShow", "水  分", 600, 360, 1455, 495, UnitFont},
     {"txtValue(0)", K::Field, "PictureShow", "0", 3120, 360, 1935, 420, Centred | ValueFont},
-    {"lblDanWei(0)", K::Label, "PictureShow", "%", 5160, 360, 495, 375,
-     UnitFont | RedText},
+    {"lblDanWei(0)", K::Label, "PictureShow", "%", 5160, 360, 495, 375, UnitFont | RedText},
     {"lblDanWei(1)", K::Label, "PictureShow", "温  度", 600, 1200, 1335, 495, UnitFont},
     {"txtValue(1)", K::Field, "PictureShow", "0", 3120, 1200, 1935, 420, Centred | ValueFont},
-    {"lblDanWei(3)", K::Label, "PictureShow", "℃", 5160, 1200, 495, 495,
-     UnitFont | RedText},
+    {"lblDanWei(3)", K::Label, "PictureShow", "℃", 5160, 1200, 495, 495, UnitFont | RedText},
     // Below the panel's lower edge: they take values but are never seen.
     {"txtValue(2)", K::Field, "PictureShow", "0", 3240, 3240, 1935, 420, Centred | ValueFont},
     {"txtValue(3)", K::Field, "PictureShow", "0", 1800, 3840, 2895, 780, Centred | ValueFont},
@@ -151,4 +149,7 @@ const ControlRow kRows[] = {
 
 } // namespace
 
-std::span<const ControlRow> controlTable() { return kRows; }
+std::span<const ControlRow> controlTable()
+{
+    return kRows;
+}

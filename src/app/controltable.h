@@ -35,8 +35,8 @@ struct ControlRow
 {
     const char *name;
     ControlKind kind;
-    const char *container; // nullptr: the window's client area
-    const char *text;      // caption or initial text; for images the resource path
+    const char *container;        // nullptr: the window's client area
+    const char *text;             // caption or initial text; for images the resource path
     int left, top, width, height; // lines: x1, y1, x2, y2
     unsigned style = Plain;
     const char *toolTip = nullptr;
@@ -46,4 +46,7 @@ struct ControlRow
 std::span<const ControlRow> controlTable();
 
 // Every twip size is a whole number of pixels at 96 dots per inch.
-constexpr int twipsToPixels(int twips) { return (twips + 7) / 15; }
+constexpr int twipsToPixels(int twips)
+{
+    return (twips + 7) / 15;
+}

@@ -24,10 +24,11 @@ void installFontSubstitutes()
 {
     if (!QFont::substitutes(QStringLiteral("宋体")).isEmpty())
         return;
-    QFont::insertSubstitutions(QStringLiteral("宋体"),
-                               {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
-    QFont::insertSubstitutions(QStringLiteral("Perpetua Titling MT"),
-                               {QStringLiteral("DejaVu Serif"), QStringLiteral("Noto Serif CJK SC")});
+    QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("Noto Serif CJK SC"),
+                                                        QStringLiteral("Noto Sans CJK SC")});
+    QFont::insertSubstitutions(
+        QStringLiteral("Perpetua Titling MT"),
+        {QStringLiteral("DejaVu Serif"), QStringLiteral("Noto Serif CJK SC")});
 }
 
 } // namespace
@@ -101,7 +102,8 @@ void MainWindow::bindEvents()
     }
     // Choosing an entry from the list, even the one already selected; start-up selects its
     // entry itself and runs port selection there.
-    connect(list("Combo1"), &QComboBox::activated, this, [this] { m_portSettings->portSelection(); });
+    connect(list("Combo1"), &QComboBox::activated, this,
+            [this] { m_portSettings->portSelection(); });
 }
 
 QString MainWindow::text(Field field) const
@@ -125,4 +127,7 @@ void MainWindow::setText(Field field, const QString &text)
         static_cast<QPlainTextEdit *>(w)->setPlainText(text);
 }
 
-void MainWindow::showLight(Light light) { m_lamps[std::size_t(light)]->raise(); }
+void MainWindow::showLight(Light light)
+{
+    m_lamps[std::size_t(light)]->raise();
+}

@@ -17,8 +17,7 @@ PortSettings::PortSettings(SerialComm &comm, ExchangeState &state, Form &form,
                            MessageBoxes &messages, QComboBox &portList, QComboBox &baudList)
     : m_comm(comm), m_state(state), m_form(form), m_messages(messages), m_portList(portList),
       m_baudList(baudList)
-{
-}
+{}
 
 QString PortSettings::lineSettings() const
 {

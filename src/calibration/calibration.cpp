@@ -17,7 +17,10 @@ constexpr double kSlopeScale = 10000;
 constexpr float kOffsetZero = 5000;
 const QString kBadValue = QStringLiteral("你输入的值有误!");
 
-bool fitsFloat(double v) { return std::fabs(v) <= double(std::numeric_limits<float>::max()); }
+bool fitsFloat(double v)
+{
+    return std::fabs(v) <= double(std::numeric_limits<float>::max());
+}
 
 } // namespace
 

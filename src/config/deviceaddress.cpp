@@ -52,9 +52,9 @@ void DeviceAddress::change()
         return m_messages.show({kAddressRange + QLatin1Char('!')});
     if (oldAddress < 0 || oldAddress > 255 || newAddress < 0)
         return m_messages.show({kAddressRange});
-    m_exchange.unguardedSend({std::uint8_t(oldAddress), 6, kAddressRegisterHigh, 0, 0,
-                              std::uint8_t(newAddress)},
-                             OpChangeAddress, 6, 6);
+    m_exchange.unguardedSend(
+        {std::uint8_t(oldAddress), 6, kAddressRegisterHigh, 0, 0, std::uint8_t(newAddress)},
+        OpChangeAddress, 6, 6);
 }
 
 void DeviceAddress::query()

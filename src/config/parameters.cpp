@@ -63,7 +63,10 @@ Parameters::Parameters(Exchange &exchange, Form &form, MessageBoxes &messages)
     }
 }
 
-void Parameters::read(int i) { readRegister(m_exchange, m_form, i + 2, qint16(i)); }
+void Parameters::read(int i)
+{
+    readRegister(m_exchange, m_form, i + 2, qint16(i));
+}
 
 void Parameters::write(int i)
 {

@@ -18,7 +18,8 @@ Measurement::Measurement(Exchange &exchange, Form &form, MessageBoxes &messages,
 {
     m_timer2.setObjectName(QStringLiteral("Timer2"));
     connect(&m_timer2, &QTimer::timeout, this, &Measurement::tick);
-    m_exchange.setDecoder(OpMeasure, [this](QByteArrayView reply) { decodeMeasurement(reply, m_form); });
+    m_exchange.setDecoder(OpMeasure,
+                          [this](QByteArrayView reply) { decodeMeasurement(reply, m_form); });
 }
 
 void Measurement::singleMeasurement()
@@ -40,8 +41,12 @@ void Measurement::singleMeasurement()
         return m_messages.show({QStringLiteral("你输入的数据长度格式有误,正确的值应该为1-7!")});
 
     // A number that does not fit a byte leaves that byte 0; the request still goes out.
-    const RequestHead head = {floorByte(*station).value_or(0), roundedByte(*function).value_or(0),
-                              0, floorByte(*start).value_or(0), 0, floorByte(*count).value_or(0)};
+    const RequestHead head = {floorByte(*station).value_or(0),
+                              roundedByte(*function).value_or(0),
+                              0,
+                              floorByte(*start).value_or(0),
+                              0,
+                              floorByte(*count).value_or(0)};
     m_exchange.guardedSend(head, OpMeasure, Rendering::TwoDigit);
 }
 
@@ -61,7 +66,10 @@ void Measurement::startCyclic()
     m_timer2.start(int(roundHalfEven(*interval)));
 }
 
-void Measurement::stopCyclic() { m_timer2.stop(); }
+void Measurement::stopCyclic()
+{
+    m_timer2.stop();
+}
 
 void Measurement::tick()
 {

@@ -13,8 +13,7 @@ class Measurement : public QObject
     Q_OBJECT
 
 public:
-    Measurement(Exchange &exchange, Form &form, MessageBoxes &messages,
-                QObject *parent = nullptr);
+    Measurement(Exchange &exchange, Form &form, MessageBoxes &messages, QObject *parent = nullptr);
 
     void singleMeasurement();
     void startCyclic();

@@ -111,7 +111,7 @@ void Exchange::dispatch(QByteArrayView reply)
         if (target < m_registerSinks.size() && m_registerSinks[target]) {
             // A byte missing from a short reply counts as 0.
             const auto value = std::uint16_t(replyByte(reply, 3).value_or(0) * 256 +
-                                              replyByte(reply, 4).value_or(0));
+                                             replyByte(reply, 4).value_or(0));
             m_registerSinks[target](value);
         }
         return;

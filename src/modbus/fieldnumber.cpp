@@ -6,7 +6,10 @@
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Checks the decimal grammar and tells the power of ten of the leading significant digit, which
 // decides whether a value too small or too large for a double underflows to 0 or is refused.
@@ -114,9 +117,15 @@ std::optional<std::uint8_t> fitByte(double whole)
 
 } // namespace
 
-std::optional<std::uint8_t> floorByte(double v) { return fitByte(std::floor(v)); }
+std::optional<std::uint8_t> floorByte(double v)
+{
+    return fitByte(std::floor(v));
+}
 
-std::optional<std::uint8_t> roundedByte(double v) { return fitByte(roundHalfEven(v)); }
+std::optional<std::uint8_t> roundedByte(double v)
+{
+    return fitByte(roundHalfEven(v));
+}
 
 std::optional<std::uint8_t> floorByte(const QString &text)
 {

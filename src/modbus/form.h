@@ -36,9 +36,18 @@ enum class Field
 inline constexpr int kFieldCount = int(Field::lblErrCounter) + 1;
 inline constexpr int kParameterCount = 7;
 
-constexpr Field txtValue(int i) { return Field(int(Field::txtValue0) + i); }
-constexpr Field txtsetValue(int i) { return Field(int(Field::txtsetValue0) + i); }
-constexpr Field txtSetID(int i) { return Field(int(Field::txtSetID0) + i); }
+constexpr Field txtValue(int i)
+{
+    return Field(int(Field::txtValue0) + i);
+}
+constexpr Field txtsetValue(int i)
+{
+    return Field(int(Field::txtsetValue0) + i);
+}
+constexpr Field txtSetID(int i)
+{
+    return Field(int(Field::txtSetID0) + i);
+}
 
 // The control name of a field, array elements with their index: "txtsetValue(3)".
 QString controlName(Field field);

@@ -7,8 +7,7 @@ struct Message
 {
     Message(QString text_, QString title_ = {}, bool warning_ = false)
         : text(std::move(text_)), title(std::move(title_)), warning(warning_)
-    {
-    }
+    {}
 
     QString text;
     QString title;

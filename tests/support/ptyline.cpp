@@ -11,6 +11,6 @@ PtyPair::Line PtyPair::line() const
     termios2 tio{};
     if (ioctl(m_master, TCGETS2, &tio) != 0)
         return {};
-    return {int(tio.c_ospeed), (tio.c_cflag & CSIZE) == CS8 ? 8 : 0,
-            (tio.c_cflag & PARENB) != 0, (tio.c_cflag & CSTOPB) ? 2 : 1};
+    return {int(tio.c_ospeed), (tio.c_cflag & CSIZE) == CS8 ? 8 : 0, (tio.c_cflag & PARENB) != 0,
+            (tio.c_cflag & CSTOPB) ? 2 : 1};
 }

@@ -4,7 +4,8 @@
 #include <QFile>
 
 SettingsSandbox::SettingsSandbox()
-    : m_previous(qgetenv("XDG_CONFIG_HOME")), m_hadPrevious(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+    : m_previous(qgetenv("XDG_CONFIG_HOME")),
+      m_hadPrevious(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
 {
     qputenv("XDG_CONFIG_HOME", m_dir.path().toLocal8Bit());
     QDir().mkpath(folder() + QStringLiteral("/ports"));
@@ -18,7 +19,10 @@ SettingsSandbox::~SettingsSandbox()
         qunsetenv("XDG_CONFIG_HOME");
 }
 
-QString SettingsSandbox::folder() const { return m_dir.path() + QStringLiteral("/hv7140k-tool"); }
+QString SettingsSandbox::folder() const
+{
+    return m_dir.path() + QStringLiteral("/hv7140k-tool");
+}
 
 void SettingsSandbox::linkPort(int n, const QString &device) const
 {
