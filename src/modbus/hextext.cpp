@@ -4,46 +4,56 @@ namespace {
 
 constexpr char kDigits[] = "0123456789ABCDEF";
 
-void appendTwoDigits(QString &text, std::uint8_t b)
+// The texts are written straight into one buffer each: built from a small string per byte they
+// cost an allocation per byte, more than the rest of a request and its reply together.
+QChar *putTwoDigits(QChar *out, std::uint8_t b)
 {
-    text += QLatin1Char(kDigits[b >> 4]);
-    text += QLatin1Char(kDigits[b & 0x0F]);
+    *out++ = QLatin1Char(kDigits[b >> 4]);
+    *out++ = QLatin1Char(kDigits[b & 0x0F]);
+    return out;
+}
+
+QChar *putShort(QChar *out, std::uint8_t b)
+{
+    if (b >= 0x0A && b <= 0x0F) {
+        *out++ = QLatin1Char(kDigits[b]);
+        return out;
+    }
+    return putTwoDigits(out, b);
 }
 
 } // namespace
 
 QString FormatHex(std::uint8_t bb)
 {
-    QString text;
-    appendTwoDigits(text, bb);
-    return text;
+    QChar text[2];
+    return QString(text, putTwoDigits(text, bb) - text);
 }
 
 QString shortHex(std::uint8_t bb)
 {
-    if (bb >= 0x0A && bb <= 0x0F)
-        return QString(QLatin1Char(kDigits[bb]));
-    return FormatHex(bb);
+    QChar text[2];
+    return QString(text, putShort(text, bb) - text);
 }
 
 QString requestText(const RequestFrame &frame, Rendering rendering)
 {
-    QString text;
-    text.reserve(3 * int(frame.size()));
+    QChar text[3 * std::tuple_size_v<RequestFrame>];
+    QChar *out = text;
     for (std::uint8_t b : frame) {
-        text += rendering == Rendering::Short ? shortHex(b) : FormatHex(b);
-        text += QLatin1Char(' ');
+        out = rendering == Rendering::Short ? putShort(out, b) : putTwoDigits(out, b);
+        *out++ = QLatin1Char(' ');
     }
-    return text;
+    return QString(text, out - text);
 }
 
 QString replyText(QByteArrayView bytes)
 {
-    QString text;
-    text.reserve(3 * bytes.size());
+    QString text(3 * bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
     for (char c : bytes) {
-        text += QLatin1Char(' ');
-        appendTwoDigits(text, static_cast<std::uint8_t>(c));
+        *out++ = QLatin1Char(' ');
+        out = putTwoDigits(out, static_cast<std::uint8_t>(c));
     }
     return text;
 }
