@@ -71,11 +71,15 @@ Scan scan(const std::string &s)
 
 std::optional<double> fieldNumber(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    for (QChar c : trimmed)
-        if (c.unicode() > 0x7F)
+    // Read through a view into a short std::string, which keeps a field's text without
+    // allocating; a trimmed copy and its UTF-8 conversion cost more than the parsing itself.
+    const QStringView trimmed = QStringView(text).trimmed();
+    std::string s(std::size_t(trimmed.size()), '\0');
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        if (trimmed[i].unicode() > 0x7F)
             return std::nullopt;
-    const std::string s = trimmed.toStdString();
+        s[std::size_t(i)] = char(trimmed[i].unicode());
+    }
     const Scan r = scan(s);
     if (!r.ok)
         return std::nullopt;
