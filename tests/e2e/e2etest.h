@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <cstdint>
+
+// The real window against sensors that run as processes of their own on pseudo-terminals: the
+// simulator, and a Modbus slave built from pymodbus.
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void singleMeasurement_data();
+    void singleMeasurement();
+    void cyclicPollingKeepsUp();
+    void parameterWrittenAndReadBack_data();
+    void parameterWrittenAndReadBack();
+    void addressQueryAndChange();
+    void twoPointCalibration();
+    void faults_data();
+    void faults();
+    void pymodbusSlave();
+};
+
+namespace e2e {
+
+inline const QString kGreen = QStringLiteral("imgConnected");
+inline const QString kYellow = QStringLiteral("ImgYellow");
+
+// Register k of a read reply, high byte first after station, function and byte count; 0 when
+// the reply is too short to hold it.
+inline std::uint16_t registerOf(const QByteArray &reply, int k)
+{
+    const int high = 3 + 2 * k;
+    if (reply.size() <= high + 1)
+        return 0;
+    return std::uint16_t(std::uint8_t(reply[high]) * 256 + std::uint8_t(reply[high + 1]));
+}
+
+// A measurement field's text as the whole hundredths it stands for.
+inline int hundredths(const QString &shown)
+{
+    return qRound(shown.toDouble() * 100);
+}
+
+inline QString indexed(const char *control, int i)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(control)).arg(i);
+}
+
+} // namespace e2e

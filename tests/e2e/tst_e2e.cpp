@@ -1,0 +1,5 @@
+#include "e2etest.h"
+
+#include <QTest>
+
+QTEST_MAIN(TestEndToEnd)
