@@ -108,7 +108,8 @@ void TestFrame::requestText()
     QFETCH(bool, shortRendering);
     QFETCH(QString, text);
     std::array<std::uint8_t, 6> bytes{};
-    std::copy(head.begin(), head.end(), bytes.begin());
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = std::uint8_t(head.at(qsizetype(i)));
     QCOMPARE(
         ::requestText(sealedFrame(bytes), shortRendering ? Rendering::Short : Rendering::TwoDigit),
         text);
