@@ -1,0 +1,4 @@
+#pragma once
+
+// Voluntary context switches of the calling process so far: how often it blocked to wait.
+long long voluntarySwitches();

@@ -1,0 +1,92 @@
+// The tool's own exchange path in the two shapes the benchmark compares.
+#include "master.h"
+
+#include "fieldstore.h"
+#include "mainwindow.h"
+#include "measure/measurement.h"
+#include "modbus/exchange.h"
+#include "recordingmessages.h"
+#include "sandbox.h"
+#include "serial/serialcomm.h"
+
+#include <QTest>
+
+namespace {
+
+constexpr int kPort = 4;
+
+// Counts a reply once Exchange has shown and decoded it: its own connection to onComm was made
+// first, so this one runs after it.
+void countRepliesOf(SerialComm &comm, const std::function<void()> &replied)
+{
+    QObject::connect(&comm, &SerialComm::onComm, &comm, [&comm, replied] {
+        if (comm.commEvent() == SerialComm::EvReceive)
+            replied();
+    });
+}
+
+// Exchange and Measurement on a FieldStore: everything the window does but the widgets.
+class HeadlessMaster : public EventLoopMaster
+{
+public:
+    explicit HeadlessMaster(const QString &device)
+    {
+        m_sandbox.linkPort(kPort, device);
+        // What port selection does at start-up.
+        m_comm.setCommPort(kPort);
+        m_comm.setSettings(QStringLiteral("%1,N,8,1").arg(kBenchBaud));
+        m_comm.setPortOpen(true);
+        m_comm.setRThreshold(1);
+        m_exchange.state.PortReady = true;
+        countRepliesOf(m_comm, [this] { replied(); });
+    }
+
+    int messages() const override { return int(m_messages.shown.size()); }
+
+protected:
+    void send() override { m_measurement.singleMeasurement(); }
+
+private:
+    SettingsSandbox m_sandbox;
+    SerialComm m_comm;
+    FieldStore m_form;
+    RecordingMessages m_messages;
+    Exchange m_exchange{m_comm, m_form, m_messages};
+    Measurement m_measurement{m_exchange, m_form, m_messages};
+};
+
+// The real window, started from a comm.set that names the peer's line, shown offscreen.
+class WindowMaster : public EventLoopMaster
+{
+public:
+    explicit WindowMaster(const QString &device)
+    {
+        m_sandbox.linkPort(kPort, device);
+        m_sandbox.writeCommSet(QByteArray::number(kPort) + ',' + QByteArray::number(kBenchBaud) +
+                               "\r\n");
+        m_window = std::make_unique<MainWindow>(m_messages);
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            qFatal("the window was not shown");
+        countRepliesOf(m_window->comm(), [this] { replied(); });
+    }
+
+    int messages() const override { return int(m_messages.shown.size()); }
+
+protected:
+    void send() override { m_window->measurement().singleMeasurement(); }
+
+private:
+    SettingsSandbox m_sandbox;
+    RecordingMessages m_messages;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+} // namespace
+
+std::unique_ptr<Master> makeToolMaster(const QString &device, bool withWindow)
+{
+    if (withWindow)
+        return std::make_unique<WindowMaster>(device);
+    return std::make_unique<HeadlessMaster>(device);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class MainWindow;
+
+// Watches cyclic polling in the real window from the outside: the requests its ticks send, the
+// replies that came back whole, and everything else the line delivered.
+class PollCounter : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PollCounter(MainWindow &window);
+
+    long long sent = 0;       // ticks that sent a request
+    long long decoded = 0;    // receive events holding exactly one good reply, decoded
+    long long malformed = 0;  // receive events holding anything else (noise, halves, bad CRC)
+    long long lineEvents = 0; // serial events that were not receive events
+
+private:
+    void afterTick();
+    void afterComm();
+
+    MainWindow &m_window;
+    QString m_lastCounter;
+};
