@@ -4,6 +4,7 @@
 // wake-ups and voluntary context switches over the same stretch.
 //
 //   hv-bench-exchange headless|window|qserialport|libmodbus DEVICE TRANSACTIONS [WARMUP]
+#include "appearance.h"
 #include "master.h"
 #include "procstatus.h"
 
@@ -45,9 +46,10 @@ int main(int argc, char *argv[])
 
     // Only the window needs a GUI application; the others run on the plain event loop.
     std::unique_ptr<QCoreApplication> app;
-    if (mode == QLatin1String("window"))
+    if (mode == QLatin1String("window")) {
         app = std::make_unique<QApplication>(argc, argv);
-    else
+        applyToolAppearance();
+    } else
         app = std::make_unique<QCoreApplication>(argc, argv);
 
     const std::unique_ptr<Master> master = makeMaster(mode, device);

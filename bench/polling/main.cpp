@@ -5,6 +5,7 @@
 //   hv-bench-poll INTERVAL_MS SECONDS [REPORT_EVERY_SECONDS]
 //
 // Prints a progress line at every report and a summary line at the end, as key=value pairs.
+#include "appearance.h"
 #include "mainwindow.h"
 #include "memoryuse.h"
 #include "pollcounter.h"
@@ -40,6 +41,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     QApplication app(argc, argv);
+    applyToolAppearance();
     const QString interval = QString::fromLocal8Bit(argv[1]);
     const qint64 seconds = QByteArray(argv[2]).toLongLong();
     const qint64 reportEvery = argc > 3 ? QByteArray(argv[3]).toLongLong() : 60;

@@ -8,6 +8,7 @@
 // A font given sets the window's font before the controls are made, as the tool sets its own: it
 // tells how much of the tool's start-up goes to the font alone.
 #include "app/controltable.h"
+#include "app/quitonceshown.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 
@@ -83,7 +83,7 @@ int main(int argc, char *argv[])
         control->setGeometry(placeOf(row));
         controls.insert(QString::fromLatin1(row.name), control);
     }
+    quitOnceShown(window);
     window.show();
-    QTimer::singleShot(0, &app, &QApplication::quit);
     return app.exec();
 }

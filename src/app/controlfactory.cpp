@@ -59,13 +59,14 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
     case ControlKind::Label: {
         auto *label = new QLabel(text, parent);
         label->setWordWrap(row.style & Wraps);
-        // Labels on the window's own grey let their frame show through; only a label with a
-        // background of its own paints it.
-        label->setAutoFillBackground(row.style & (ButtonFace | Notice));
+        label->setAutoFillBackground(true);
         return label;
     }
-    case ControlKind::Field:
-        return new QLineEdit(text, parent);
+    case ControlKind::Field: {
+        auto *field = new QLineEdit(text, parent);
+        field->setAutoFillBackground(true);
+        return field;
+    }
     case ControlKind::MultiLineField: {
         auto *field = new QPlainTextEdit(text, parent);
         field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

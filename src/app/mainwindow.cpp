@@ -19,16 +19,17 @@ constexpr int kClientWidth = 16008;
 constexpr int kClientHeight = 11784;
 const QColor kLightGrey(224, 224, 224);
 
-// The window was designed with fonts this platform may lack; these are the nearest it has.
+// The window was designed with fonts this platform may lack; these are the nearest it has. One
+// CJK serif serves both: the labels set in the Latin titling face hold Chinese names too, and a
+// single family spares start-up a second font file and the search for fallback glyphs.
 void installFontSubstitutes()
 {
     if (!QFont::substitutes(QStringLiteral("宋体")).isEmpty())
         return;
-    QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("Noto Serif CJK SC"),
-                                                        QStringLiteral("Noto Sans CJK SC")});
-    QFont::insertSubstitutions(
-        QStringLiteral("Perpetua Titling MT"),
-        {QStringLiteral("DejaVu Serif"), QStringLiteral("Noto Serif CJK SC")});
+    const QStringList cjkSerif = {QStringLiteral("Noto Serif CJK SC"),
+                                  QStringLiteral("Noto Sans CJK SC")};
+    QFont::insertSubstitutions(QStringLiteral("宋体"), cjkSerif);
+    QFont::insertSubstitutions(QStringLiteral("Perpetua Titling MT"), cjkSerif);
 }
 
 } // namespace
@@ -67,7 +68,8 @@ void MainWindow::setUpWindow()
     setWindowTitle(QStringLiteral("HV7140K土壤水分温度传感器工具软件-%1 %2")
                        .arg(QString::fromUtf8(kMakerName), QString::fromUtf8(kMakerWeb)));
     setWindowIcon(QIcon(QStringLiteral(":/icons/hv7140k.png")));
-    setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
+    // The window was designed in the classic Chinese default, 宋体 at 9 points.
+    setFont(QFont(QStringLiteral("宋体"), 9));
     QPalette background = palette();
     background.setColor(QPalette::Window, kLightGrey);
     setPalette(background);
@@ -119,9 +121,11 @@ QString MainWindow::text(Field field) const
 void MainWindow::setText(Field field, const QString &text)
 {
     QWidget *w = m_fields[std::size_t(field)];
-    if (auto *edit = qobject_cast<QLineEdit *>(w))
-        edit->setText(text);
-    else if (auto *label = qobject_cast<QLabel *>(w))
+    if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+        // Polling sends the same request text every tick; setting it again would only repaint.
+        if (edit->text() != text)
+            edit->setText(text);
+    } else if (auto *label = qobject_cast<QLabel *>(w))
         label->setText(text);
     else
         static_cast<QPlainTextEdit *>(w)->setPlainText(text);

@@ -1,0 +1,7 @@
+#pragma once
+
+class QObject;
+
+// For start-up measurements: quits the application as soon as the window has painted its first
+// frame, fonts, images and all.
+void quitOnceShown(QObject &window);
