@@ -46,7 +46,6 @@ public:
     QByteArray input();
     int commEvent() const { return m_commEvent; }
 
-    int baudRate() const { return m_baudRate; }
     int rThreshold() const { return m_rThreshold; }
     // The device the last opening used, with its full path.
     QString deviceName() const { return m_device; }
