@@ -2,8 +2,9 @@
 // rules applied to the whole text at once, and what it accepts must survive a save and a re-read.
 #include "check.h"
 
-#include "app/commsettings.h"
-#include "modbus/fieldnumber.h"
+#include "operator/commsettings.h"
+#include "operator/fieldnumber.h"
+#include "sensor/parameters.h"
 
 #include <QBuffer>
 #include <cstddef>
@@ -36,7 +37,7 @@ Outcome expected(const QByteArray &file)
 {
     Outcome outcome;
     qsizetype pos = 0;
-    for (qint16 *slot : {&outcome.settings.CommNum, &outcome.settings.CommRate}) {
+    for (qint16 *slot : {&outcome.settings.port, &outcome.settings.rate}) {
         while (pos < file.size() && skipped(file[pos]))
             ++pos;
         if (pos >= file.size())
@@ -49,7 +50,7 @@ Outcome expected(const QByteArray &file)
         if (field.size() > kLongestToken)
             return outcome;
         const auto number = fieldNumber(QString::fromLatin1(field));
-        const double whole = number ? roundHalfEven(*number) : 0;
+        const double whole = number ? sensor::roundHalfEven(*number) : 0;
         if (whole < -32768 || whole > 32767)
             return outcome;
         *slot = qint16(whole);
@@ -70,7 +71,7 @@ Outcome read(const QByteArray &file)
 
 bool same(const CommSettings &a, const CommSettings &b)
 {
-    return a.CommNum == b.CommNum && a.CommRate == b.CommRate;
+    return a.port == b.port && a.rate == b.rate;
 }
 
 } // namespace

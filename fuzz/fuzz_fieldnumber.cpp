@@ -7,8 +7,9 @@
 #include "bytereader.h"
 #include "check.h"
 
-#include "modbus/fieldnumber.h"
-#include "modbus/valuetext.h"
+#include "operator/fieldnumber.h"
+#include "operator/valuetext.h"
+#include "sensor/parameters.h"
 
 #include <QRegularExpression>
 #include <cfloat>
@@ -25,7 +26,7 @@ bool isWhole(double v)
 
 void checkRoundings(double v)
 {
-    const double nearest = roundHalfEven(v);
+    const double nearest = sensor::roundHalfEven(v);
     const auto down = floorByte(v);
     const auto rounded = roundedByte(v);
     if (!std::isfinite(v)) {

@@ -1,10 +1,13 @@
-// The receive path: whatever bytes arrive, in whatever pieces, under whatever pending operation,
-// read target and field texts, the receive handler must show them, decode by position without
-// reading past them, and leave only well-formed numbers in the fields its decoders write.
+// The receive path: whatever bytes arrive, in whatever pieces, after whatever request and with
+// whatever field texts, the receive handler must show them, decode by position without reading
+// past them, and leave only well-formed numbers in the fields its decoders write.
 //
 // Input layout, front to back:
-//   PendingOp (byte % 8, codes without a decoder included), ReadTarget (byte % 13 - 2),
-//   the text of txtStartID (length byte % 64, then UTF-8),
+//   the newest request (byte % 8): 0 none, 1 measurement, 2 a register read, 3 a parameter
+//   write, 5 address change, 6 address query, 4 and 7 none;
+//   for a register read its target (byte % 13 - 2): 0..6 a parameter, 7 the low point, 8 the
+//   high point, others none; for a write the parameter (the same byte % 7);
+//   the text of the start register field (length byte % 64, then UTF-8),
 //   further field texts (count byte % 4, each a field byte % field count, then a text as above),
 //   then receive events until the input ends, each a length byte and that many bytes.
 #include "bytereader.h"
@@ -16,9 +19,12 @@
 #include "config/deviceaddress.h"
 #include "config/parameters.h"
 #include "measure/measurement.h"
-#include "modbus/exchange.h"
-#include "modbus/fieldnumber.h"
-#include "serial/serialcomm.h"
+#include "operator/exchange.h"
+#include "operator/fieldnumber.h"
+#include "operator/registerread.h"
+#include "ptypair.h"
+#include "sensor/registermap.h"
+#include "serial/serialline.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -44,21 +50,21 @@ const std::array<FieldShape, 15> &decodedFields()
 {
     // Index 0 is unsigned; indexes 1 to 3 turn raw values above 30000 negative.
     static const std::array<FieldShape, 15> shapes = {{
-        {txtValue(0), anchored(R"(\d{2,}\.\d\d)"), 0, 655.35},
-        {txtValue(1), anchored(R"(-?\d{2,}\.\d\d)"), -355.35, 300},
-        {txtValue(2), anchored(R"(-?\d{2,}\.\d\d)"), -355.35, 300},
-        {txtValue(3), anchored(R"(-?\d+\.\d\d)"), -355.35, 300},
-        {txtsetValue(0), anchored(R"(\d+\.\d{4})"), 0, 6.5535},
-        {txtsetValue(1), anchored(R"(\d+)"), 0, 65535},
-        {txtsetValue(2), anchored(R"(\d+)"), 0, 65535},
-        {txtsetValue(3), anchored(R"(\d+)"), 0, 65535},
-        {txtsetValue(4), anchored(R"(\d+)"), 0, 65535},
-        {txtsetValue(5), anchored(R"(\d+)"), 0, 65535},
-        {txtsetValue(6), anchored(R"(\d+)"), 0, 65535},
-        {Field::txtRA, anchored(R"(\d{2,}\.\d\d)"), 0, 655.35},
-        {Field::txtRB, anchored(R"(\d{2,}\.\d\d)"), 0, 655.35},
-        {txtSetID(0), anchored(R"(\d+)"), 0, 255},
-        {Field::txtStationID, anchored(R"(\d+)"), 0, 255},
+        {valueField(0), anchored(R"(\d{2,}\.\d\d)"), 0, 655.35},
+        {valueField(1), anchored(R"(-?\d{2,}\.\d\d)"), -355.35, 300},
+        {valueField(2), anchored(R"(-?\d{2,}\.\d\d)"), -355.35, 300},
+        {valueField(3), anchored(R"(-?\d+\.\d\d)"), -355.35, 300},
+        {parameterField(0), anchored(R"(\d+\.\d{4})"), 0, 6.5535},
+        {parameterField(1), anchored(R"(\d+)"), 0, 65535},
+        {parameterField(2), anchored(R"(\d+)"), 0, 65535},
+        {parameterField(3), anchored(R"(\d+)"), 0, 65535},
+        {parameterField(4), anchored(R"(\d+)"), 0, 65535},
+        {parameterField(5), anchored(R"(\d+)"), 0, 65535},
+        {parameterField(6), anchored(R"(\d+)"), 0, 65535},
+        {Field::LowReading, anchored(R"(\d{2,}\.\d\d)"), 0, 655.35},
+        {Field::HighReading, anchored(R"(\d{2,}\.\d\d)"), 0, 655.35},
+        {Field::CurrentAddress, anchored(R"(\d+)"), 0, 255},
+        {Field::Station, anchored(R"(\d+)"), 0, 255},
     }};
     return shapes;
 }
@@ -71,10 +77,10 @@ const FieldShape *shapeOf(Field field)
     return nullptr;
 }
 
-std::array<QString, kFieldCount> snapshot(const Form &form)
+std::array<QString, FieldCount> snapshot(const Form &form)
 {
-    std::array<QString, kFieldCount> texts;
-    for (int f = 0; f < kFieldCount; ++f)
+    std::array<QString, FieldCount> texts;
+    for (int f = 0; f < FieldCount; ++f)
         texts[std::size_t(f)] = form.text(Field(f));
     return texts;
 }
@@ -91,15 +97,15 @@ QString expectedReplyText(const QByteArray &bytes)
                            : QLatin1Char(' ') + QString::fromLatin1(bytes.toHex(' ').toUpper());
 }
 
-void checkEvent(const std::array<QString, kFieldCount> &before, const Form &form,
+void checkEvent(const std::array<QString, FieldCount> &before, const Form &form,
                 const QByteArray &event)
 {
-    require(form.text(Field::txtState) == expectedReplyText(event),
-            "txtState shows the bytes of the event");
-    for (int f = 0; f < kFieldCount; ++f) {
+    require(form.text(Field::Reply) == expectedReplyText(event),
+            "the reply field shows the bytes of the event");
+    for (int f = 0; f < FieldCount; ++f) {
         const Field field = Field(f);
         const QString text = form.text(field);
-        if (field == Field::txtState || text == before[std::size_t(f)])
+        if (field == Field::Reply || field == Field::EventCount || text == before[std::size_t(f)])
             continue;
         const FieldShape *shape = shapeOf(field);
         require(shape != nullptr, "a receive event writes only the fields of its decoders");
@@ -109,17 +115,71 @@ void checkEvent(const std::array<QString, kFieldCount> &before, const Form &form
                 "a decoded field holds a number in its range");
     }
     const bool addressWritten =
-        form.text(txtSetID(0)) != before[std::size_t(txtSetID(0))] ||
-        form.text(Field::txtStationID) != before[std::size_t(Field::txtStationID)];
-    require(!addressWritten || form.text(txtSetID(0)) == form.text(Field::txtStationID),
-            "an address decoder writes txtSetID(0) and txtStationID alike");
+        form.text(Field::CurrentAddress) != before[std::size_t(Field::CurrentAddress)] ||
+        form.text(Field::Station) != before[std::size_t(Field::Station)];
+    require(!addressWritten || form.text(Field::CurrentAddress) == form.text(Field::Station),
+            "an address decoder writes the current address and the station field alike");
+}
+
+// The line the requests go out on: one pseudo-terminal for the whole run, whose far end is
+// emptied after every input.
+struct Line
+{
+    PtyPair pty;
+    SerialLine line;
+};
+
+Line &openLine()
+{
+    static Line line;
+    if (!line.line.isOpen() && !line.line.open(line.pty.slavePath()))
+        require(false, "the pseudo-terminal opens");
+    return line;
+}
+
+struct Operations
+{
+    explicit Operations(SerialLine &line) : exchange(line, form, messages) {}
+
+    FieldStore form;
+    RecordingMessages messages;
+    Exchange exchange;
+    RegisterRead reads{exchange, form};
+    Measurement measurement{exchange, form, messages};
+    Parameters parameters{exchange, reads, form, messages};
+    DeviceAddress deviceAddress{exchange, form, messages};
+    Calibration calibration{reads, form, messages};
+};
+
+void sendNewestRequest(Operations &o, int request, int target)
+{
+    switch (request) {
+    case 1:
+        return o.measurement.singleMeasurement();
+    case 2:
+        if (target >= 0 && target < sensor::ParameterCount)
+            return o.parameters.read(target);
+        if (target == 7)
+            return o.calibration.readLowPoint();
+        if (target == 8)
+            return o.calibration.readHighPoint();
+        return;
+    case 3:
+        return o.parameters.write((target + 2) % sensor::ParameterCount);
+    case 5:
+        return o.deviceAddress.change();
+    case 6:
+        return o.deviceAddress.query();
+    default:
+        return;
+    }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    // SerialComm and the timer of Measurement are QObjects and want an application object.
+    // The line and the polling timer are QObjects and want an application object.
     static QCoreApplication app(*argc, *argv);
     return 0;
 }
@@ -127,40 +187,33 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     ByteReader input(data, size);
+    Line &line = openLine();
+    Operations o(line.line);
 
-    FieldStore form;
-    RecordingMessages messages;
-    SerialComm comm;
-    Exchange exchange(comm, form, messages);
-    // Their constructors register the decoders and register sinks with the exchange.
-    const Measurement measurement(exchange, form, messages);
-    const Parameters parameters(exchange, form, messages);
-    const DeviceAddress deviceAddress(exchange, form, messages);
-    const Calibration calibration(exchange, form, messages);
-
-    exchange.state.PendingOp = qint16(input.byte() % 8);
-    exchange.state.ReadTarget = qint16(input.byte() % 13 - 2);
-    form.setText(Field::txtStartID, fieldText(input));
+    const int request = input.byte() % 8;
+    const int target = input.byte() % 13 - 2;
+    o.form.setText(Field::StartRegister, fieldText(input));
     for (int n = input.byte() % 4; n > 0; --n) {
-        const Field field = Field(input.byte() % kFieldCount);
-        form.setText(field, fieldText(input));
+        const Field field = Field(input.byte() % FieldCount);
+        o.form.setText(field, fieldText(input));
     }
-    const ExchangeState sent = exchange.state;
+    sendNewestRequest(o, request, target);
+    o.messages.shown.clear();
 
+    qint32 events = o.exchange.eventCount();
     while (!input.atEnd()) {
         const QByteArray event = input.bytes(input.byte());
-        const auto before = snapshot(form);
-        form.lastLight = Light::Yellow;
-        exchange.handleReply(event);
+        const auto before = snapshot(o.form);
+        o.form.lastLight = Light::Yellow;
+        o.exchange.receive(event);
 
-        checkEvent(before, form, event);
-        require(form.lastLight == Light::Green, "a handled reply turns the light green");
-        require(exchange.state.PendingOp == sent.PendingOp &&
-                    exchange.state.ReadTarget == sent.ReadTarget &&
-                    exchange.state.ReplyLength == sent.ReplyLength &&
-                    exchange.state.RxEventCount == sent.RxEventCount,
-                "receiving leaves the exchange state alone");
-        require(messages.shown.isEmpty(), "receiving shows no message");
+        checkEvent(before, o.form, event);
+        require(o.form.lastLight == Light::Green, "a handled reply turns the light green");
+        require(o.exchange.eventCount() == ++events, "every receive event counts once");
+        require(o.messages.shown.isEmpty(), "receiving shows no message");
     }
+    // What was sent goes out and is dropped at the far end.
+    QCoreApplication::processEvents();
+    line.pty.clearReceived();
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "modbus/frame.h"
+#include "modbus/request.h"
 #include "windowfixture.h"
 
 namespace {
@@ -8,7 +8,7 @@ QByteArray frame(const char *hex)
     return QByteArray::fromHex(hex);
 }
 
-QByteArray sealed(std::array<std::uint8_t, 6> head)
+QByteArray sealed(const RequestHead &head)
 {
     return frameBytes(sealedFrame(head)).toByteArray();
 }
@@ -43,61 +43,37 @@ void TestConfiguration::requestFrames_data()
 {
     QTest::addColumn<QString>("station");
     QTest::addColumn<QString>("start");
-    QTest::addColumn<QString>("button");
+    QTest::addColumn<Button>("button");
     QTest::addColumn<QByteArray>("request");
     QTest::addColumn<QString>("text");
-    QTest::newRow("read parameter 0")
-        << "2"
-        << "0"
-        << "cmdREAD(0)" << frame("02030002000125F9") << "02 03 00 02 00 01 25 F9 ";
-    QTest::newRow("read parameter 6")
-        << "2"
-        << "0"
-        << "cmdREAD(6)" << frame("02030008000105FB") << "02 03 00 08 00 01 05 FB ";
-    QTest::newRow("read parameter 5, short text")
-        << "2"
-        << "0"
-        << "cmdREAD(5)" << sealed({2, 3, 0, 7, 0, 1}) << "02 03 00 07 00 01 ";
-    QTest::newRow("write parameter 0")
-        << "2"
-        << "0"
-        << "cmdSet(0)" << frame("02060A002710901D") << "02 06 0A 00 27 10 90 1D ";
-    QTest::newRow("change address 1 to 1")
-        << "2"
-        << "0"
-        << "cmdChangeID" << frame("01060B0000014A2E") << "01 06 0B 00 00 01 4A 2E ";
-    QTest::newRow("query address")
-        << "9"
-        << "0"
-        << "cmdReadAdd" << frame("FA03000000019181") << "FA 03 00 00 00 01 91 81 ";
-    QTest::newRow("low-point resistance")
-        << "1"
-        << "0"
-        << "cmdRead0" << frame("01030008000105C8") << "01 03 00 08 00 01 05 C8 ";
-    QTest::newRow("high-point resistance")
-        << "1"
-        << "0"
-        << "txtRead100" << frame("01030008000105C8") << "01 03 00 08 00 01 05 C8 ";
-    QTest::newRow("start 250 reads register 0") << "2"
-                                                << "250"
-                                                << "cmdREAD(6)" << sealed({2, 3, 0, 0, 0, 1}) << "";
+    // clang-format off
+    QTest::newRow("read parameter 0") << "2" << "0" << Button{Action::ReadParameter, 0} << frame("02030002000125F9") << "02 03 00 02 00 01 25 F9 ";
+    QTest::newRow("read parameter 6") << "2" << "0" << Button{Action::ReadParameter, 6} << frame("02030008000105FB") << "02 03 00 08 00 01 05 FB ";
+    QTest::newRow("read parameter 5, short text") << "2" << "0" << Button{Action::ReadParameter, 5} << sealed({2, 3, 0, 7, 0, 1}) << "02 03 00 07 00 01 ";
+    QTest::newRow("write parameter 0") << "2" << "0" << Button{Action::WriteParameter, 0} << frame("02060A002710901D") << "02 06 0A 00 27 10 90 1D ";
+    QTest::newRow("change address 1 to 1") << "2" << "0" << Button{Action::ChangeAddress} << frame("01060B0000014A2E") << "01 06 0B 00 00 01 4A 2E ";
+    QTest::newRow("query address") << "9" << "0" << Button{Action::QueryAddress} << frame("FA03000000019181") << "FA 03 00 00 00 01 91 81 ";
+    QTest::newRow("low-point resistance") << "1" << "0" << Button{Action::ReadLowPoint} << frame("01030008000105C8") << "01 03 00 08 00 01 05 C8 ";
+    QTest::newRow("high-point resistance") << "1" << "0" << Button{Action::ReadHighPoint} << frame("01030008000105C8") << "01 03 00 08 00 01 05 C8 ";
+    QTest::newRow("start 250 reads register 0") << "2" << "250" << Button{Action::ReadParameter, 6} << sealed({2, 3, 0, 0, 0, 1}) << "";
+    // clang-format on
 }
 
 void TestConfiguration::requestFrames()
 {
     QFETCH(QString, station);
     QFETCH(QString, start);
-    QFETCH(QString, button);
+    QFETCH(Button, button);
     QFETCH(QByteArray, request);
     QFETCH(QString, text);
     WindowFixture f;
-    f.setText(Field::txtStationID, station);
-    f.setText(Field::txtStartID, start);
-    f.click(button);
+    f.setText(Field::Station, station);
+    f.setText(Field::StartRegister, start);
+    f.click(button.action, button.index);
     QVERIFY(f.messages.shown.isEmpty());
     QTRY_COMPARE(f.pty.received(), request);
     if (!text.isEmpty())
-        QVERIFY2(f.text(Field::txtCommand).startsWith(text), qPrintable(f.text(Field::txtCommand)));
+        QVERIFY2(f.text(Field::Request).startsWith(text), qPrintable(f.text(Field::Request)));
 }
 
 void TestConfiguration::writeConversions_data()
@@ -139,49 +115,47 @@ void TestConfiguration::writeConversions()
     QFETCH(int, lastRead);
     QFETCH(int, sent);
     WindowFixture f;
-    f.setText(Field::txtStationID, QStringLiteral("2"));
+    f.setText(Field::Station, QStringLiteral("2"));
     if (lastRead >= 0) {
-        f.click(lastRead == 7 ? QStringLiteral("cmdRead0")
-                              : QStringLiteral("cmdREAD(%1)").arg(lastRead));
+        if (lastRead == 7)
+            f.click(Action::ReadLowPoint);
+        else
+            f.click(Action::ReadParameter, lastRead);
         QTRY_COMPARE(f.pty.received().size(), 8);
         f.pty.clearReceived();
     }
-    const qint16 pendingBefore = f.state().PendingOp;
-    f.setText(txtsetValue(parameter), typed);
-    f.click(QStringLiteral("cmdSet(%1)").arg(parameter));
+    f.setText(parameterField(parameter), typed);
+    f.click(Action::WriteParameter, parameter);
     if (sent < 0) {
         QCOMPARE(f.messages.shown, QList<Message>{Message(kBadValue)});
-        QCOMPARE(f.state().PendingOp, pendingBefore);
         QCOMPARE(f.pty.received(), QByteArray());
         return;
     }
     QVERIFY(f.messages.shown.isEmpty());
     QTRY_COMPARE(f.pty.received(), sealed({2, 6, 0x0A, std::uint8_t(2 * parameter),
                                            std::uint8_t(sent >> 8), std::uint8_t(sent & 0xFF)}));
-    QCOMPARE(f.state().PendingOp, OpWriteParam);
-    QCOMPARE(f.window->comm().rThreshold(), 6);
-    QCOMPARE(f.text(txtsetValue(parameter)), typed); // the write never changes the field
-    QCOMPARE(f.light(), QStringLiteral("imgConnected"));
+    QCOMPARE(f.window->line().armedLength(), 6);
+    QCOMPARE(f.text(parameterField(parameter)), typed); // the write never changes the field
+    QCOMPARE(f.light(), Light::Green);
 }
 
 void TestConfiguration::writeNeedsAStationByte()
 {
     WindowFixture f;
-    f.setText(Field::txtStationID, QStringLiteral("300"));
-    f.click(QStringLiteral("cmdSet(1)"));
+    f.setText(Field::Station, QStringLiteral("300"));
+    f.click(Action::WriteParameter, 1);
     QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("你输入的设备地址格式有误!")});
-    QCOMPARE(f.state().PendingOp, OpNone);
+    QCOMPARE(f.text(Field::Request), QString());
 
     // With the port closed the write is prepared and shown, and the light turns red.
     f.messages.shown.clear();
-    f.setText(Field::txtStationID, QStringLiteral("2"));
-    f.window->comm().setPortOpen(false);
-    f.click(QStringLiteral("cmdSet(1)"));
+    f.setText(Field::Station, QStringLiteral("2"));
+    f.window->line().close();
+    f.click(Action::WriteParameter, 1);
     QVERIFY(f.messages.shown.isEmpty());
-    QCOMPARE(f.text(Field::txtCommand), QStringLiteral("02 06 0A 02 00 00 2B E1 "));
-    QCOMPARE(f.state().PendingOp, OpWriteParam);
-    QCOMPARE(f.light(), QStringLiteral("imgNotConnected"));
-    QVERIFY(f.state().PortReady);
+    QCOMPARE(f.text(Field::Request), QStringLiteral("02 06 0A 02 00 00 2B E1 "));
+    QCOMPARE(f.light(), Light::Red);
+    QVERIFY(f.exchange().isPortReady());
 }
 
 void TestConfiguration::addressChecks_data()
@@ -192,48 +166,25 @@ void TestConfiguration::addressChecks_data()
     QTest::addColumn<int>("oldByte");
     QTest::addColumn<int>("newByte");
     const QString excl = kRange + QLatin1Char('!');
-    QTest::newRow("1 to 5") << "1"
-                            << "5"
-                            << "" << 1 << 5;
-    QTest::newRow("new 35") << "1"
-                            << "35"
-                            << "" << 1 << 35;
-    QTest::newRow("new 35.9 is 35") << "1"
-                                    << "35.9"
-                                    << "" << 1 << 35;
-    QTest::newRow("old 1.5 is 1") << "1.5"
-                                  << "5"
-                                  << "" << 1 << 5;
-    QTest::newRow("old 100") << "100"
-                             << "5"
-                             << "" << 100 << 5;
-    QTest::newRow("old 255") << "255"
-                             << "5"
-                             << "" << 255 << 5;
-    QTest::newRow("new 36") << "1"
-                            << "36" << excl << 0 << 0;
-    QTest::newRow("new 0") << "1"
-                           << "0" << kRange << 0 << 0;
-    QTest::newRow("new 0.9 is 0") << "1"
-                                  << "0.9" << kRange << 0 << 0;
-    QTest::newRow("old 256") << "256"
-                             << "5" << kRange << 0 << 0;
-    QTest::newRow("old -1") << "-1"
-                            << "5" << kRange << 0 << 0;
-    QTest::newRow("new -1") << "1"
-                            << "-1" << kRange << 0 << 0;
-    QTest::newRow("old -1 new 50: new tested first") << "-1"
-                                                     << "50" << excl << 0 << 0;
-    QTest::newRow("old 0 new 50: zero tested first") << "0"
-                                                     << "50" << kRange << 0 << 0;
-    QTest::newRow("old 300 new 50") << "300"
-                                    << "50" << excl << 0 << 0;
-    QTest::newRow("both empty") << ""
-                                << ""
-                                << "你输入的原设备地址格式有误!" << 0 << 0;
-    QTest::newRow("new not a number") << "1"
-                                      << "五"
-                                      << "你输入的目标设备地址格式有误!" << 0 << 0;
+    // clang-format off
+    QTest::newRow("1 to 5") << "1" << "5" << "" << 1 << 5;
+    QTest::newRow("new 35") << "1" << "35" << "" << 1 << 35;
+    QTest::newRow("new 35.9 is 35") << "1" << "35.9" << "" << 1 << 35;
+    QTest::newRow("old 1.5 is 1") << "1.5" << "5" << "" << 1 << 5;
+    QTest::newRow("old 100") << "100" << "5" << "" << 100 << 5;
+    QTest::newRow("old 255") << "255" << "5" << "" << 255 << 5;
+    QTest::newRow("new 36") << "1" << "36" << excl << 0 << 0;
+    QTest::newRow("new 0") << "1" << "0" << kRange << 0 << 0;
+    QTest::newRow("new 0.9 is 0") << "1" << "0.9" << kRange << 0 << 0;
+    QTest::newRow("old 256") << "256" << "5" << kRange << 0 << 0;
+    QTest::newRow("old -1") << "-1" << "5" << kRange << 0 << 0;
+    QTest::newRow("new -1") << "1" << "-1" << kRange << 0 << 0;
+    QTest::newRow("old -1 new 50: new tested first") << "-1" << "50" << excl << 0 << 0;
+    QTest::newRow("old 0 new 50: zero tested first") << "0" << "50" << kRange << 0 << 0;
+    QTest::newRow("old 300 new 50") << "300" << "50" << excl << 0 << 0;
+    QTest::newRow("both empty") << "" << "" << "你输入的原设备地址格式有误!" << 0 << 0;
+    QTest::newRow("new not a number") << "1" << "五" << "你输入的目标设备地址格式有误!" << 0 << 0;
+    // clang-format on
 }
 
 void TestConfiguration::addressChecks()
@@ -244,91 +195,80 @@ void TestConfiguration::addressChecks()
     QFETCH(int, oldByte);
     QFETCH(int, newByte);
     WindowFixture f;
-    f.setText(txtSetID(0), oldText);
-    f.setText(txtSetID(1), newText);
-    f.click(QStringLiteral("cmdChangeID"));
+    f.setText(Field::CurrentAddress, oldText);
+    f.setText(Field::NewAddress, newText);
+    f.click(Action::ChangeAddress);
     if (!message.isEmpty()) {
         QCOMPARE(f.messages.shown, QList<Message>{Message(message)});
-        QCOMPARE(f.state().PendingOp, OpNone);
-        QCOMPARE(f.text(txtSetID(0)), oldText);
+        QCOMPARE(f.text(Field::Request), QString());
+        QCOMPARE(f.text(Field::CurrentAddress), oldText);
         return;
     }
     QVERIFY(f.messages.shown.isEmpty());
     QTRY_COMPARE(f.pty.received(),
                  sealed({std::uint8_t(oldByte), 6, 0x0B, 0, 0, std::uint8_t(newByte)}));
-    QCOMPARE(f.state().PendingOp, OpChangeAddress);
-    QCOMPARE(f.window->comm().rThreshold(), 6);
+    QCOMPARE(f.window->line().armedLength(), 6);
 }
 
 void TestConfiguration::decoders_data()
 {
-    QTest::addColumn<int>("pendingOp");
-    QTest::addColumn<int>("readTarget");
+    QTest::addColumn<Button>("request"); // whose reply it is
     QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<int>("field");
+    QTest::addColumn<Field>("field");
     QTest::addColumn<QString>("text");
-    const auto param = [](const char *name, int target, const char *hex, const char *text) {
-        QTest::newRow(name) << int(OpReadRegister) << target << frame(hex)
-                            << int(txtsetValue(target)) << QString::fromLatin1(text);
-    };
-    param("p0 65535", 0, "010302FFFF", "6.5535");
-    param("p0 10000", 0, "0103022710", "1.0000");
-    param("p0 500", 0, "01030201F4", "0.0500");
-    param("p3 65535 without sign", 3, "010302FFFF", "65535");
-    param("p6 short reply, byte 4 missing", 6, "01030201", "256");
-    const auto resistance = [](const char *name, int target, const char *hex, const char *text) {
-        QTest::newRow(name) << int(OpReadRegister) << target << frame(hex)
-                            << int(target == kReadTargetRA ? Field::txtRA : Field::txtRB)
-                            << QString::fromLatin1(text);
-    };
-    resistance("RA 10000", kReadTargetRA, "0103022710A278", "100.00");
-    resistance("RB 13880", kReadTargetRB, "0103023638AE36", "138.80");
-    resistance("RB 5", kReadTargetRB, "0103020005", "00.05");
-    resistance("RA 65535", kReadTargetRA, "010302FFFF", "655.35");
+    const auto read = [](int i) { return Button{Action::ReadParameter, i}; };
+    const Button low{Action::ReadLowPoint}, high{Action::ReadHighPoint};
+    const Button change{Action::ChangeAddress}, query{Action::QueryAddress};
+    // clang-format off
+    QTest::newRow("p0 65535") << read(0) << frame("010302FFFF") << Field::Parameter0 << "6.5535";
+    QTest::newRow("p0 10000") << read(0) << frame("0103022710") << Field::Parameter0 << "1.0000";
+    QTest::newRow("p0 500") << read(0) << frame("01030201F4") << Field::Parameter0 << "0.0500";
+    QTest::newRow("p3 65535 without sign") << read(3) << frame("010302FFFF") << Field::Parameter3 << "65535";
+    QTest::newRow("p6 short reply, byte 4 missing") << read(6) << frame("01030201") << Field::Parameter6 << "256";
+    QTest::newRow("RA 10000") << low << frame("0103022710A278") << Field::LowReading << "100.00";
+    QTest::newRow("RB 13880") << high << frame("0103023638AE36") << Field::HighReading << "138.80";
+    QTest::newRow("RB 5") << high << frame("0103020005") << Field::HighReading << "00.05";
+    QTest::newRow("RA 65535") << low << frame("010302FFFF") << Field::LowReading << "655.35";
     // The sensor echoes the address write; the new address is the echoed value's low byte. (The
     // byte at position 3 is always 0 there and turned the station field into the broadcast
     // address.)
-    QTest::newRow("change echo") << int(OpChangeAddress) << 0 << frame("01060B0000054BED")
-                                 << int(Field::txtStationID) << "5";
-    QTest::newRow("change reply too short")
-        << int(OpChangeAddress) << 0 << frame("01060B0000") << int(Field::txtStationID) << "1";
-    QTest::newRow("query reply from 05")
-        << int(OpQueryAddress) << 0 << frame("0503020001") << int(Field::txtStationID) << "5";
-    QTest::newRow("exception is not decoded")
-        << int(OpQueryAddress) << 0 << frame("0583010000") << int(Field::txtStationID) << "1";
+    QTest::newRow("change echo") << change << frame("01060B0000054BED") << Field::Station << "5";
+    QTest::newRow("change reply too short") << change << frame("01060B0000") << Field::Station << "1";
+    QTest::newRow("query reply from 05") << query << frame("0503020001") << Field::Station << "5";
+    QTest::newRow("exception is not decoded") << query << frame("0583010000") << Field::Station << "1";
+    // clang-format on
 }
 
 void TestConfiguration::decoders()
 {
-    QFETCH(int, pendingOp);
-    QFETCH(int, readTarget);
+    QFETCH(Button, request);
     QFETCH(QByteArray, reply);
-    QFETCH(int, field);
+    QFETCH(Field, field);
     QFETCH(QString, text);
     WindowFixture f;
-    f.state().PendingOp = qint16(pendingOp);
-    f.state().ReadTarget = qint16(readTarget);
-    f.window->exchange().handleReply(reply);
-    QCOMPARE(f.text(Field(field)), text);
-    if (pendingOp == OpChangeAddress || pendingOp == OpQueryAddress)
-        QCOMPARE(f.text(txtSetID(0)), text);
+    f.click(request.action, request.index);
+    QTRY_COMPARE(f.pty.received().size(), 8);
+    f.exchange().receive(reply);
+    QCOMPARE(f.text(field), text);
+    if (request.action == Action::ChangeAddress || request.action == Action::QueryAddress)
+        QCOMPARE(f.text(Field::CurrentAddress), text);
 }
 
 void TestConfiguration::lateReplyGoesToTheNewerTarget()
 {
     WindowFixture f;
-    f.click(QStringLiteral("cmdRead0"));
-    f.click(QStringLiteral("cmdREAD(2)"));
+    f.click(Action::ReadLowPoint);
+    f.click(Action::ReadParameter, 2);
     QTRY_COMPARE(f.pty.received().size(), 16);
     f.pty.write(frame("0103022710A278")); // the low-point reply, late
-    QTRY_COMPARE(f.text(txtsetValue(2)), QStringLiteral("10000"));
-    QCOMPARE(f.text(Field::txtRA), QStringLiteral("0"));
+    QTRY_COMPARE(f.text(parameterField(2)), QStringLiteral("10000"));
+    QCOMPARE(f.text(Field::LowReading), QStringLiteral("0"));
 
-    f.click(QStringLiteral("cmdRead0"));
-    f.click(QStringLiteral("txtRead100"));
+    f.click(Action::ReadLowPoint);
+    f.click(Action::ReadHighPoint);
     f.pty.write(frame("0103022710A278"));
-    QTRY_COMPARE(f.text(Field::txtRB), QStringLiteral("100.00"));
-    QCOMPARE(f.text(Field::txtRA), QStringLiteral("0"));
+    QTRY_COMPARE(f.text(Field::HighReading), QStringLiteral("100.00"));
+    QCOMPARE(f.text(Field::LowReading), QStringLiteral("0"));
 }
 
 void TestConfiguration::calibration_data()
@@ -342,10 +282,14 @@ void TestConfiguration::calibration_data()
         QTest::newRow(name) << fields << QString::fromLatin1(slope) << QString::fromLatin1(offset)
                             << QString::fromUtf8(message);
     };
+    // clang-format off
     row("100.2 / 138.8", {"100", "138.5", "100.2", "138.8"}, "9974", "5005", "");
     row("99.8 / 138.9", {"100", "138.5", "99.8", "138.9"}, "9846", "5173", "");
     row("exact", {"100", "138.5", "100", "138.5"}, "10000", "5000", "");
     row("offset -1 ohm", {"100", "138.5", "101", "139.5"}, "10000", "4900", "");
+    // An offset of 0.47 ohm is held as the 32-bit float 0.4699999...; multiplied by 100 in 32 bits
+    // it gives 47, while widened to 64 bits first it would give 46.99999... and so 5046.
+    row("offset 0.47 ohm, a 32-bit product", {"100", "138.5", "99.53", "138.03"}, "10000", "5047", "");
     row("negative slope", {"138.5", "100", "100.2", "138.8"}, "-9975", "28844", "");
     row("read values as shown", {"100", "138.5", "100.20", "138.80"}, "9974", "5005", "");
     row("initial fields", {"100", "138.5", "0", "0"}, "1", "1", "除数不能为零");
@@ -353,6 +297,7 @@ void TestConfiguration::calibration_data()
     row("RH not a number", {"100", "", "100.2", "138.8"}, "1", "1", "你输入的值有误!");
     row("ratio too large", {"0", "1e300", "0", "1e-300"}, "1", "1", "你输入的值有误!");
     row("offset beyond a float", {"0", "1e300", "0", "1e10"}, "1", "1", "你输入的值有误!");
+    // clang-format on
 }
 
 void TestConfiguration::calibration()
@@ -362,13 +307,13 @@ void TestConfiguration::calibration()
     QFETCH(QString, offset);
     QFETCH(QString, message);
     WindowFixture f;
-    const Field inputs[] = {Field::txtRL, Field::TXTRH, Field::txtRA, Field::txtRB};
+    const Field inputs[] = {Field::LowTrue, Field::HighTrue, Field::LowReading, Field::HighReading};
     for (int i = 0; i < 4; ++i)
         f.setText(inputs[i], fields[i]);
-    f.click(QStringLiteral("cmdCatalute"));
+    f.click(Action::Calibrate);
     QCOMPARE(f.messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
-    QCOMPARE(f.text(txtsetValue(4)), slope);
-    QCOMPARE(f.text(txtsetValue(5)), offset);
+    QCOMPARE(f.text(parameterField(4)), slope);
+    QCOMPARE(f.text(parameterField(5)), offset);
     QCOMPARE(f.pty.received(), QByteArray()); // nothing is sent
 }
 

@@ -1,5 +1,6 @@
-#include "modbus/frame.h"
-#include "modbus/hextext.h"
+#include "modbus/crc.h"
+#include "modbus/request.h"
+#include "operator/hextext.h"
 
 #include <QTest>
 
@@ -10,7 +11,7 @@ class TestFrame : public QObject
 private slots:
     void crc_data();
     void crc();
-    void crcCoversUpToJ();
+    void crcOfNothingAndTheFrame();
     void byteRenderings_data();
     void byteRenderings();
     void requestText_data();
@@ -22,34 +23,31 @@ private slots:
 void TestFrame::crc_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("hiByte");
-    QTest::addColumn<int>("loByte");
-    QTest::newRow("measurement 02 03 00 00 00 02")
-        << QByteArray::fromHex("020300000002") << 0xC4 << 0x38;
-    QTest::newRow("01 03 00 00 00 01") << QByteArray::fromHex("010300000001") << 0x84 << 0x0A;
-    QTest::newRow("01 03 00 00 00 02") << QByteArray::fromHex("010300000002") << 0xC4 << 0x0B;
-    QTest::newRow("02 03 00 0A 00 01") << QByteArray::fromHex("0203000A0001") << 0xA4 << 0x3B;
-    QTest::newRow("query FA 03 00 00 00 01") << QByteArray::fromHex("FA0300000001") << 0x91 << 0x81;
-    QTest::newRow("check value 123456789") << QByteArray("123456789") << 0x37 << 0x4B;
+    QTest::addColumn<int>("crc");
+    QTest::newRow("measurement 02 03 00 00 00 02") << QByteArray::fromHex("020300000002") << 0x38C4;
+    QTest::newRow("01 03 00 00 00 01") << QByteArray::fromHex("010300000001") << 0x0A84;
+    QTest::newRow("01 03 00 00 00 02") << QByteArray::fromHex("010300000002") << 0x0BC4;
+    QTest::newRow("02 03 00 0A 00 01") << QByteArray::fromHex("0203000A0001") << 0x3BA4;
+    QTest::newRow("query FA 03 00 00 00 01") << QByteArray::fromHex("FA0300000001") << 0x8191;
+    QTest::newRow("check value 123456789") << QByteArray("123456789") << 0x4B37;
 }
 
 void TestFrame::crc()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(int, hiByte);
-    QFETCH(int, loByte);
-    const CrcBytes crc = Crc16(bytes, int(bytes.size()) - 1);
-    QCOMPARE(int(crc.HiByte), hiByte);
-    QCOMPARE(int(crc.LoByte), loByte);
+    QFETCH(int, crc);
+    QCOMPARE(int(crc16(bytes)), crc);
+    // Sealed, the low-order byte goes first, and the frame checks.
+    const QByteArray frame = sealed(bytes);
+    QCOMPARE(frame.right(2), QByteArray().append(char(crc & 0xFF)).append(char(crc >> 8)));
+    QVERIFY(crcValid(frame));
 }
 
-void TestFrame::crcCoversUpToJ()
+void TestFrame::crcOfNothingAndTheFrame()
 {
-    const QByteArray bytes = QByteArray::fromHex("010300000001FFFF");
-    QCOMPARE(int(Crc16(bytes, 5).HiByte), 0x84);
-    const CrcBytes none = Crc16(bytes, -1);
-    QCOMPARE(int(none.HiByte), 0xFF);
-    QCOMPARE(int(none.LoByte), 0xFF);
+    QCOMPARE(int(crc16({})), 0xFFFF);
+    QVERIFY(!crcValid(QByteArray::fromHex("FFFF")));
+    QVERIFY(!crcValid(QByteArray::fromHex("010300000001840B")));
     // The frame carries the CRC with its low-order byte first.
     const RequestFrame frame = sealedFrame({1, 3, 0, 0, 0, 1});
     QCOMPARE(frameBytes(frame).toByteArray(), QByteArray::fromHex("010300000001840A"));
@@ -60,20 +58,15 @@ void TestFrame::byteRenderings_data()
     QTest::addColumn<int>("byte");
     QTest::addColumn<QString>("twoDigit");
     QTest::addColumn<QString>("shortForm");
-    QTest::newRow("00") << 0x00 << "00"
-                        << "00";
-    QTest::newRow("09") << 0x09 << "09"
-                        << "09";
-    QTest::newRow("0A") << 0x0A << "0A"
-                        << "A";
-    QTest::newRow("0F") << 0x0F << "0F"
-                        << "F";
-    QTest::newRow("10") << 0x10 << "10"
-                        << "10";
-    QTest::newRow("C4") << 0xC4 << "C4"
-                        << "C4";
-    QTest::newRow("FF") << 0xFF << "FF"
-                        << "FF";
+    // clang-format off
+    QTest::newRow("00") << 0x00 << "00" << "00";
+    QTest::newRow("09") << 0x09 << "09" << "09";
+    QTest::newRow("0A") << 0x0A << "0A" << "A";
+    QTest::newRow("0F") << 0x0F << "0F" << "F";
+    QTest::newRow("10") << 0x10 << "10" << "10";
+    QTest::newRow("C4") << 0xC4 << "C4" << "C4";
+    QTest::newRow("FF") << 0xFF << "FF" << "FF";
+    // clang-format on
 }
 
 void TestFrame::byteRenderings()
@@ -81,7 +74,7 @@ void TestFrame::byteRenderings()
     QFETCH(int, byte);
     QFETCH(QString, twoDigit);
     QFETCH(QString, shortForm);
-    QCOMPARE(FormatHex(std::uint8_t(byte)), twoDigit);
+    QCOMPARE(twoDigitHex(std::uint8_t(byte)), twoDigit);
     QCOMPARE(shortHex(std::uint8_t(byte)), shortForm);
 }
 
@@ -90,16 +83,13 @@ void TestFrame::requestText_data()
     QTest::addColumn<QByteArray>("head");
     QTest::addColumn<bool>("shortRendering");
     QTest::addColumn<QString>("text");
-    QTest::newRow("worked example")
-        << QByteArray::fromHex("020300000002") << false << "02 03 00 00 00 02 C4 38 ";
-    QTest::newRow("worked example, short")
-        << QByteArray::fromHex("020300000002") << true << "02 03 00 00 00 02 C4 38 ";
-    QTest::newRow("two-digit") << QByteArray::fromHex("010300000001") << false
-                               << "01 03 00 00 00 01 84 0A ";
-    QTest::newRow("short") << QByteArray::fromHex("010300000001") << true
-                           << "01 03 00 00 00 01 84 A ";
-    QTest::newRow("short register 0A")
-        << QByteArray::fromHex("0203000A0001") << true << "02 03 00 A 00 01 A4 3B ";
+    // clang-format off
+    QTest::newRow("worked example") << QByteArray::fromHex("020300000002") << false << "02 03 00 00 00 02 C4 38 ";
+    QTest::newRow("worked example, short") << QByteArray::fromHex("020300000002") << true << "02 03 00 00 00 02 C4 38 ";
+    QTest::newRow("two-digit") << QByteArray::fromHex("010300000001") << false << "01 03 00 00 00 01 84 0A ";
+    QTest::newRow("short") << QByteArray::fromHex("010300000001") << true << "01 03 00 00 00 01 84 A ";
+    QTest::newRow("short register 0A") << QByteArray::fromHex("0203000A0001") << true << "02 03 00 A 00 01 A4 3B ";
+    // clang-format on
 }
 
 void TestFrame::requestText()

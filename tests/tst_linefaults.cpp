@@ -1,4 +1,5 @@
 #include "scriptedsensor.h"
+#include "sensor/registermap.h"
 #include "windowfixture.h"
 
 #include <QComboBox>
@@ -41,7 +42,7 @@ private:
 
 void choosePortAgain(WindowFixture &f)
 {
-    auto *ports = f.window->control<QComboBox>(QStringLiteral("Combo1"));
+    QComboBox *ports = f.window->list(Choice::Port);
     ports->setCurrentIndex(2);
     QTest::keyClick(ports, Qt::Key_Down);
 }
@@ -70,21 +71,21 @@ void TestLineFaults::deviceVanishesWhilePolling()
         ++answered;
         return kWorkedReply;
     });
-    f.setText(Field::txtTimerSet, QStringLiteral("50"));
-    f.click(QStringLiteral("cmdOneM"));
+    f.setText(Field::PollInterval, QStringLiteral("50"));
+    f.click(Action::StartPolling);
     QTRY_VERIFY(answered >= 3);
 
     sensor.reset();
-    const qint32 eventsBefore = f.state().RxEventCount;
+    const qint32 eventsBefore = f.exchange().eventCount();
     f.pty.closeMaster();
     QTRY_COMPARE(f.messages.texts(), QStringList{kPortClosed});
-    QCOMPARE(f.light(), QStringLiteral("imgNotConnected"));
-    QVERIFY(!f.state().PortReady);
-    QVERIFY(!f.window->comm().portOpen());
+    QCOMPARE(f.light(), Light::Red);
+    QVERIFY(!f.exchange().isPortReady());
+    QVERIFY(!f.window->line().isOpen());
     // One event for the hang-up, not a stream of them, and no more messages while paused.
-    QSignalSpy ticks(&f.window->measurement().timer(), &QTimer::timeout);
+    QSignalSpy ticks(&f.window->measurement().pollTimer(), &QTimer::timeout);
     QTRY_VERIFY(ticks.size() >= 4);
-    QVERIFY(f.state().RxEventCount <= eventsBefore + 2);
+    QVERIFY(f.exchange().eventCount() <= eventsBefore + 2);
     QCOMPARE(f.messages.shown.size(), 1);
 
     // The device is back, as a new pseudo-terminal behind the same port name.
@@ -97,78 +98,78 @@ void TestLineFaults::deviceVanishesWhilePolling()
     });
     choosePortAgain(f);
     QTRY_VERIFY(answeredAfter >= 3);
-    QTRY_COMPARE(f.light(), QStringLiteral("imgConnected"));
+    QTRY_COMPARE(f.light(), Light::Green);
     QCOMPARE(f.messages.shown.size(), 1);
 }
 
 void TestLineFaults::noiseFloodWhilePolling()
 {
     WindowFixture f;
-    f.setText(Field::txtTimerSet, QStringLiteral("50"));
-    f.click(QStringLiteral("cmdOneM"));
+    f.setText(Field::PollInterval, QStringLiteral("50"));
+    f.click(Action::StartPolling);
     QByteArray noise(2 * 1024 * 1024, Qt::Uninitialized);
     QRandomGenerator generator(7140);
     generator.fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
     Flood flood(f.pty, noise);
     qint64 largestBuffer = 0;
-    QSignalSpy ticks(&f.window->measurement().timer(), &QTimer::timeout);
+    QSignalSpy ticks(&f.window->measurement().pollTimer(), &QTimer::timeout);
     QTRY_VERIFY_WITH_TIMEOUT(
-        (largestBuffer = std::max<qint64>(largestBuffer, f.window->comm().inBufferCount()),
+        (largestBuffer = std::max<qint64>(largestBuffer, f.window->line().bytesWaiting()),
          flood.done()),
         60000);
     // The window kept polling through the flood, and the input never piled up.
     QVERIFY(ticks.size() >= 2);
     QVERIFY2(largestBuffer <= 64 * 1024, qPrintable(QString::number(largestBuffer)));
 
-    f.click(QStringLiteral("cmdStopOnce"));
+    f.click(Action::StopPolling);
     f.pty.clearReceived();
-    f.click(QStringLiteral("comDoOnce"));
+    f.click(Action::MeasureOnce);
     QTRY_VERIFY(f.pty.received().endsWith(QByteArray::fromHex("010300000002C40B")));
     f.pty.write(kWorkedReply);
-    QTRY_COMPARE(f.text(Field::txtState), QStringLiteral(" 01 03 04 0F A0 FF 38 B9 27"));
-    QCOMPARE(f.text(txtValue(0)), QStringLiteral("40.00"));
-    QCOMPARE(f.text(txtValue(1)), QStringLiteral("-02.00"));
+    QTRY_COMPARE(f.text(Field::Reply), QStringLiteral(" 01 03 04 0F A0 FF 38 B9 27"));
+    QCOMPARE(f.text(valueField(0)), QStringLiteral("40.00"));
+    QCOMPARE(f.text(valueField(1)), QStringLiteral("-02.00"));
 }
 
 void TestLineFaults::replyOneByteAtATime()
 {
     WindowFixture f;
-    f.click(QStringLiteral("comDoOnce"));
+    f.click(Action::MeasureOnce);
     for (int i = 0; i < kWorkedReply.size() - 1; ++i) {
         f.pty.write(kWorkedReply.mid(i, 1));
-        QTRY_COMPARE(f.window->comm().inBufferCount(), i + 1);
+        QTRY_COMPARE(f.window->line().bytesWaiting(), i + 1);
     }
-    QCOMPARE(f.state().RxEventCount, 0);
+    QCOMPARE(f.exchange().eventCount(), 0);
     f.pty.write(kWorkedReply.right(1));
-    QTRY_COMPARE(f.text(txtValue(1)), QStringLiteral("-02.00"));
-    QCOMPARE(f.state().RxEventCount, 1);
+    QTRY_COMPARE(f.text(valueField(1)), QStringLiteral("-02.00"));
+    QCOMPARE(f.exchange().eventCount(), 1);
 }
 
 void TestLineFaults::twoRepliesBackToBack()
 {
     WindowFixture f;
-    f.click(QStringLiteral("comDoOnce"));
+    f.click(Action::MeasureOnce);
     f.pty.write(kWorkedReply + QByteArray::fromHex("01030400640001F9E7"));
     // Both arrive in the buffer before the handler runs, or the second follows on its own: the
     // values are those of whichever reply came last in one piece, never a mixture.
-    QTRY_VERIFY(f.text(Field::txtState).endsWith(QStringLiteral(" F9 E7")));
-    const QString moisture = f.text(txtValue(0));
+    QTRY_VERIFY(f.text(Field::Reply).endsWith(QStringLiteral(" F9 E7")));
+    const QString moisture = f.text(valueField(0));
     QVERIFY2(moisture == QStringLiteral("40.00") || moisture == QStringLiteral("01.00"),
              qPrintable(moisture));
-    QCOMPARE(f.light(), QStringLiteral("imgConnected"));
+    QCOMPARE(f.light(), Light::Green);
 }
 
 void TestLineFaults::replyLargerThanAnyThreshold()
 {
     WindowFixture f;
-    f.setText(Field::txtDataLength, QStringLiteral("7"));
-    f.click(QStringLiteral("comDoOnce"));
+    f.setText(Field::RegisterCount, QStringLiteral("7"));
+    f.click(Action::MeasureOnce);
     QByteArray big = QByteArray::fromHex("0103FF");
     big.append(QByteArray(600, char(0x7F)));
     f.pty.write(big);
-    QTRY_VERIFY(f.text(Field::txtState).size() >= 3 * 19);
-    QCOMPARE(f.text(txtValue(0)), QStringLiteral("326.39"));
-    QCOMPARE(f.text(txtValue(3)), QStringLiteral("-328.97"));
+    QTRY_VERIFY(f.text(Field::Reply).size() >= 3 * 19);
+    QCOMPARE(f.text(valueField(0)), QStringLiteral("326.39"));
+    QCOMPARE(f.text(valueField(3)), QStringLiteral("-328.97"));
 }
 
 void TestLineFaults::badTextInEveryField()
@@ -178,13 +179,12 @@ void TestLineFaults::badTextInEveryField()
         "",    "   ",      "abc",  "1e309", "-0",
         "nan", "inf",      "0x1F", "1,5",   QString(1000, QLatin1Char('9')),
         "五",  "\u00A0 3", "+"};
-    const QStringList numericFields = {
-        "txtStationID", "txtFunID", "txtStartID", "txtDataLength", "txtTimerSet", "txtSetID(0)",
-        "txtSetID(1)",  "txtRL",    "TXTRH",      "txtRA",         "txtRB"};
-    QStringList buttons = {"comDoOnce", "cmdOneM",    "cmdChangeID", "cmdReadAdd",
-                           "cmdRead0",  "txtRead100", "cmdCatalute", "cmdStopOnce"};
-    for (int i = 0; i < kParameterCount; ++i)
-        buttons << QStringLiteral("cmdREAD(%1)").arg(i) << QStringLiteral("cmdSet(%1)").arg(i);
+    QList<Button> buttons = {{Action::MeasureOnce},   {Action::StartPolling},
+                             {Action::ChangeAddress}, {Action::QueryAddress},
+                             {Action::ReadLowPoint},  {Action::ReadHighPoint},
+                             {Action::Calibrate},     {Action::StopPolling}};
+    for (int i = 0; i < sensor::ParameterCount; ++i)
+        buttons << Button{Action::ReadParameter, i} << Button{Action::WriteParameter, i};
     const QSet<QString> known = {"你输入的设备地址格式有误!",
                                  "你输入的功能码格式有误!",
                                  "你输入的数据长度格式有误!",
@@ -199,12 +199,12 @@ void TestLineFaults::badTextInEveryField()
                                  "除数不能为零"};
 
     for (const QString &text : badTexts) {
-        for (const QString &name : numericFields)
-            f.window->control<QLineEdit>(name)->setText(text);
-        for (int i = 0; i < kParameterCount; ++i)
-            f.setText(txtsetValue(i), text);
-        for (const QString &button : buttons)
-            f.click(button);
+        // Every field the operator types a number into.
+        for (int i = 0; i < FieldCount; ++i)
+            if (auto *edit = qobject_cast<QLineEdit *>(f.window->fieldControl(Field(i))))
+                edit->setText(text);
+        for (const Button &button : buttons)
+            f.click(button.action, button.index);
     }
     for (const Message &m : f.messages.shown)
         QVERIFY2(known.contains(m.text), qPrintable(m.text));

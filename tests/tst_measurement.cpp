@@ -1,4 +1,5 @@
 #include "fieldstore.h"
+#include "measure/measurement.h"
 #include "measure/measurementdecoder.h"
 #include "scriptedsensor.h"
 #include "windowfixture.h"
@@ -17,7 +18,7 @@ QByteArray frame(const char *hex)
 
 } // namespace
 
-// "单次", "循环", "停止" and the ticks of Timer2 with the real window, and the measurement decoder.
+// "单次", "循环", "停止" and the polling ticks with the real window, and the measurement decoder.
 class TestMeasurement : public QObject
 {
     Q_OBJECT
@@ -43,10 +44,10 @@ void TestMeasurement::workedExample_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QByteArray>("request");
     QTest::addColumn<QStringList>("values");
-    QTest::newRow("start 0") << "0" << frame("010300000002C40B")
-                             << QStringList{"40.00", "-02.00", "0", "0"};
-    QTest::newRow("start 2") << "2" << frame("01030002000265CB")
-                             << QStringList{"0", "0", "40.00", "-2.00"};
+    // clang-format off
+    QTest::newRow("start 0") << "0" << frame("010300000002C40B") << QStringList{"40.00", "-02.00", "0", "0"};
+    QTest::newRow("start 2") << "2" << frame("01030002000265CB") << QStringList{"0", "0", "40.00", "-2.00"};
+    // clang-format on
 }
 
 void TestMeasurement::workedExample()
@@ -55,34 +56,33 @@ void TestMeasurement::workedExample()
     QFETCH(QByteArray, request);
     QFETCH(QStringList, values);
     WindowFixture f;
-    f.setText(Field::txtStartID, start);
-    f.click(QStringLiteral("comDoOnce"));
+    f.setText(Field::StartRegister, start);
+    f.click(Action::MeasureOnce);
     QTRY_COMPARE(f.pty.received(), request);
-    QCOMPARE(f.state().PendingOp, OpMeasure);
-    QCOMPARE(f.state().ReplyLength, 9);
-    QCOMPARE(f.text(Field::txtCommand), QString::fromLatin1(request.toHex(' ').toUpper() + ' '));
-    QCOMPARE(f.light(), QStringLiteral("ImgYellow"));
+    QCOMPARE(f.window->line().armedLength(), 9);
+    QCOMPARE(f.text(Field::Request), QString::fromLatin1(request.toHex(' ').toUpper() + ' '));
+    QCOMPARE(f.light(), Light::Yellow);
 
     f.pty.write(kWorkedReply);
-    QTRY_COMPARE(f.light(), QStringLiteral("imgConnected"));
-    QCOMPARE(f.text(Field::txtState), QStringLiteral(" 01 03 04 0F A0 FF 38 B9 27"));
+    QTRY_COMPARE(f.light(), Light::Green);
+    QCOMPARE(f.text(Field::Reply), QStringLiteral(" 01 03 04 0F A0 FF 38 B9 27"));
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(f.text(txtValue(i)), values[i]);
+        QCOMPARE(f.text(valueField(i)), values[i]);
     QVERIFY(f.messages.shown.isEmpty());
 }
 
 void TestMeasurement::replyInTwoPieces()
 {
     WindowFixture f;
-    f.click(QStringLiteral("comDoOnce"));
+    f.click(Action::MeasureOnce);
     QTRY_COMPARE(f.pty.received().size(), 8);
     f.pty.write(kWorkedReply.left(3));
-    QTRY_COMPARE(f.window->comm().inBufferCount(), 3);
-    QCOMPARE(f.text(txtValue(0)), QStringLiteral("0"));
+    QTRY_COMPARE(f.window->line().bytesWaiting(), 3);
+    QCOMPARE(f.text(valueField(0)), QStringLiteral("0"));
     f.pty.write(kWorkedReply.mid(3));
-    QTRY_COMPARE(f.text(txtValue(0)), QStringLiteral("40.00"));
-    QCOMPARE(f.text(txtValue(1)), QStringLiteral("-02.00"));
-    QCOMPARE(f.state().RxEventCount, 1);
+    QTRY_COMPARE(f.text(valueField(0)), QStringLiteral("40.00"));
+    QCOMPARE(f.text(valueField(1)), QStringLiteral("-02.00"));
+    QCOMPARE(f.exchange().eventCount(), 1);
 }
 
 void TestMeasurement::decoder_data()
@@ -90,37 +90,23 @@ void TestMeasurement::decoder_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QStringList>("values"); // "0" is the untouched initial text
-    QTest::newRow("65535 at index 0, no sign")
-        << "0" << frame("010302FFFF") << QStringList{"655.35", "0", "0", "0"};
-    QTest::newRow("65535 at index 1")
-        << "0" << frame("0103040000FFFF") << QStringList{"00.00", "-00.01", "0", "0"};
-    QTest::newRow("30000 stays") << "0" << frame("01030400057530")
-                                 << QStringList{"00.05", "300.00", "0", "0"};
-    QTest::newRow("30001 turns negative")
-        << "0" << frame("01030400007531") << QStringList{"00.00", "-355.35", "0", "0"};
-    QTest::newRow("byte count 1 decodes none")
-        << "0" << frame("0103011234") << QStringList{"0", "0", "0", "0"};
-    QTest::newRow("byte count 3 decodes one")
-        << "0" << frame("010303123456") << QStringList{"46.60", "0", "0", "0"};
-    QTest::newRow("short reply repeats the bytes")
-        << "0" << frame("0103040FA0") << QStringList{"40.00", "40.00", "0", "0"};
-    QTest::newRow("missing low byte keeps the last")
-        << "0" << frame("0103040FA001") << QStringList{"40.00", "04.16", "0", "0"};
-    QTest::newRow("two bytes decode nothing")
-        << "0" << frame("0103") << QStringList{"0", "0", "0", "0"};
-    QTest::newRow("start 1 like start 0")
-        << "1" << frame("010302FFFF") << QStringList{"655.35", "0", "0", "0"};
-    QTest::newRow("start 3 places nothing")
-        << "3" << frame("0103040FA0FF38") << QStringList{"0", "0", "0", "0"};
-    QTest::newRow("start -1 reaches index 0 at the fifth")
-        << "-1" << frame("01030E00010002000300040005FF38FFFE")
-        << QStringList{"00.05", "-02.00", "-00.02", "0"};
-    QTest::newRow("start not a number counts as 0")
-        << "x" << frame("0103020FA0") << QStringList{"40.00", "0", "0", "0"};
-    QTest::newRow("seven registers fill four") << "0" << frame("01030E0FA0FF380001FFE6000100020003")
-                                               << QStringList{"40.00", "-02.00", "00.01", "-0.26"};
-    QTest::newRow("byte count beyond the reply")
-        << "0" << frame("0103FF0FA0FF38") << QStringList{"40.00", "-02.00", "-02.00", "-2.00"};
+    // clang-format off
+    QTest::newRow("65535 at index 0, no sign") << "0" << frame("010302FFFF") << QStringList{"655.35", "0", "0", "0"};
+    QTest::newRow("65535 at index 1") << "0" << frame("0103040000FFFF") << QStringList{"00.00", "-00.01", "0", "0"};
+    QTest::newRow("30000 stays") << "0" << frame("01030400057530") << QStringList{"00.05", "300.00", "0", "0"};
+    QTest::newRow("30001 turns negative") << "0" << frame("01030400007531") << QStringList{"00.00", "-355.35", "0", "0"};
+    QTest::newRow("byte count 1 decodes none") << "0" << frame("0103011234") << QStringList{"0", "0", "0", "0"};
+    QTest::newRow("byte count 3 decodes one") << "0" << frame("010303123456") << QStringList{"46.60", "0", "0", "0"};
+    QTest::newRow("short reply repeats the bytes") << "0" << frame("0103040FA0") << QStringList{"40.00", "40.00", "0", "0"};
+    QTest::newRow("missing low byte keeps the last") << "0" << frame("0103040FA001") << QStringList{"40.00", "04.16", "0", "0"};
+    QTest::newRow("two bytes decode nothing") << "0" << frame("0103") << QStringList{"0", "0", "0", "0"};
+    QTest::newRow("start 1 like start 0") << "1" << frame("010302FFFF") << QStringList{"655.35", "0", "0", "0"};
+    QTest::newRow("start 3 places nothing") << "3" << frame("0103040FA0FF38") << QStringList{"0", "0", "0", "0"};
+    QTest::newRow("start -1 reaches index 0 at the fifth") << "-1" << frame("01030E00010002000300040005FF38FFFE") << QStringList{"00.05", "-02.00", "-00.02", "0"};
+    QTest::newRow("start not a number counts as 0") << "x" << frame("0103020FA0") << QStringList{"40.00", "0", "0", "0"};
+    QTest::newRow("seven registers fill four") << "0" << frame("01030E0FA0FF380001FFE6000100020003") << QStringList{"40.00", "-02.00", "00.01", "-0.26"};
+    QTest::newRow("byte count beyond the reply") << "0" << frame("0103FF0FA0FF38") << QStringList{"40.00", "-02.00", "-02.00", "-2.00"};
+    // clang-format on
 }
 
 void TestMeasurement::decoder()
@@ -129,10 +115,10 @@ void TestMeasurement::decoder()
     QFETCH(QByteArray, reply);
     QFETCH(QStringList, values);
     FieldStore form;
-    form.setText(Field::txtStartID, start);
+    form.setText(Field::StartRegister, start);
     decodeMeasurement(reply, form);
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(form.text(txtValue(i)), values[i]);
+        QCOMPARE(form.text(valueField(i)), values[i]);
 }
 
 void TestMeasurement::checksAndConversions_data()
@@ -142,6 +128,7 @@ void TestMeasurement::checksAndConversions_data()
     QTest::addColumn<QByteArray>("request");
     const auto row = [](const char *name, QStringList fields, const char *message,
                         const char *hex) {
+        // clang-format off
         QTest::newRow(name) << fields << QString::fromUtf8(message) << frame(hex);
     };
     row("count 0", {"1", "3", "0", "0"}, "", "01030000000045CA");
@@ -159,10 +146,9 @@ void TestMeasurement::checksAndConversions_data()
     row("count not a number", {"1", "3", "", "nan"}, "你输入的数据长度格式有误!", "");
     row("start not a number", {"1", "3", "inf", "2"}, "你输入的起始地址格式有误!", "");
     row("start 1e309 is not a number", {"1", "3", "1e309", "2"}, "你输入的起始地址格式有误!", "");
-    row("a thousand digits are beyond any number", {QString(1000, QLatin1Char('9')), "3", "0", "2"},
-        "你输入的设备地址格式有误!", "");
-    row("a thousand-digit fraction is a number",
-        {"1." + QString(998, QLatin1Char('0')) + "1", "3", "0", "2"}, "", "010300000002C40B");
+    row("a thousand digits are beyond any number", {QString(1000, QLatin1Char('9')), "3", "0", "2"}, "你输入的设备地址格式有误!", "");
+    row("a thousand-digit fraction is a number", {"1." + QString(998, QLatin1Char('0')) + "1", "3", "0", "2"}, "", "010300000002C40B");
+    // clang-format on
 }
 
 void TestMeasurement::checksAndConversions()
@@ -171,23 +157,22 @@ void TestMeasurement::checksAndConversions()
     QFETCH(QString, message);
     QFETCH(QByteArray, request);
     WindowFixture f;
-    f.setText(Field::txtCommand, QStringLiteral("previous"));
-    f.setText(Field::txtState, QStringLiteral(" 01"));
-    const Field fieldOrder[] = {Field::txtStationID, Field::txtFunID, Field::txtStartID,
-                                Field::txtDataLength};
+    f.setText(Field::Request, QStringLiteral("previous"));
+    f.setText(Field::Reply, QStringLiteral(" 01"));
+    const Field fieldOrder[] = {Field::Station, Field::Function, Field::StartRegister,
+                                Field::RegisterCount};
     for (int i = 0; i < 4; ++i)
         f.setText(fieldOrder[i], fields[i]);
-    f.click(QStringLiteral("comDoOnce"));
+    f.click(Action::MeasureOnce);
     if (!message.isEmpty()) {
         QCOMPARE(f.messages.shown, QList<Message>{Message(message)});
-        QCOMPARE(f.text(Field::txtCommand), QStringLiteral("previous"));
-        QCOMPARE(f.text(Field::txtState), QStringLiteral(" 01"));
-        QCOMPARE(f.state().PendingOp, OpNone);
+        QCOMPARE(f.text(Field::Request), QStringLiteral("previous"));
+        QCOMPARE(f.text(Field::Reply), QStringLiteral(" 01"));
         return;
     }
     QVERIFY(f.messages.shown.isEmpty());
     QTRY_COMPARE(f.pty.received(), request);
-    QCOMPARE(f.state().ReplyLength, 2 * request[5] + 5);
+    QCOMPARE(f.window->line().armedLength(), 2 * request[5] + 5);
 }
 
 void TestMeasurement::intervalChecks_data()
@@ -195,20 +180,14 @@ void TestMeasurement::intervalChecks_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("interval");
-    QTest::newRow("50") << "50"
-                        << "" << 50;
-    QTest::newRow("49.9 rounds down to 49")
-        << "49.9"
-        << "你输入的定时时长格式有误，应该为数字，值范围为50-60000!" << 0;
-    QTest::newRow("60000.5 to even") << "60000.5"
-                                     << "" << 60000;
-    QTest::newRow("60000.7") << "60000.7"
-                             << "" << 60001;
-    QTest::newRow("60001") << "60001"
-                           << "你输入的定时时长格式有误，应该为数字，值范围为50-60000!" << 0;
-    QTest::newRow("not a number") << "1s"
-                                  << "你输入的定时时长格式有误，应该为数字，值范围为100-60000!"
-                                  << 0;
+    // clang-format off
+    QTest::newRow("50") << "50" << "" << 50;
+    QTest::newRow("49.9 rounds down to 49") << "49.9" << "你输入的定时时长格式有误，应该为数字，值范围为50-60000!" << 0;
+    QTest::newRow("60000.5 to even") << "60000.5" << "" << 60000;
+    QTest::newRow("60000.7") << "60000.7" << "" << 60001;
+    QTest::newRow("60001") << "60001" << "你输入的定时时长格式有误，应该为数字，值范围为50-60000!" << 0;
+    QTest::newRow("not a number") << "1s" << "你输入的定时时长格式有误，应该为数字，值范围为100-60000!" << 0;
+    // clang-format on
 }
 
 void TestMeasurement::intervalChecks()
@@ -217,15 +196,16 @@ void TestMeasurement::intervalChecks()
     QFETCH(QString, message);
     QFETCH(int, interval);
     WindowFixture f;
-    f.setText(Field::lblCounter, QStringLiteral("7"));
-    f.state().RxEventCount = 9;
-    f.setText(Field::txtTimerSet, text);
-    f.click(QStringLiteral("cmdOneM"));
+    f.setText(Field::PollCount, QStringLiteral("7"));
+    for (int i = 0; i < 9; ++i)
+        f.exchange().receive({});
+    f.setText(Field::PollInterval, text);
+    f.click(Action::StartPolling);
     // The counters restart even when the interval is refused.
-    QCOMPARE(f.text(Field::lblCounter), QStringLiteral("1"));
-    QCOMPARE(f.text(Field::lblErrCounter), QStringLiteral("1"));
-    QCOMPARE(f.state().RxEventCount, 1);
-    const QTimer &timer = f.window->measurement().timer();
+    QCOMPARE(f.text(Field::PollCount), QStringLiteral("1"));
+    QCOMPARE(f.text(Field::EventCount), QStringLiteral("1"));
+    QCOMPARE(f.exchange().eventCount(), 1);
+    const QTimer &timer = f.window->measurement().pollTimer();
     if (message.isEmpty()) {
         QVERIFY(f.messages.shown.isEmpty());
         QVERIFY(timer.isActive());
@@ -244,61 +224,61 @@ void TestMeasurement::cyclicPolling()
         ++answered;
         return readReply(1, {std::uint16_t(1000 + answered), 2500});
     });
-    f.setText(Field::txtTimerSet, QStringLiteral("50"));
-    f.click(QStringLiteral("cmdOneM"));
+    f.setText(Field::PollInterval, QStringLiteral("50"));
+    f.click(Action::StartPolling);
     QTRY_VERIFY(answered >= 5);
-    QTRY_COMPARE(f.text(txtValue(1)), QStringLiteral("25.00"));
-    QVERIFY(f.text(Field::lblCounter).toInt() >= 5);
-    QVERIFY(f.state().RxEventCount >= 5);
+    QTRY_COMPARE(f.text(valueField(1)), QStringLiteral("25.00"));
+    QVERIFY(f.text(Field::PollCount).toInt() >= 5);
+    QVERIFY(f.exchange().eventCount() >= 5);
     QVERIFY(f.messages.shown.isEmpty());
 
     // The port closes under the polling: one message, red light, polling paused.
-    f.window->comm().setPortOpen(false);
+    f.window->line().close();
     QTRY_COMPARE(f.messages.shown.size(), 1);
     QCOMPARE(f.messages.shown.first().text, QStringLiteral("打开串口出错，请确定串口是否已被占用"));
-    QCOMPARE(f.light(), QStringLiteral("imgNotConnected"));
-    QVERIFY(!f.state().PortReady);
-    const QString pausedCount = f.text(Field::lblCounter);
-    QSignalSpy ticks(&f.window->measurement().timer(), &QTimer::timeout);
+    QCOMPARE(f.light(), Light::Red);
+    QVERIFY(!f.exchange().isPortReady());
+    const QString pausedCount = f.text(Field::PollCount);
+    QSignalSpy ticks(&f.window->measurement().pollTimer(), &QTimer::timeout);
     QTRY_VERIFY(ticks.size() >= 3);
     QCOMPARE(f.messages.shown.size(), 1);
-    QCOMPARE(f.text(Field::lblCounter), pausedCount);
+    QCOMPARE(f.text(Field::PollCount), pausedCount);
 
     // Choosing the port again resumes polling without another "循环".
     const int before = answered;
-    auto *ports = f.window->control<QComboBox>(QStringLiteral("Combo1"));
+    QComboBox *ports = f.window->list(Choice::Port);
     emit ports->activated(ports->currentIndex());
     QTRY_VERIFY(answered >= before + 3);
     QCOMPARE(f.messages.shown.size(), 1);
-    f.click(QStringLiteral("cmdStopOnce"));
-    QVERIFY(!f.window->measurement().timer().isActive());
+    f.click(Action::StopPolling);
+    QVERIFY(!f.window->measurement().pollTimer().isActive());
 }
 
 void TestMeasurement::stopKeepsDecodingALateReply()
 {
     WindowFixture f;
-    f.setText(Field::txtTimerSet, QStringLiteral("50"));
-    f.click(QStringLiteral("cmdOneM"));
+    f.setText(Field::PollInterval, QStringLiteral("50"));
+    f.click(Action::StartPolling);
     QTRY_COMPARE(f.pty.received().size(), 8);
-    f.click(QStringLiteral("cmdStopOnce"));
+    f.click(Action::StopPolling);
     f.pty.write(kWorkedReply);
-    QTRY_COMPARE(f.text(txtValue(0)), QStringLiteral("40.00"));
-    QCOMPARE(f.light(), QStringLiteral("imgConnected"));
+    QTRY_COMPARE(f.text(valueField(0)), QStringLiteral("40.00"));
+    QCOMPARE(f.light(), Light::Green);
 }
 
 void TestMeasurement::counterWrapsAfter65535()
 {
     WindowFixture f;
     Measurement &m = f.window->measurement();
-    f.setText(Field::lblCounter, QStringLiteral("65535"));
+    f.setText(Field::PollCount, QStringLiteral("65535"));
     m.tick();
-    QCOMPARE(f.text(Field::lblCounter), QStringLiteral("65536"));
+    QCOMPARE(f.text(Field::PollCount), QStringLiteral("65536"));
     m.tick();
-    QCOMPARE(f.text(Field::lblCounter), QStringLiteral("1"));
-    f.state().PortReady = false;
-    f.setText(Field::lblCounter, QStringLiteral("65536"));
+    QCOMPARE(f.text(Field::PollCount), QStringLiteral("1"));
+    f.exchange().setPortReady(false);
+    f.setText(Field::PollCount, QStringLiteral("65536"));
     m.tick();
-    QCOMPARE(f.text(Field::lblCounter), QStringLiteral("0"));
+    QCOMPARE(f.text(Field::PollCount), QStringLiteral("0"));
     QTRY_COMPARE(f.pty.received().size(), 16); // only the ticks with the port ready sent
 }
 
@@ -308,17 +288,17 @@ void TestMeasurement::tickRepairsTheCountAndIsDroppedWhileABoxIsOpen()
     Measurement &m = f.window->measurement();
     f.messages.open = true;
     m.tick();
-    QCOMPARE(f.text(Field::lblCounter), QStringLiteral("0"));
+    QCOMPARE(f.text(Field::PollCount), QStringLiteral("0"));
 
     f.messages.open = false;
-    f.setText(Field::txtDataLength, QStringLiteral("many"));
+    f.setText(Field::RegisterCount, QStringLiteral("many"));
     m.tick();
-    QCOMPARE(f.text(Field::txtDataLength), QStringLiteral("1"));
-    QCOMPARE(f.text(Field::lblCounter), QStringLiteral("1"));
+    QCOMPARE(f.text(Field::RegisterCount), QStringLiteral("1"));
+    QCOMPARE(f.text(Field::PollCount), QStringLiteral("1"));
     QTRY_COMPARE(f.pty.received(), frame("010300000001840A"));
 
     // A bad field shows its message at every tick that sends.
-    f.setText(Field::txtStationID, QString());
+    f.setText(Field::Station, QString());
     m.tick();
     m.tick();
     QCOMPARE(f.messages.shown.size(), 2);

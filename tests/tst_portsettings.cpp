@@ -1,8 +1,10 @@
 #include "windowfixture.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QScopeGuard>
 
@@ -30,6 +32,11 @@ private slots:
     void startUpFailures();
     void startUpOnAPortOutsideTheList();
     void choosingAPortReopensAtTheRateInUse();
+    void choosingFromTheOpenList();
+    void typedTextInTheListsRunsNothing_data();
+    void typedTextInTheListsRunsNothing();
+    void returnInTheUntouchedPortList();
+    void typedRateIsNotSaved();
     void portThatDoesNotOpenIsFoundClosedByTheNextRequest();
     void savingWritesTheExactLine();
     void savingWithoutAPortEntry();
@@ -37,14 +44,24 @@ private slots:
     void savingIntoAFolderThatCannotBeWritten();
 
 private:
-    static QComboBox *list(WindowFixture &f, const char *name)
+    // Shown and active, so that focus moves as it does for an operator.
+    static void showActive(WindowFixture &f)
     {
-        return f.window->control<QComboBox>(QString::fromLatin1(name));
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
     }
-    // The operator picks entry i from the list with the keyboard.
-    static void choose(WindowFixture &f, const char *name, int i)
+    // The operator selects the list's edit text and types over it.
+    static void typeInto(QComboBox *combo, const QString &text)
     {
-        QComboBox *combo = list(f, name);
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo, text);
+    }
+    static QComboBox *list(WindowFixture &f, Choice choice) { return f.window->list(choice); }
+    // The operator picks entry i from the list with the keyboard.
+    static void choose(WindowFixture &f, Choice choice, int i)
+    {
+        QComboBox *combo = list(f, choice);
         combo->setCurrentIndex(i - 1);
         QTest::keyClick(combo, Qt::Key_Down);
         QCOMPARE(combo->currentIndex(), i);
@@ -55,34 +72,34 @@ void TestPortSettings::startUpOpensTheSavedPort()
 {
     WindowFixture f("4,9600\r\n");
     QVERIFY(f.messages.shown.isEmpty());
-    QCOMPARE(list(f, "Combo1")->currentIndex(), 3);
-    QCOMPARE(list(f, "Combo1")->currentText(), QStringLiteral("COM4"));
-    QCOMPARE(list(f, "Combo2")->currentText(), QStringLiteral("9600"));
-    QVERIFY(f.window->comm().portOpen());
+    QCOMPARE(list(f, Choice::Port)->currentIndex(), 3);
+    QCOMPARE(list(f, Choice::Port)->currentText(), QStringLiteral("COM4"));
+    QCOMPARE(list(f, Choice::Rate)->currentText(), QStringLiteral("9600"));
+    QVERIFY(f.window->line().isOpen());
     QCOMPARE(f.pty.line(), (PtyPair::Line{9600, 8, false, 1}));
-    QVERIFY(f.state().PortReady);
-    QCOMPARE(f.text(Field::txtStationID), QStringLiteral("1"));
-    QCOMPARE(f.window->comm().rThreshold(), 1);
+    QVERIFY(f.exchange().isPortReady());
+    QCOMPARE(f.text(Field::Station), QStringLiteral("1"));
+    QCOMPARE(f.window->line().armedLength(), 1);
 }
 
 void TestPortSettings::rateZeroMeansDefault()
 {
     WindowFixture f("4,0\r\n");
     QVERIFY(f.messages.shown.isEmpty());
-    QCOMPARE(list(f, "Combo2")->currentIndex(), 1);
+    QCOMPARE(list(f, Choice::Rate)->currentIndex(), 1);
     QCOMPARE(f.pty.line().baud, 9600);
-    QCOMPARE(f.window->portSettings().settings().CommRate, 9600);
+    QCOMPARE(f.window->portSettings().settings().rate, 9600);
 }
 
 void TestPortSettings::rateOutsideTheListSavesAsFirstEntry()
 {
     WindowFixture f("4,2400\r\n");
     QVERIFY(f.messages.shown.isEmpty());
-    QCOMPARE(list(f, "Combo2")->currentIndex(), -1);
-    QCOMPARE(list(f, "Combo2")->currentText(), QStringLiteral("19200"));
+    QCOMPARE(list(f, Choice::Rate)->currentIndex(), -1);
+    QCOMPARE(list(f, Choice::Rate)->currentText(), QStringLiteral("19200"));
     QCOMPARE(f.pty.line().baud, 2400);
 
-    f.click(QStringLiteral("cmdCom"));
+    f.click(Action::SaveSettings);
     QCOMPARE(f.sandbox.commSet(), QByteArray("4,4800\r\n"));
     QCOMPARE(f.pty.line().baud, 4800);
 }
@@ -92,6 +109,7 @@ void TestPortSettings::startUpFailures_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("shownPort");
     QTest::addColumn<QString>("stationField");
+    // clang-format off
     // A null content means no file at all, "/" a folder in its place.
     QTest::newRow("no comm.set") << QByteArray() << 0 << "2";
     QTest::newRow("a folder") << QByteArray("/") << 0 << "2";
@@ -104,11 +122,10 @@ void TestPortSettings::startUpFailures_data()
     QTest::newRow("port not a number gives 0") << QByteArray("abc,9600") << 0 << "1";
     QTest::newRow("negative rate") << QByteArray("4,-9600") << 4 << "1";
     QTest::newRow("semicolon") << QByteArray("4;9600\r\n") << 0 << "2";
-    QTest::newRow("binary reads as two non-numbers")
-        << QByteArray::fromHex("00FF13C0FFEE0D0A00") << 0 << "1";
-    QTest::newRow("binary without a second field")
-        << QByteArray::fromHex("00FF13C0FFEE0D0A") << 0 << "2";
+    QTest::newRow("binary reads as two non-numbers") << QByteArray::fromHex("00FF13C0FFEE0D0A00") << 0 << "1";
+    QTest::newRow("binary without a second field") << QByteArray::fromHex("00FF13C0FFEE0D0A") << 0 << "2";
     QTest::newRow("endless token") << QByteArray(1 << 20, '7') << 0 << "2";
+    // clang-format on
 }
 
 void TestPortSettings::startUpFailures()
@@ -123,16 +140,16 @@ void TestPortSettings::startUpFailures()
     });
     QCOMPARE(f.messages.texts(), QStringList{startUpError(shownPort)});
     QCOMPARE(f.messages.shown.first().title, kErrorTitle);
-    QCOMPARE(f.text(Field::txtStationID), stationField);
-    QCOMPARE(list(f, "Combo1")->currentIndex(), -1);
-    QCOMPARE(list(f, "Combo2")->currentIndex(), -1);
-    QVERIFY(!f.window->comm().portOpen());
-    QVERIFY(!f.state().PortReady);
+    QCOMPARE(f.text(Field::Station), stationField);
+    QCOMPARE(list(f, Choice::Port)->currentIndex(), -1);
+    QCOMPARE(list(f, Choice::Rate)->currentIndex(), -1);
+    QVERIFY(!f.window->line().isOpen());
+    QVERIFY(!f.exchange().isPortReady());
 
     // The window stays usable: choosing the port opens it.
-    choose(f, "Combo1", 3);
-    QVERIFY(f.window->comm().portOpen());
-    QVERIFY(f.state().PortReady);
+    choose(f, Choice::Port, 3);
+    QVERIFY(f.window->line().isOpen());
+    QVERIFY(f.exchange().isPortReady());
 }
 
 void TestPortSettings::startUpOnAPortOutsideTheList()
@@ -140,11 +157,11 @@ void TestPortSettings::startUpOnAPortOutsideTheList()
     // Blanks, line ends and anything after the second number are passed over.
     WindowFixture f(" \r\n 17 \r\n 9600 trailing words\r\n");
     QVERIFY(f.messages.shown.isEmpty());
-    QCOMPARE(f.window->portSettings().settings().CommNum, 17);
-    QCOMPARE(list(f, "Combo1")->currentIndex(), -1);
-    QCOMPARE(list(f, "Combo2")->currentIndex(), 1);
-    QVERIFY(!f.window->comm().portOpen());
-    QVERIFY(!f.state().PortReady);
+    QCOMPARE(f.window->portSettings().settings().port, 17);
+    QCOMPARE(list(f, Choice::Port)->currentIndex(), -1);
+    QCOMPARE(list(f, Choice::Rate)->currentIndex(), 1);
+    QVERIFY(!f.window->line().isOpen());
+    QVERIFY(!f.exchange().isPortReady());
 }
 
 void TestPortSettings::choosingAPortReopensAtTheRateInUse()
@@ -152,49 +169,126 @@ void TestPortSettings::choosingAPortReopensAtTheRateInUse()
     WindowFixture f("4,9600\r\n");
     PtyPair other;
     f.sandbox.linkPort(5, other.slavePath());
-    list(f, "Combo2")->setCurrentIndex(3); // 19200 shown, not in use
+    list(f, Choice::Rate)->setCurrentIndex(3); // 19200 shown, not in use
 
-    choose(f, "Combo1", 4);
+    choose(f, Choice::Port, 4);
     QVERIFY(f.messages.shown.isEmpty());
-    QCOMPARE(f.window->comm().deviceName(), other.slavePath());
+    QCOMPARE(f.window->line().device(), other.slavePath());
     QCOMPARE(other.line().baud, 9600);
-    QCOMPARE(f.window->portSettings().settings().CommNum, 5);
+    QCOMPARE(f.window->portSettings().settings().port, 5);
     QCOMPARE(f.sandbox.commSet(), QByteArray("4,9600\r\n")); // choosing saves nothing
 
     // Choosing the same entry again reopens it.
-    f.window->comm().setPortOpen(false);
-    choose(f, "Combo1", 4);
-    QVERIFY(f.window->comm().portOpen());
+    f.window->line().close();
+    choose(f, Choice::Port, 4);
+    QVERIFY(f.window->line().isOpen());
+}
+
+void TestPortSettings::choosingFromTheOpenList()
+{
+    WindowFixture f("4,9600\r\n");
+    PtyPair other;
+    f.sandbox.linkPort(5, other.slavePath());
+    showActive(f);
+    QComboBox *ports = list(f, Choice::Port);
+    ports->showPopup();
+    QTest::keyClick(ports->view(), Qt::Key_Down);
+    QTest::keyClick(ports->view(), Qt::Key_Return);
+    QCOMPARE(ports->currentIndex(), 4);
+    QCOMPARE(f.window->line().device(), other.slavePath());
+    QVERIFY(f.messages.shown.isEmpty());
+}
+
+void TestPortSettings::typedTextInTheListsRunsNothing_data()
+{
+    QTest::addColumn<Choice>("choice");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    // clang-format off
+    QTest::newRow("port COM5, Tab") << Choice::Port << "COM5" << int(Qt::Key_Tab);
+    QTest::newRow("port com5, Tab") << Choice::Port << "com5" << int(Qt::Key_Tab);
+    QTest::newRow("port COM5, Return") << Choice::Port << "COM5" << int(Qt::Key_Return);
+    QTest::newRow("port com5, Return") << Choice::Port << "com5" << int(Qt::Key_Return);
+    QTest::newRow("port C is not completed") << Choice::Port << "C" << int(Qt::Key_Tab);
+    QTest::newRow("rate 4800, Tab") << Choice::Rate << "4800" << int(Qt::Key_Tab);
+    QTest::newRow("rate 4800, Return") << Choice::Rate << "4800" << int(Qt::Key_Return);
+    // clang-format on
+}
+
+// Typed text stays as typed and selects nothing, whatever key follows and when the field loses
+// focus to a button; the measurement goes out on the port chosen before.
+void TestPortSettings::typedTextInTheListsRunsNothing()
+{
+    QFETCH(Choice, choice);
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    WindowFixture f("4,9600\r\n");
+    showActive(f);
+    QComboBox *combo = list(f, choice);
+    const int selected = combo->currentIndex();
+    typeInto(combo, typed);
+    QTest::keyClick(combo, Qt::Key(key));
+    f.click(Action::MeasureOnce);
+    QCOMPARE(combo->currentIndex(), selected);
+    QCOMPARE(combo->currentText(), typed);
+    QVERIFY(f.messages.shown.isEmpty());
+    QCOMPARE(f.window->line().device(), f.pty.slavePath());
+    QTRY_COMPARE(f.pty.received(), QByteArray::fromHex("010300000002C40B"));
+}
+
+void TestPortSettings::returnInTheUntouchedPortList()
+{
+    WindowFixture f(QByteArray{});
+    f.messages.shown.clear();
+    showActive(f);
+    QComboBox *ports = list(f, Choice::Port);
+    ports->setFocus();
+    QTest::keyClick(ports, Qt::Key_Return);
+    QTest::keyClick(ports, Qt::Key_Tab);
+    QCOMPARE(ports->currentIndex(), -1);
+    QCOMPARE(ports->currentText(), QStringLiteral("COM4"));
+    QVERIFY(!f.window->line().isOpen());
+    QVERIFY(f.messages.shown.isEmpty());
+}
+
+void TestPortSettings::typedRateIsNotSaved()
+{
+    WindowFixture f("4,2400\r\n");
+    showActive(f);
+    typeInto(list(f, Choice::Rate), QStringLiteral("9600"));
+    f.click(Action::SaveSettings);
+    QCOMPARE(list(f, Choice::Rate)->currentIndex(), -1);
+    QCOMPARE(f.sandbox.commSet(), QByteArray("4,4800\r\n"));
 }
 
 void TestPortSettings::portThatDoesNotOpenIsFoundClosedByTheNextRequest()
 {
     WindowFixture f("4,9600\r\n");
-    choose(f, "Combo1", 5); // COM6: no link, and no /dev/ttyS5 here
+    choose(f, Choice::Port, 5); // COM6: no link, and no /dev/ttyS5 here
     QVERIFY(f.messages.shown.isEmpty());
-    QVERIFY(!f.window->comm().portOpen());
-    QVERIFY(f.state().PortReady);
+    QVERIFY(!f.window->line().isOpen());
+    QVERIFY(f.exchange().isPortReady());
 
-    f.click(QStringLiteral("comDoOnce"));
+    f.click(Action::MeasureOnce);
     QCOMPARE(f.messages.texts(), QStringList{kPortClosed});
-    QVERIFY(!f.state().PortReady);
-    QCOMPARE(f.light(), QStringLiteral("imgNotConnected"));
+    QVERIFY(!f.exchange().isPortReady());
+    QCOMPARE(f.light(), Light::Red);
 }
 
 void TestPortSettings::savingWritesTheExactLine()
 {
     WindowFixture f("4,9600\r\n");
-    list(f, "Combo2")->setCurrentIndex(3);
-    f.click(QStringLiteral("cmdCom"));
+    list(f, Choice::Rate)->setCurrentIndex(3);
+    f.click(Action::SaveSettings);
     QCOMPARE(f.sandbox.commSet(), QByteArray("4,19200\r\n"));
     QCOMPARE(f.messages.shown.size(), 1);
     QCOMPARE(f.messages.shown.first(),
              Message(QStringLiteral("串口设置保存成功"), QStringLiteral("系统提示")));
-    QVERIFY(f.window->comm().portOpen());
+    QVERIFY(f.window->line().isOpen());
     QCOMPARE(f.pty.line().baud, 19200);
-    QVERIFY(f.state().PortReady);
+    QVERIFY(f.exchange().isPortReady());
 
-    f.click(QStringLiteral("cmdCom"));
+    f.click(Action::SaveSettings);
     QCOMPARE(f.sandbox.commSet(), QByteArray("4,19200\r\n"));
     QCOMPARE(f.messages.shown.size(), 2);
 }
@@ -203,11 +297,11 @@ void TestPortSettings::savingWithoutAPortEntry()
 {
     WindowFixture f(QByteArray{});
     f.messages.shown.clear();
-    f.click(QStringLiteral("cmdCom"));
+    f.click(Action::SaveSettings);
     QCOMPARE(f.messages.shown.size(), 1);
     QCOMPARE(f.messages.shown.first(), Message(QStringLiteral("请选择端口")));
     QVERIFY(!QFile::exists(f.sandbox.folder() + QStringLiteral("/comm.set")));
-    QVERIFY(!f.state().PortReady);
+    QVERIFY(!f.exchange().isPortReady());
 }
 
 void TestPortSettings::savingFailureIsReported()
@@ -217,15 +311,15 @@ void TestPortSettings::savingFailureIsReported()
     const QString path = f.sandbox.folder() + QStringLiteral("/comm.set");
     QVERIFY(QFile::remove(path));
     QVERIFY(QDir().mkdir(path));
-    f.click(QStringLiteral("cmdCom"));
+    f.click(Action::SaveSettings);
     QCOMPARE(f.messages.shown.size(), 1);
     const Message shown = f.messages.shown.first();
     QCOMPARE(shown.title, QStringLiteral("系统提示"));
     QVERIFY2(shown.text.startsWith(QStringLiteral("串口设置保存失败：") + path),
              qPrintable(shown.text));
     // The port is opened all the same.
-    QVERIFY(f.window->comm().portOpen());
-    QVERIFY(f.state().PortReady);
+    QVERIFY(f.window->line().isOpen());
+    QVERIFY(f.exchange().isPortReady());
 }
 
 void TestPortSettings::savingIntoAFolderThatCannotBeWritten()
@@ -247,8 +341,8 @@ void TestPortSettings::savingIntoAFolderThatCannotBeWritten()
         QSKIP("cannot make a folder unwritable here");
     }
 
-    list(f, "Combo2")->setCurrentIndex(3);
-    f.click(QStringLiteral("cmdCom"));
+    list(f, Choice::Rate)->setCurrentIndex(3);
+    f.click(Action::SaveSettings);
     QCOMPARE(f.messages.shown.size(), 1);
     QVERIFY2(f.messages.shown.first().text.startsWith(QStringLiteral("串口设置保存失败：")),
              qPrintable(f.messages.shown.first().text));

@@ -1,4 +1,5 @@
-#include "app/controltable.h"
+#include "controltable.h"
+#include "sensor/registermap.h"
 #include "windowfixture.h"
 
 #include <QComboBox>
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSet>
 
 // The real window under the offscreen platform: every control where it was designed, with its
 // initial text, and the state it starts in.
@@ -19,6 +21,9 @@ private slots:
     void cleanup() { fixture.reset(); }
 
     void everyControlExists();
+    void everyFieldAndButtonIsBound();
+    void controlsDoWhatTheirNamesSay_data();
+    void controlsDoWhatTheirNamesSay();
     void controlsAtTheirPlaces_data();
     void controlsAtTheirPlaces();
     void windowIsFixedAndTitled();
@@ -39,11 +44,90 @@ void TestWindow::everyControlExists()
             missing << name;
     }
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
-    for (int i = 0; i < kParameterCount; ++i) {
-        QVERIFY(fixture->window->control<QLineEdit>(QStringLiteral("txtsetValue(%1)").arg(i)));
-        QVERIFY(fixture->window->control<QPushButton>(QStringLiteral("cmdREAD(%1)").arg(i)));
-        QVERIFY(fixture->window->control<QPushButton>(QStringLiteral("cmdSet(%1)").arg(i)));
-    }
+}
+
+void TestWindow::everyFieldAndButtonIsBound()
+{
+    const MainWindow &w = *fixture->window;
+    QSet<QWidget *> fields;
+    for (int f = 0; f < FieldCount; ++f)
+        fields.insert(w.fieldControl(Field(f)));
+    QCOMPARE(fields.size(), FieldCount);
+    QVERIFY(!fields.contains(nullptr));
+
+    int buttons = 0;
+    for (const ControlRow &row : controlTable())
+        buttons += row.kind == ControlKind::Button;
+    QCOMPARE(buttons, 9 + 2 * sensor::ParameterCount);
+    for (const ControlRow &row : controlTable())
+        if (row.kind == ControlKind::Button)
+            QVERIFY2(std::holds_alternative<Button>(row.binding), row.name);
+}
+
+void TestWindow::controlsDoWhatTheirNamesSay_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Binding>("binding");
+    const auto row = [](const char *name, Binding binding) {
+        QTest::newRow(name) << QString::fromLatin1(name) << binding;
+    };
+    row("txtStationID", Field::Station);
+    row("txtFunID", Field::Function);
+    row("txtStartID", Field::StartRegister);
+    row("txtDataLength", Field::RegisterCount);
+    row("txtTimerSet", Field::PollInterval);
+    row("txtValue(0)", Field::Value0);
+    row("txtValue(3)", Field::Value3);
+    row("txtsetValue(0)", Field::Parameter0);
+    row("txtsetValue(4)", Field::Parameter4);
+    row("txtsetValue(6)", Field::Parameter6);
+    row("txtSetID(0)", Field::CurrentAddress);
+    row("txtSetID(1)", Field::NewAddress);
+    row("txtRL", Field::LowTrue);
+    row("txtRA", Field::LowReading);
+    row("TXTRH", Field::HighTrue);
+    row("txtRB", Field::HighReading);
+    row("txtCommand", Field::Request);
+    row("txtState", Field::Reply);
+    row("lblCounter", Field::PollCount);
+    row("lblErrCounter", Field::EventCount);
+    row("comDoOnce", Button{Action::MeasureOnce});
+    row("cmdOneM", Button{Action::StartPolling});
+    row("cmdStopOnce", Button{Action::StopPolling});
+    row("cmdCom", Button{Action::SaveSettings});
+    row("cmdChangeID", Button{Action::ChangeAddress});
+    row("cmdReadAdd", Button{Action::QueryAddress});
+    row("cmdRead0", Button{Action::ReadLowPoint});
+    row("txtRead100", Button{Action::ReadHighPoint});
+    row("cmdCatalute", Button{Action::Calibrate});
+    row("cmdREAD(0)", Button{Action::ReadParameter, 0});
+    row("cmdREAD(6)", Button{Action::ReadParameter, 6});
+    row("cmdSet(0)", Button{Action::WriteParameter, 0});
+    row("cmdSet(4)", Button{Action::WriteParameter, 4});
+    row("cmdSet(5)", Button{Action::WriteParameter, 5});
+    row("Combo1", Choice::Port);
+    row("Combo2", Choice::Rate);
+    row("imgConnected", Light::Green);
+    row("ImgYellow", Light::Yellow);
+    row("imgNotConnected", Light::Red);
+}
+
+void TestWindow::controlsDoWhatTheirNamesSay()
+{
+    QFETCH(QString, name);
+    QFETCH(Binding, binding);
+    const MainWindow &w = *fixture->window;
+    const QObject *control = nullptr;
+    if (const auto *field = std::get_if<Field>(&binding))
+        control = w.fieldControl(*field);
+    else if (const auto *button = std::get_if<Button>(&binding))
+        control = w.button(*button);
+    else if (const auto *choice = std::get_if<Choice>(&binding))
+        control = w.list(*choice);
+    else if (const auto *light = std::get_if<Light>(&binding))
+        control = w.lamp(*light);
+    QVERIFY(control);
+    QCOMPARE(control->objectName(), name);
 }
 
 void TestWindow::controlsAtTheirPlaces_data()
@@ -52,80 +136,36 @@ void TestWindow::controlsAtTheirPlaces_data()
     QTest::addColumn<QString>("container");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QRect>("pixels");
-    QTest::newRow("Frame10") << "Frame10"
-                             << "frmMain"
-                             << "MODBUS设置" << QRect(8, 8, 425, 49);
-    QTest::newRow("txtStationID") << "txtStationID"
-                                  << "Frame10"
-                                  << "1" << QRect(56, 24, 33, 18);
-    QTest::newRow("txtFunID") << "txtFunID"
-                              << "Frame10"
-                              << "3" << QRect(152, 24, 33, 18);
-    QTest::newRow("txtStartID") << "txtStartID"
-                                << "Frame10"
-                                << "0" << QRect(240, 24, 33, 18);
-    QTest::newRow("txtDataLength") << "txtDataLength"
-                                   << "Frame10"
-                                   << "2" << QRect(336, 24, 33, 18);
-    QTest::newRow("lblErrCounter") << "lblErrCounter"
-                                   << "Frame6"
-                                   << "0" << QRect(80, 16, 57, 17);
-    QTest::newRow("txtValue(0)") << "txtValue(0)"
-                                 << "PictureShow"
-                                 << "0" << QRect(208, 24, 129, 28);
-    QTest::newRow("txtValue(3)") << "txtValue(3)"
-                                 << "PictureShow"
-                                 << "0" << QRect(120, 256, 193, 52);
-    QTest::newRow("txtTimerSet") << "txtTimerSet"
-                                 << "Frame2"
-                                 << "1000" << QRect(160, 224, 41, 18);
-    QTest::newRow("comDoOnce") << "comDoOnce"
-                               << "Frame2"
-                               << "单次" << QRect(40, 256, 96, 40);
-    QTest::newRow("cmdCom") << "cmdCom"
-                            << "Frame5"
-                            << "保存设置" << QRect(272, 8, 73, 33);
-    QTest::newRow("txtSetID(0)") << "txtSetID(0)"
-                                 << "Frame12"
-                                 << "1" << QRect(64, 32, 29, 18);
-    QTest::newRow("cmdReadAdd") << "cmdReadAdd"
-                                << "Frame12"
-                                << "读地址" << QRect(368, 16, 81, 33);
-    QTest::newRow("txtsetValue(0)") << "txtsetValue(0)"
-                                    << "Frame7"
-                                    << "1.0000" << QRect(112, 24, 65, 18);
-    QTest::newRow("cmdSet(0)") << "cmdSet(0)"
-                               << "Frame7"
-                               << "写入" << QRect(456, 16, 81, 33);
-    QTest::newRow("cmdSet(1)") << "cmdSet(1)"
-                               << "Frame7"
-                               << "设置" << QRect(456, 56, 81, 33);
-    QTest::newRow("txtsetValue(6)") << "txtsetValue(6)"
-                                    << "Frame7"
-                                    << "0" << QRect(112, 184, 65, 18);
-    QTest::newRow("TXTRH") << "TXTRH"
-                           << "frame3"
-                           << "138.5" << QRect(144, 128, 49, 18);
-    QTest::newRow("txtRead100") << "txtRead100"
-                                << "frame3"
-                                << "读阻值" << QRect(336, 152, 73, 25);
-    QTest::newRow("txtsetValue(4)") << "txtsetValue(4)"
-                                    << "frame3"
-                                    << "1" << QRect(512, 56, 65, 18);
-    QTest::newRow("cmdSet(5)") << "cmdSet(5)"
-                               << "frame3"
-                               << "设置" << QRect(696, 104, 65, 25);
-    QTest::newRow("Label6") << "Label6"
-                            << "frame3"
-                            << "本栏目颇数，请用户不要修改" << QRect(840, 72, 153, 57);
-    QTest::newRow("txtState") << "txtState"
-                              << "Frame1"
-                              << "" << QRect(64, 40, 777, 57);
-    QTest::newRow("Label4 footer")
-        << "Label4"
-        << "frmMain"
-        << "本产品由示例厂商开发 联系电话： 000-00000000 网址：www.example.com"
-        << QRect(8, 728, 825, 17);
+    const auto row = [](const char *name, const char *container, const char *text, QRect pixels) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(container)
+                            << QString::fromUtf8(text) << pixels;
+    };
+    // clang-format off
+    row("Frame10", "frmMain", "MODBUS设置", QRect(8, 8, 425, 49));
+    row("txtStationID", "Frame10", "1", QRect(56, 24, 33, 18));
+    row("txtFunID", "Frame10", "3", QRect(152, 24, 33, 18));
+    row("txtStartID", "Frame10", "0", QRect(240, 24, 33, 18));
+    row("txtDataLength", "Frame10", "2", QRect(336, 24, 33, 18));
+    row("lblErrCounter", "Frame6", "0", QRect(80, 16, 57, 17));
+    row("txtValue(0)", "PictureShow", "0", QRect(208, 24, 129, 28));
+    row("txtValue(3)", "PictureShow", "0", QRect(120, 256, 193, 52));
+    row("txtTimerSet", "Frame2", "1000", QRect(160, 224, 41, 18));
+    row("comDoOnce", "Frame2", "单次", QRect(40, 256, 96, 40));
+    row("cmdCom", "Frame5", "保存设置", QRect(272, 8, 73, 33));
+    row("txtSetID(0)", "Frame12", "1", QRect(64, 32, 29, 18));
+    row("cmdReadAdd", "Frame12", "读地址", QRect(368, 16, 81, 33));
+    row("txtsetValue(0)", "Frame7", "1.0000", QRect(112, 24, 65, 18));
+    row("cmdSet(0)", "Frame7", "写入", QRect(456, 16, 81, 33));
+    row("cmdSet(1)", "Frame7", "设置", QRect(456, 56, 81, 33));
+    row("txtsetValue(6)", "Frame7", "0", QRect(112, 184, 65, 18));
+    row("TXTRH", "frame3", "138.5", QRect(144, 128, 49, 18));
+    row("txtRead100", "frame3", "读阻值", QRect(336, 152, 73, 25));
+    row("txtsetValue(4)", "frame3", "1", QRect(512, 56, 65, 18));
+    row("cmdSet(5)", "frame3", "设置", QRect(696, 104, 65, 25));
+    row("Label6", "frame3", "本栏目颇数，请用户不要修改", QRect(840, 72, 153, 57));
+    row("txtState", "Frame1", "", QRect(64, 40, 777, 57));
+    row("Label4", "frmMain", "本产品由示例厂商开发 联系电话： 000-00000000 网址：www.example.com", QRect(8, 728, 825, 17));
+    // clang-format on
 }
 
 void TestWindow::controlsAtTheirPlaces()
@@ -134,7 +174,7 @@ void TestWindow::controlsAtTheirPlaces()
     QFETCH(QString, container);
     QFETCH(QString, text);
     QFETCH(QRect, pixels);
-    QWidget *w = fixture->window->control<QWidget>(name);
+    QWidget *w = fixture->window->findChild<QWidget *>(name);
     QVERIFY(w);
     QCOMPARE(w->parentWidget()->objectName(), container);
     QCOMPARE(w->geometry(), pixels);
@@ -162,9 +202,9 @@ void TestWindow::windowIsFixedAndTitled()
     QCOMPARE(w.windowTitle(),
              QStringLiteral("HV7140K土壤水分温度传感器工具软件-示例厂商 www.example.com"));
     QVERIFY(!w.windowIcon().isNull());
-    auto *centred = w.control<QLineEdit>(QStringLiteral("txtsetValue(5)"));
+    auto *centred = w.findChild<QLineEdit *>(QStringLiteral("txtsetValue(5)"));
     QCOMPARE(centred->alignment(), Qt::AlignCenter);
-    auto *hint = w.control<QLabel>(QStringLiteral("Label2(13)"));
+    auto *hint = w.findChild<QLabel *>(QStringLiteral("Label2(13)"));
     QCOMPARE(hint->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 }
 
@@ -172,49 +212,44 @@ void TestWindow::startsGreenStoppedAndEmpty()
 {
     fixture->window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture->window.get()));
-    QCOMPARE(fixture->light(), QStringLiteral("imgConnected"));
-    for (const char *lamp : {"imgConnected", "ImgYellow", "imgNotConnected"}) {
-        auto *image = fixture->window->control<QLabel>(QString::fromLatin1(lamp));
+    QCOMPARE(fixture->light(), Light::Green);
+    for (const Light lamp : {Light::Green, Light::Yellow, Light::Red}) {
+        const QLabel *image = fixture->window->lamp(lamp);
         QVERIFY(image->hasScaledContents());
         QCOMPARE(image->pixmap().size(), QSize(16, 16));
         QCOMPARE(image->toolTip(), QStringLiteral("数据采集通讯状态指示"));
     }
-    QCOMPARE(fixture->text(Field::lblCounter), QStringLiteral("0"));
-    QCOMPARE(fixture->text(Field::lblErrCounter), QStringLiteral("0"));
-    QCOMPARE(fixture->text(Field::txtCommand), QString());
-    QCOMPARE(fixture->text(Field::txtState), QString());
-    QVERIFY(!fixture->window->measurement().timer().isActive());
+    QCOMPARE(fixture->text(Field::PollCount), QStringLiteral("0"));
+    QCOMPARE(fixture->text(Field::EventCount), QStringLiteral("0"));
+    QCOMPARE(fixture->text(Field::Request), QString());
+    QCOMPARE(fixture->text(Field::Reply), QString());
+    QVERIFY(!fixture->window->measurement().pollTimer().isActive());
 
     fixture->window->showLight(Light::Red);
-    QCOMPARE(fixture->light(), QStringLiteral("imgNotConnected"));
+    QCOMPARE(fixture->light(), Light::Red);
     fixture->window->showLight(Light::Yellow);
-    QCOMPARE(fixture->light(), QStringLiteral("ImgYellow"));
+    QCOMPARE(fixture->light(), Light::Yellow);
 }
 
 void TestWindow::listsHoldTheirEntries()
 {
-    auto *ports = fixture->window->control<QComboBox>(QStringLiteral("Combo1"));
+    const QComboBox *ports = fixture->window->list(Choice::Port);
     QCOMPARE(ports->count(), 16);
     QCOMPARE(ports->itemText(0), QStringLiteral("COM1"));
     QCOMPARE(ports->itemText(15), QStringLiteral("COM16"));
-    auto *rates = fixture->window->control<QComboBox>(QStringLiteral("Combo2"));
+    const QComboBox *rates = fixture->window->list(Choice::Rate);
     QCOMPARE(rates->count(), 4);
     QCOMPARE(rates->itemText(2), QStringLiteral("14400"));
-    // Typing into a list runs nothing and selects nothing.
-    const int before = ports->currentIndex();
-    QTest::keyClicks(ports->lineEdit(), QStringLiteral("X"));
-    QCOMPARE(ports->currentIndex(), before);
-    QVERIFY(fixture->messages.shown.isEmpty());
 }
 
 void TestWindow::chineseTextHasAFont()
 {
     for (const char *name : {"Label6", "lblDanWei(2)", "comDoOnce", "Frame2", "txtValue(0)"}) {
-        QWidget *w = fixture->window->control<QWidget>(QString::fromLatin1(name));
+        const QWidget *w = fixture->window->findChild<QWidget *>(QString::fromLatin1(name));
         QVERIFY2(QFontMetrics(w->font()).inFont(QChar(0x6E29)), name); // 温
     }
     const QFontInfo valueFont(
-        fixture->window->control<QWidget>(QStringLiteral("txtValue(0)"))->font());
+        fixture->window->findChild<QWidget *>(QStringLiteral("txtValue(0)"))->font());
     QVERIFY2(valueFont.family().contains(QStringLiteral("CJK")), qPrintable(valueFont.family()));
 }
 

@@ -35,7 +35,7 @@ private:
     int m_done = 0;
 };
 
-// The tool's exchange path: Measurement's single measurement through Exchange and SerialComm,
+// The tool's exchange path: Measurement's single measurement through Exchange and SerialLine,
 // its fields kept either in a FieldStore (headless) or in the real window, shown offscreen.
 std::unique_ptr<Master> makeToolMaster(const QString &device, bool withWindow);
 // The floor: QSerialPort, a fixed request, readyRead until the reply is complete, two registers

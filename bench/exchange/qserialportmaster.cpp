@@ -2,7 +2,7 @@
 // through QSerialPort, one request at a time.
 #include "master.h"
 
-#include "modbus/frame.h"
+#include "modbus/request.h"
 
 #include <QSerialPort>
 

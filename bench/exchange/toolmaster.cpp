@@ -4,10 +4,10 @@
 #include "fieldstore.h"
 #include "mainwindow.h"
 #include "measure/measurement.h"
-#include "modbus/exchange.h"
+#include "operator/exchange.h"
 #include "recordingmessages.h"
 #include "sandbox.h"
-#include "serial/serialcomm.h"
+#include "serial/serialline.h"
 
 #include <QTest>
 
@@ -15,14 +15,11 @@ namespace {
 
 constexpr int kPort = 4;
 
-// Counts a reply once Exchange has shown and decoded it: its own connection to onComm was made
+// Counts a reply once Exchange has shown and decoded it: its own connection to the line was made
 // first, so this one runs after it.
-void countRepliesOf(SerialComm &comm, const std::function<void()> &replied)
+void countRepliesOf(SerialLine &line, const std::function<void()> &replied)
 {
-    QObject::connect(&comm, &SerialComm::onComm, &comm, [&comm, replied] {
-        if (comm.commEvent() == SerialComm::EvReceive)
-            replied();
-    });
+    QObject::connect(&line, &SerialLine::received, &line, [replied] { replied(); });
 }
 
 // Exchange and Measurement on a FieldStore: everything the window does but the widgets.
@@ -31,14 +28,12 @@ class HeadlessMaster : public EventLoopMaster
 public:
     explicit HeadlessMaster(const QString &device)
     {
-        m_sandbox.linkPort(kPort, device);
         // What port selection does at start-up.
-        m_comm.setCommPort(kPort);
-        m_comm.setSettings(QStringLiteral("%1,N,8,1").arg(kBenchBaud));
-        m_comm.setPortOpen(true);
-        m_comm.setRThreshold(1);
-        m_exchange.state.PortReady = true;
-        countRepliesOf(m_comm, [this] { replied(); });
+        m_line.setBaudRate(kBenchBaud);
+        m_line.open(device);
+        m_line.arm(1);
+        m_exchange.setPortReady(true);
+        countRepliesOf(m_line, [this] { replied(); });
     }
 
     int messages() const override { return int(m_messages.shown.size()); }
@@ -47,11 +42,10 @@ protected:
     void send() override { m_measurement.singleMeasurement(); }
 
 private:
-    SettingsSandbox m_sandbox;
-    SerialComm m_comm;
+    SerialLine m_line;
     FieldStore m_form;
     RecordingMessages m_messages;
-    Exchange m_exchange{m_comm, m_form, m_messages};
+    Exchange m_exchange{m_line, m_form, m_messages};
     Measurement m_measurement{m_exchange, m_form, m_messages};
 };
 
@@ -68,7 +62,7 @@ public:
         m_window->show();
         if (!QTest::qWaitForWindowExposed(m_window.get()))
             qFatal("the window was not shown");
-        countRepliesOf(m_window->comm(), [this] { replied(); });
+        countRepliesOf(m_window->line(), [this] { replied(); });
     }
 
     int messages() const override { return int(m_messages.shown.size()); }

@@ -1,5 +1,5 @@
 // The "field holds a number" rule and the two conversions to a request byte.
-#include "modbus/fieldnumber.h"
+#include "operator/fieldnumber.h"
 
 #include <benchmark/benchmark.h>
 

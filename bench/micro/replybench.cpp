@@ -1,7 +1,8 @@
-// A 7-register measurement reply: its text for txtState and its decoding into txtValue(0..3).
+// A 7-register measurement reply: its text for the reply field and its decoding into the value
+// fields.
 #include "fieldstore.h"
 #include "measure/measurementdecoder.h"
-#include "modbus/hextext.h"
+#include "operator/hextext.h"
 #include "scriptedsensor.h"
 
 #include <benchmark/benchmark.h>
@@ -40,7 +41,7 @@ void showAndDecode7Registers(benchmark::State &state)
     const QByteArray &reply = sevenRegisterReply();
     FieldStore form;
     for (auto _ : state) {
-        form.setText(Field::txtState, replyText(reply));
+        form.setText(Field::Reply, replyText(reply));
         decodeMeasurement(reply, form);
         benchmark::ClobberMemory();
     }

@@ -1,18 +1,18 @@
 // Building a request: the frame with its CRC, and its text in both renderings.
-#include "modbus/frame.h"
-#include "modbus/hextext.h"
+#include "modbus/request.h"
+#include "operator/hextext.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
 // The single measurement with the window's initial fields: station 2, function 3, 2 registers.
-const std::array<std::uint8_t, 6> kHead = {0x02, 0x03, 0x00, 0x00, 0x00, 0x02};
+const RequestHead kHead = {0x02, 0x03, 0x00, 0x00, 0x00, 0x02};
 
 void sealFrame(benchmark::State &state)
 {
     for (auto _ : state) {
-        std::array<std::uint8_t, 6> head = kHead;
+        RequestHead head = kHead;
         benchmark::DoNotOptimize(head);
         benchmark::DoNotOptimize(sealedFrame(head));
     }
@@ -30,11 +30,11 @@ void requestTextIn(benchmark::State &state, Rendering rendering)
 BENCHMARK_CAPTURE(requestTextIn, twoDigit, Rendering::TwoDigit);
 BENCHMARK_CAPTURE(requestTextIn, short, Rendering::Short);
 
-// What a send does from the six head bytes to the text shown in txtCommand.
+// What a send does from the six head bytes to the text shown in the request field.
 void wholeRequest(benchmark::State &state)
 {
     for (auto _ : state) {
-        std::array<std::uint8_t, 6> head = kHead;
+        RequestHead head = kHead;
         benchmark::DoNotOptimize(head);
         benchmark::DoNotOptimize(requestText(sealedFrame(head), Rendering::TwoDigit));
     }

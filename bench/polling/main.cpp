@@ -49,16 +49,16 @@ int main(int argc, char *argv[])
     RecordingMessages messages;
     MainWindow window(messages);
     window.show();
-    if (!window.exchange().state.PortReady || !window.comm().portOpen()) {
+    if (!window.exchange().isPortReady() || !window.line().isOpen()) {
         std::fprintf(stderr, "hv-bench-poll: the port did not open at start-up\n");
         return 1;
     }
     PollCounter counter(window);
 
     // As the operator does it: the interval into its field, then "循环".
-    window.setText(Field::txtTimerSet, interval);
-    window.control<QPushButton>(QStringLiteral("cmdOneM"))->click();
-    if (!window.measurement().timer().isActive()) {
+    window.setText(Field::PollInterval, interval);
+    window.button({Action::StartPolling})->click();
+    if (!window.measurement().pollTimer().isActive()) {
         std::fprintf(stderr, "hv-bench-poll: polling did not start\n");
         return 1;
     }
@@ -77,7 +77,7 @@ int main(int argc, char *argv[])
 
     QTimer::singleShot(int(seconds * 1000), [&] {
         report.stop();
-        window.control<QPushButton>(QStringLiteral("cmdStopOnce"))->click();
+        window.button({Action::StopPolling})->click();
         QTimer::singleShot(kDrainMs, &app, &QApplication::quit);
     });
     app.exec();

@@ -17,11 +17,11 @@ public:
     long long sent = 0;       // ticks that sent a request
     long long decoded = 0;    // receive events holding exactly one good reply, decoded
     long long malformed = 0;  // receive events holding anything else (noise, halves, bad CRC)
-    long long lineEvents = 0; // serial events that were not receive events
+    long long lineEvents = 0; // line errors and lost devices
 
 private:
     void afterTick();
-    void afterComm();
+    void afterReceived();
 
     MainWindow &m_window;
     QString m_lastCounter;

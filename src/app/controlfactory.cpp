@@ -1,6 +1,6 @@
 #include "controlfactory.h"
 
-#include "controltable.h"
+#include "buildinfo.h"
 #include "linewidget.h"
 
 #include <QComboBox>
@@ -36,9 +36,14 @@ QComboBox *createList(const ControlRow &row, QWidget *parent)
 {
     auto *list = new QComboBox(parent);
     list->setEditable(true);
-    // Only an entry chosen from the list counts; typed text never becomes an entry.
+    // Only an entry chosen from the list counts. Typed text stays as typed: no completion, no
+    // new entry, and none of QComboBox's matching of the text against the entries, which would
+    // select an entry on Return or when the field loses focus.
     list->setInsertPolicy(QComboBox::NoInsert);
-    if (qstrcmp(row.name, "Combo1") == 0) {
+    list->setCompleter(nullptr);
+    QObject::disconnect(list->lineEdit(), &QLineEdit::returnPressed, list, nullptr);
+    QObject::disconnect(list->lineEdit(), &QLineEdit::editingFinished, list, nullptr);
+    if (std::get<Choice>(row.binding) == Choice::Port) {
         for (int port = 1; port <= 16; ++port)
             list->addItem(QStringLiteral("COM%1").arg(port));
     } else {
@@ -50,9 +55,18 @@ QComboBox *createList(const ControlRow &row, QWidget *parent)
     return list;
 }
 
-QWidget *createControl(const ControlRow &row, QWidget *parent)
+QString captionOf(const ControlRow &row)
 {
     const QString text = QString::fromUtf8(row.text);
+    if (!(row.style & MakerDetails))
+        return text;
+    return text.arg(QString::fromUtf8(kMakerName), QString::fromUtf8(kMakerPhone),
+                    QString::fromUtf8(kMakerWeb));
+}
+
+QWidget *createControl(const ControlRow &row, QWidget *parent)
+{
+    const QString text = captionOf(row);
     switch (row.kind) {
     case ControlKind::Frame:
         return new QGroupBox(text, parent);
@@ -125,12 +139,13 @@ void applyStyle(QWidget *control, const ControlRow &row)
 
 } // namespace
 
-QHash<QString, QWidget *> createControls(QWidget *window)
+std::vector<QWidget *> createControls(QWidget *window)
 {
-    QHash<QString, QWidget *> controls;
+    std::vector<QWidget *> controls;
+    QHash<QString, QWidget *> containers;
     for (const ControlRow &row : controlTable()) {
         QWidget *parent =
-            row.container ? controls.value(QString::fromLatin1(row.container)) : window;
+            row.container ? containers.value(QString::fromLatin1(row.container)) : window;
         Q_ASSERT(parent);
         QWidget *control = createControl(row, parent);
         control->setObjectName(QString::fromLatin1(row.name));
@@ -138,7 +153,8 @@ QHash<QString, QWidget *> createControls(QWidget *window)
             control->setGeometry(twipsToPixels(row.left), twipsToPixels(row.top),
                                  twipsToPixels(row.width), twipsToPixels(row.height));
         applyStyle(control, row);
-        controls.insert(control->objectName(), control);
+        containers.insert(control->objectName(), control);
+        controls.push_back(control);
     }
     return controls;
 }

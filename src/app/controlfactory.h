@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QHash>
-#include <QString>
+#include "controltable.h"
+
+#include <vector>
 
 class QWidget;
 
 // Creates every control of the window from the control table, each with its control name as
-// objectName, and returns them by name.
-QHash<QString, QWidget *> createControls(QWidget *window);
+// objectName; the controls come in the order of the table's rows.
+std::vector<QWidget *> createControls(QWidget *window);

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "operator/form.h"
+
 #include <span>
+#include <variant>
 
 // The window's layout as data: one row per control, places and sizes in twips relative to the
-// containing frame or picture area, exactly as the window was designed.
+// containing frame or picture area, exactly as the window was designed, and what each control
+// is for. The control names appear here and nowhere else.
 enum class ControlKind
 {
     Frame,
@@ -29,7 +33,40 @@ enum ControlStyle : unsigned
     BigButtonFont = 1u << 7, // measurement buttons: "宋体" 14.4 pt, bold
     ButtonFace = 1u << 8,    // the system's button-face background
     Notice = 1u << 9,        // red background, highlight-text colour, "宋体" 15 pt
+    MakerDetails = 1u << 10, // the text takes the maker's name, telephone and web address
 };
+
+// What a button does; the parameter buttons pass their parameter's number.
+enum class Action
+{
+    MeasureOnce,
+    StartPolling,
+    StopPolling,
+    SaveSettings,
+    ChangeAddress,
+    QueryAddress,
+    ReadLowPoint,
+    ReadHighPoint,
+    Calibrate,
+    ReadParameter,
+    WriteParameter
+};
+
+struct Button
+{
+    Action action;
+    int index = 0;
+    bool operator==(const Button &) const = default;
+};
+
+// The two lists: ports "COM1" to "COM16", and baud rates.
+enum class Choice
+{
+    Port,
+    Rate
+};
+
+using Binding = std::variant<std::monostate, Field, Button, Choice, Light>;
 
 struct ControlRow
 {
@@ -38,6 +75,7 @@ struct ControlRow
     const char *container;        // nullptr: the window's client area
     const char *text;             // caption or initial text; for images the resource path
     int left, top, width, height; // lines: x1, y1, x2, y2
+    Binding binding = {};
     unsigned style = Plain;
     const char *toolTip = nullptr;
 };

@@ -37,27 +37,22 @@ void installFontSubstitutes()
 MainWindow::MainWindow(MessageBoxes &messages, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_exchange(MSComm1, *this, messages), m_measurement(m_exchange, *this, messages),
-      m_parameters(m_exchange, *this, messages), m_deviceAddress(m_exchange, *this, messages),
-      m_calibration(m_exchange, *this, messages)
+      m_exchange(m_line, *this, messages), m_registerReads(m_exchange, *this),
+      m_measurement(m_exchange, *this, messages),
+      m_parameters(m_exchange, m_registerReads, *this, messages),
+      m_deviceAddress(m_exchange, *this, messages), m_calibration(m_registerReads, *this, messages)
 {
-    MSComm1.setObjectName(QStringLiteral("MSComm1"));
     setUpWindow();
-    m_controls = createControls(this);
-    for (int f = 0; f < kFieldCount; ++f) {
-        m_fields[f] = m_controls.value(controlName(Field(f)));
-        Q_ASSERT(m_fields[f]);
-    }
-    control<QLabel>(QStringLiteral("Label4"))
-        ->setText(QStringLiteral("本产品由%1开发 联系电话： %2 网址：%3")
-                      .arg(QString::fromUtf8(kMakerName), QString::fromUtf8(kMakerPhone),
-                           QString::fromUtf8(kMakerWeb)));
-    m_lamps = {control<QLabel>(QStringLiteral("imgConnected")),
-               control<QLabel>(QStringLiteral("ImgYellow")),
-               control<QLabel>(QStringLiteral("imgNotConnected"))};
-    m_portSettings = std::make_unique<PortSettings>(MSComm1, m_exchange.state, *this, messages,
-                                                    *list("Combo1"), *list("Combo2"));
-    bindEvents();
+    const std::vector<QWidget *> controls = createControls(this);
+    const auto rows = controlTable();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        bind(rows[i], controls[i]);
+    m_portSettings = std::make_unique<PortSettings>(m_line, m_exchange, *this, messages,
+                                                    *list(Choice::Port), *list(Choice::Rate));
+    // Choosing an entry from the list, even the one already selected; start-up selects its
+    // entry itself and runs port selection there.
+    connect(list(Choice::Port), &QComboBox::activated, this,
+            [this] { m_portSettings->portSelection(); });
     m_portSettings->startUp();
 }
 
@@ -79,38 +74,61 @@ void MainWindow::setUpWindow()
         move(screen->availableGeometry().center() - rect().center());
 }
 
-QComboBox *MainWindow::list(const char *name) const
+void MainWindow::bind(const ControlRow &row, QWidget *control)
 {
-    return control<QComboBox>(QString::fromLatin1(name));
+    if (const auto *field = std::get_if<Field>(&row.binding)) {
+        m_fields[std::size_t(*field)] = control;
+    } else if (const auto *button = std::get_if<Button>(&row.binding)) {
+        auto *pushButton = qobject_cast<QPushButton *>(control);
+        Q_ASSERT(pushButton);
+        m_buttons.emplace_back(*button, pushButton);
+        connect(pushButton, &QPushButton::clicked, this, [this, b = *button] { run(b); });
+    } else if (const auto *choice = std::get_if<Choice>(&row.binding)) {
+        m_lists[std::size_t(*choice)] = qobject_cast<QComboBox *>(control);
+    } else if (const auto *light = std::get_if<Light>(&row.binding)) {
+        m_lamps[std::size_t(*light)] = qobject_cast<QLabel *>(control);
+    }
 }
 
-void MainWindow::bindEvents()
+void MainWindow::run(Button button)
 {
-    const auto onClick = [this](const QString &name, auto handler) {
-        connect(control<QPushButton>(name), &QPushButton::clicked, this, handler);
-    };
-    onClick(QStringLiteral("comDoOnce"), [this] { m_measurement.singleMeasurement(); });
-    onClick(QStringLiteral("cmdOneM"), [this] { m_measurement.startCyclic(); });
-    onClick(QStringLiteral("cmdStopOnce"), [this] { m_measurement.stopCyclic(); });
-    onClick(QStringLiteral("cmdCom"), [this] { m_portSettings->settingsSave(); });
-    onClick(QStringLiteral("cmdChangeID"), [this] { m_deviceAddress.change(); });
-    onClick(QStringLiteral("cmdReadAdd"), [this] { m_deviceAddress.query(); });
-    onClick(QStringLiteral("cmdRead0"), [this] { m_calibration.readLowPoint(); });
-    onClick(QStringLiteral("txtRead100"), [this] { m_calibration.readHighPoint(); });
-    onClick(QStringLiteral("cmdCatalute"), [this] { m_calibration.compute(); });
-    for (int i = 0; i < kParameterCount; ++i) {
-        onClick(QStringLiteral("cmdREAD(%1)").arg(i), [this, i] { m_parameters.read(i); });
-        onClick(QStringLiteral("cmdSet(%1)").arg(i), [this, i] { m_parameters.write(i); });
+    switch (button.action) {
+    case Action::MeasureOnce:
+        return m_measurement.singleMeasurement();
+    case Action::StartPolling:
+        return m_measurement.startCyclic();
+    case Action::StopPolling:
+        return m_measurement.stopCyclic();
+    case Action::SaveSettings:
+        return m_portSettings->settingsSave();
+    case Action::ChangeAddress:
+        return m_deviceAddress.change();
+    case Action::QueryAddress:
+        return m_deviceAddress.query();
+    case Action::ReadLowPoint:
+        return m_calibration.readLowPoint();
+    case Action::ReadHighPoint:
+        return m_calibration.readHighPoint();
+    case Action::Calibrate:
+        return m_calibration.compute();
+    case Action::ReadParameter:
+        return m_parameters.read(button.index);
+    case Action::WriteParameter:
+        return m_parameters.write(button.index);
     }
-    // Choosing an entry from the list, even the one already selected; start-up selects its
-    // entry itself and runs port selection there.
-    connect(list("Combo1"), &QComboBox::activated, this,
-            [this] { m_portSettings->portSelection(); });
+}
+
+QPushButton *MainWindow::button(Button button) const
+{
+    for (const auto &[bound, pushButton] : m_buttons)
+        if (bound == button)
+            return pushButton;
+    return nullptr;
 }
 
 QString MainWindow::text(Field field) const
 {
-    QWidget *w = m_fields[std::size_t(field)];
+    QWidget *w = fieldControl(field);
     if (auto *edit = qobject_cast<QLineEdit *>(w))
         return edit->text();
     if (auto *label = qobject_cast<QLabel *>(w))
@@ -120,7 +138,7 @@ QString MainWindow::text(Field field) const
 
 void MainWindow::setText(Field field, const QString &text)
 {
-    QWidget *w = m_fields[std::size_t(field)];
+    QWidget *w = fieldControl(field);
     if (auto *edit = qobject_cast<QLineEdit *>(w)) {
         // Polling sends the same request text every tick; setting it again would only repaint.
         if (edit->text() != text)
@@ -133,5 +151,5 @@ void MainWindow::setText(Field field, const QString &text)
 
 void MainWindow::showLight(Light light)
 {
-    m_lamps[std::size_t(light)]->raise();
+    lamp(light)->raise();
 }

@@ -3,22 +3,25 @@
 #include "calibration/calibration.h"
 #include "config/deviceaddress.h"
 #include "config/parameters.h"
+#include "controltable.h"
 #include "measure/measurement.h"
-#include "modbus/exchange.h"
-#include "modbus/form.h"
+#include "operator/exchange.h"
+#include "operator/form.h"
+#include "operator/registerread.h"
 #include "portsettings.h"
-#include "serial/serialcomm.h"
+#include "serial/serialline.h"
 
-#include <QHash>
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QLabel;
+class QPushButton;
 
-// frmMain, the tool's one window: its controls, their events bound to the handlers, and the
-// serial component. Start-up runs before the window is first shown.
+// The tool's one window: its controls, their events bound to the operations, and the serial
+// line. Start-up runs before the window is first shown.
 class MainWindow : public QWidget, public Form
 {
     Q_OBJECT
@@ -30,27 +33,29 @@ public:
     void setText(Field field, const QString &text) override;
     void showLight(Light light) override;
 
-    // The control with this name ("cmdSet(4)"), or nullptr.
-    template <typename T> T *control(const QString &name) const
-    {
-        return qobject_cast<T *>(m_controls.value(name));
-    }
+    QWidget *fieldControl(Field field) const { return m_fields[std::size_t(field)]; }
+    // Nothing when no button of the table does this.
+    QPushButton *button(Button button) const;
+    QComboBox *list(Choice choice) const { return m_lists[std::size_t(choice)]; }
+    QLabel *lamp(Light light) const { return m_lamps[std::size_t(light)]; }
 
-    SerialComm &comm() { return MSComm1; }
+    SerialLine &line() { return m_line; }
     Exchange &exchange() { return m_exchange; }
     Measurement &measurement() { return m_measurement; }
     const PortSettings &portSettings() const { return *m_portSettings; }
 
 private:
     void setUpWindow();
-    void bindEvents();
-    QComboBox *list(const char *name) const;
+    void bind(const ControlRow &row, QWidget *control);
+    void run(Button button);
 
-    QHash<QString, QWidget *> m_controls;
-    std::array<QWidget *, kFieldCount> m_fields{};
-    std::array<QLabel *, 3> m_lamps{};
-    SerialComm MSComm1;
+    std::vector<std::pair<Button, QPushButton *>> m_buttons;
+    std::array<QWidget *, FieldCount> m_fields{};
+    std::array<QComboBox *, 2> m_lists{};
+    std::array<QLabel *, LightCount> m_lamps{};
+    SerialLine m_line;
     Exchange m_exchange;
+    RegisterRead m_registerReads;
     Measurement m_measurement;
     Parameters m_parameters;
     DeviceAddress m_deviceAddress;

@@ -1,20 +1,20 @@
 #pragma once
 
-#include "commsettings.h"
+#include "operator/commsettings.h"
 
-class QComboBox;
-class SerialComm;
+class Exchange;
 class Form;
 class MessageBoxes;
-struct ExchangeState;
+class QComboBox;
+class SerialLine;
 
-// The only owners of the port: start-up, choosing a port entry (Combo1) and "保存设置" (cmdCom).
+// The only owners of the port: start-up, choosing an entry of the port list and "保存设置".
 // Port selection and settings save skip a failing step and go on with the next.
 class PortSettings
 {
 public:
-    PortSettings(SerialComm &comm, ExchangeState &state, Form &form, MessageBoxes &messages,
-                 QComboBox &portList, QComboBox &baudList);
+    PortSettings(SerialLine &line, Exchange &exchange, Form &form, MessageBoxes &messages,
+                 QComboBox &portList, QComboBox &rateList);
 
     void startUp();
     void portSelection();
@@ -23,16 +23,15 @@ public:
     const CommSettings &settings() const { return m_settings; }
 
 private:
-    QString lineSettings() const;
-    void OpenOnComm();
     // Closes the port and switches to the selected entry; false when no entry is selected.
     bool switchToSelectedPort();
+    void openPort();
 
-    SerialComm &m_comm;
-    ExchangeState &m_state;
+    SerialLine &m_line;
+    Exchange &m_exchange;
     Form &m_form;
     MessageBoxes &m_messages;
     QComboBox &m_portList;
-    QComboBox &m_baudList;
+    QComboBox &m_rateList;
     CommSettings m_settings;
 };

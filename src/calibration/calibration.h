@@ -1,22 +1,22 @@
 #pragma once
 
-class Exchange;
 class Form;
 class MessageBoxes;
+class RegisterRead;
 
-// Two-point calibration of the PT100 channel: the sensor's resistance at a low and a high point
-// (txtRA, txtRB), and the slope and offset computed from them into txtsetValue(4) and (5).
+// Two-point calibration of the PT100 channel: the sensor's resistance at a low and a high point,
+// and the slope and offset computed from them into the fields of parameters 4 and 5.
 class Calibration
 {
 public:
-    Calibration(Exchange &exchange, Form &form, MessageBoxes &messages);
+    Calibration(RegisterRead &reads, Form &form, MessageBoxes &messages);
 
     void readLowPoint();
     void readHighPoint();
     void compute();
 
 private:
-    Exchange &m_exchange;
+    RegisterRead &m_reads;
     Form &m_form;
     MessageBoxes &m_messages;
 };

@@ -1,47 +1,38 @@
 #include "deviceaddress.h"
 
-#include "modbus/exchange.h"
-#include "modbus/fieldnumber.h"
+#include "modbus/rtubytes.h"
+#include "operator/exchange.h"
+#include "operator/fieldnumber.h"
+#include "sensor/registermap.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr std::uint8_t kAddressRegisterHigh = 0x0B;
-// A read sent to this station is answered by the sensor whatever its own address.
-constexpr std::uint8_t kQueryStation = 250;
 constexpr double kHighestNewAddress = 35;
+// The echo of the address write is 8 bytes and the query's reply 7; either is shown once 6 are
+// in, which hold the byte each decoder needs.
+constexpr int kReplyThreshold = 6;
 const QString kAddressRange = QStringLiteral("请指定正确的设备地址，正确值范围为1-35");
 
 } // namespace
 
 DeviceAddress::DeviceAddress(Exchange &exchange, Form &form, MessageBoxes &messages)
     : m_exchange(exchange), m_form(form), m_messages(messages)
-{
-    // The sensor echoes the write: station, 06, 0B 00, then the new address as the value, whose
-    // low byte is byte 5.
-    m_exchange.setDecoder(OpChangeAddress, [this](QByteArrayView reply) {
-        if (const auto address = replyByte(reply, 5))
-            showAddress(*address);
-    });
-    m_exchange.setDecoder(OpQueryAddress, [this](QByteArrayView reply) {
-        if (const auto address = replyByte(reply, 0))
-            showAddress(*address);
-    });
-}
+{}
 
 void DeviceAddress::showAddress(int address)
 {
-    m_form.setText(txtSetID(0), QString::number(address));
-    m_form.setText(Field::txtStationID, QString::number(address));
+    m_form.setText(Field::CurrentAddress, QString::number(address));
+    m_form.setText(Field::Station, QString::number(address));
 }
 
 void DeviceAddress::change()
 {
-    const auto oldNumber = fieldNumber(m_form.text(txtSetID(0)));
+    const auto oldNumber = fieldNumber(m_form.text(Field::CurrentAddress));
     if (!oldNumber)
         return m_messages.show({QStringLiteral("你输入的原设备地址格式有误!")});
-    const auto newNumber = fieldNumber(m_form.text(txtSetID(1)));
+    const auto newNumber = fieldNumber(m_form.text(Field::NewAddress));
     if (!newNumber)
         return m_messages.show({QStringLiteral("你输入的目标设备地址格式有误!")});
     const double oldAddress = std::floor(*oldNumber);
@@ -52,13 +43,24 @@ void DeviceAddress::change()
         return m_messages.show({kAddressRange + QLatin1Char('!')});
     if (oldAddress < 0 || oldAddress > 255 || newAddress < 0)
         return m_messages.show({kAddressRange});
-    m_exchange.unguardedSend(
-        {std::uint8_t(oldAddress), 6, kAddressRegisterHigh, 0, 0, std::uint8_t(newAddress)},
-        OpChangeAddress, 6, 6);
+    const std::uint16_t target = sensor::AddressRegister;
+    m_exchange.unguardedSend({std::uint8_t(oldAddress), WriteSingleRegister,
+                              std::uint8_t(target >> 8), std::uint8_t(target & 0xFF), 0,
+                              std::uint8_t(newAddress)},
+                             kReplyThreshold, [this](QByteArrayView reply) {
+                                 // The sensor echoes the write: the new address is the low
+                                 // byte of the echoed value.
+                                 if (const auto address = replyByte(reply, 5))
+                                     showAddress(*address);
+                             });
 }
 
 void DeviceAddress::query()
 {
-    // The reply has 7 bytes; the decoder needs only the first, so it runs once 6 are in.
-    m_exchange.unguardedSend({kQueryStation, 3, 0, 0, 0, 1}, OpQueryAddress, 7, 6);
+    m_exchange.unguardedSend({sensor::QueryStation, ReadHoldingRegisters, 0, 0, 0, 1},
+                             kReplyThreshold, [this](QByteArrayView reply) {
+                                 // The station that answered.
+                                 if (const auto address = replyByte(reply, 0))
+                                     showAddress(*address);
+                             });
 }

@@ -5,7 +5,7 @@ class Form;
 class MessageBoxes;
 
 // Changing the sensor's bus address and asking for it; both replies put the address they carry
-// into txtSetID(0) and txtStationID, so that the next requests go to it.
+// into the current-address field and the station field, so that the next requests go to it.
 class DeviceAddress
 {
 public:

@@ -1,20 +1,22 @@
 #pragma once
 
-class Exchange;
 class Form;
 class MessageBoxes;
+class Exchange;
+class RegisterRead;
 
-// The seven configuration parameters: read into txtsetValue(i) and written from it.
+// The seven configuration parameters: read into their fields and written from them.
 class Parameters
 {
 public:
-    Parameters(Exchange &exchange, Form &form, MessageBoxes &messages);
+    Parameters(Exchange &exchange, RegisterRead &reads, Form &form, MessageBoxes &messages);
 
     void read(int i);
     void write(int i);
 
 private:
     Exchange &m_exchange;
+    RegisterRead &m_reads;
     Form &m_form;
     MessageBoxes &m_messages;
 };

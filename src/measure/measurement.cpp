@@ -1,8 +1,9 @@
 #include "measurement.h"
 
 #include "measurementdecoder.h"
-#include "modbus/exchange.h"
-#include "modbus/fieldnumber.h"
+#include "operator/exchange.h"
+#include "operator/fieldnumber.h"
+#include "sensor/parameters.h"
 
 #include <cmath>
 
@@ -16,24 +17,21 @@ constexpr double kCounterWrap = 65535;
 Measurement::Measurement(Exchange &exchange, Form &form, MessageBoxes &messages, QObject *parent)
     : QObject(parent), m_exchange(exchange), m_form(form), m_messages(messages)
 {
-    m_timer2.setObjectName(QStringLiteral("Timer2"));
-    connect(&m_timer2, &QTimer::timeout, this, &Measurement::tick);
-    m_exchange.setDecoder(OpMeasure,
-                          [this](QByteArrayView reply) { decodeMeasurement(reply, m_form); });
+    connect(&m_pollTimer, &QTimer::timeout, this, &Measurement::tick);
 }
 
 void Measurement::singleMeasurement()
 {
-    const auto station = fieldNumber(m_form.text(Field::txtStationID));
+    const auto station = fieldNumber(m_form.text(Field::Station));
     if (!station)
         return m_messages.show({QStringLiteral("你输入的设备地址格式有误!")});
-    const auto function = fieldNumber(m_form.text(Field::txtFunID));
+    const auto function = fieldNumber(m_form.text(Field::Function));
     if (!function)
         return m_messages.show({QStringLiteral("你输入的功能码格式有误!")});
-    const auto count = fieldNumber(m_form.text(Field::txtDataLength));
+    const auto count = fieldNumber(m_form.text(Field::RegisterCount));
     if (!count)
         return m_messages.show({QStringLiteral("你输入的数据长度格式有误!")});
-    const auto start = fieldNumber(m_form.text(Field::txtStartID));
+    const auto start = fieldNumber(m_form.text(Field::StartRegister));
     if (!start)
         return m_messages.show({QStringLiteral("你输入的起始地址格式有误!")});
     // No lower bound: a count of 0 or below is sent as it comes out.
@@ -47,15 +45,15 @@ void Measurement::singleMeasurement()
                               floorByte(*start).value_or(0),
                               0,
                               floorByte(*count).value_or(0)};
-    m_exchange.guardedSend(head, OpMeasure, Rendering::TwoDigit);
+    m_exchange.guardedSend(head, Rendering::TwoDigit,
+                           [this](QByteArrayView reply) { decodeMeasurement(reply, m_form); });
 }
 
 void Measurement::startCyclic()
 {
-    m_form.setText(Field::lblCounter, QStringLiteral("1"));
-    m_exchange.state.RxEventCount = 1;
-    m_form.setText(Field::lblErrCounter, QStringLiteral("1"));
-    const auto interval = fieldNumber(m_form.text(Field::txtTimerSet));
+    m_form.setText(Field::PollCount, QStringLiteral("1"));
+    m_exchange.restartEventCount();
+    const auto interval = fieldNumber(m_form.text(Field::PollInterval));
     if (!interval)
         return m_messages.show(
             {QStringLiteral("你输入的定时时长格式有误，应该为数字，值范围为100-60000!")});
@@ -63,12 +61,12 @@ void Measurement::startCyclic()
     if (whole > kLongestInterval || whole < kShortestInterval)
         return m_messages.show(
             {QStringLiteral("你输入的定时时长格式有误，应该为数字，值范围为50-60000!")});
-    m_timer2.start(int(roundHalfEven(*interval)));
+    m_pollTimer.start(int(sensor::roundHalfEven(*interval)));
 }
 
 void Measurement::stopCyclic()
 {
-    m_timer2.stop();
+    m_pollTimer.stop();
 }
 
 void Measurement::tick()
@@ -77,15 +75,15 @@ void Measurement::tick()
     // box at a time instead of a pile of them.
     if (m_messages.isOpen())
         return;
-    if (!fieldNumber(m_form.text(Field::txtDataLength)))
-        m_form.setText(Field::txtDataLength, QStringLiteral("1"));
-    double counter = fieldNumber(m_form.text(Field::lblCounter)).value_or(0);
+    if (!fieldNumber(m_form.text(Field::RegisterCount)))
+        m_form.setText(Field::RegisterCount, QStringLiteral("1"));
+    double counter = fieldNumber(m_form.text(Field::PollCount)).value_or(0);
     if (counter > kCounterWrap) {
         counter = 0;
-        m_form.setText(Field::lblCounter, QStringLiteral("0"));
+        m_form.setText(Field::PollCount, QStringLiteral("0"));
     }
-    if (!m_exchange.state.PortReady)
+    if (!m_exchange.isPortReady())
         return;
-    m_form.setText(Field::lblCounter, QString::number(qint64(counter) + 1));
+    m_form.setText(Field::PollCount, QString::number(qint64(counter) + 1));
     singleMeasurement();
 }

@@ -7,7 +7,7 @@ class Exchange;
 class Form;
 class MessageBoxes;
 
-// Single and cyclic measurement: "单次", "循环", "停止" and the tick of Timer2.
+// Single and cyclic measurement: "单次", "循环", "停止" and the ticks of the polling timer.
 class Measurement : public QObject
 {
     Q_OBJECT
@@ -21,11 +21,11 @@ public:
     void tick();
 
     // Stopped until "循环" gives it a valid interval.
-    const QTimer &timer() const { return m_timer2; }
+    const QTimer &pollTimer() const { return m_pollTimer; }
 
 private:
     Exchange &m_exchange;
     Form &m_form;
     MessageBoxes &m_messages;
-    QTimer m_timer2;
+    QTimer m_pollTimer;
 };

@@ -1,19 +1,20 @@
 #include "measurementdecoder.h"
 
-#include "modbus/exchange.h"
-#include "modbus/fieldnumber.h"
-#include "modbus/form.h"
-#include "modbus/valuetext.h"
+#include "operator/exchange.h"
+#include "operator/fieldnumber.h"
+#include "operator/form.h"
+#include "operator/valuetext.h"
+#include "sensor/scales.h"
 
 #include <cmath>
 
 namespace {
 
-// Start register 0 and 1 both place the first register in txtValue(0); register S otherwise lands
-// at index (S - 1) x 2.
+// Start register 0 and 1 both place the first register in the first value field; register S
+// otherwise lands at index (S - 1) x 2.
 double baseIndex(const Form &form)
 {
-    const auto start = fieldNumber(form.text(Field::txtStartID));
+    const auto start = fieldNumber(form.text(Field::StartRegister));
     if (!start)
         return 0;
     const double s = std::floor(*start);
@@ -34,18 +35,15 @@ void decodeMeasurement(QByteArrayView reply, Form &form)
         // A register beyond the bytes received repeats the bytes of the one before it.
         high = replyByte(reply, i).value_or(high);
         low = replyByte(reply, i + 1).value_or(low);
-        int value = high * 256 + low;
+        const auto raw = std::uint16_t(high * 256 + low);
         const double index = base + k;
+        // The first field shows moisture, unsigned; the others are read like the temperature.
         if (index == 0) {
-            form.setText(txtValue(0), decimalText(value, 2, 2));
-            continue;
-        }
-        // Temperatures below zero come as two's complement; the sensor never reports above 300.00.
-        if (value > 30000)
-            value -= 65536;
-        if (index >= 1 && index <= 3) {
+            form.setText(valueField(0), decimalText(raw, 2, 2));
+        } else if (index >= 1 && index < ValueFieldCount) {
             const int field = int(index);
-            form.setText(txtValue(field), decimalText(value, 2, field == 3 ? 1 : 2));
+            form.setText(valueField(field),
+                         decimalText(sensor::signedHundredths(raw), 2, field == 3 ? 1 : 2));
         }
     }
 }

@@ -1,6 +1,6 @@
 #include "faults.h"
 
-#include "rtubytes.h"
+#include "modbus/rtubytes.h"
 
 #include <QRegularExpression>
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "modbusslave.h"
 
+#include "modbus/crc.h"
+
 namespace {
 
-constexpr std::uint8_t ReadHoldingRegisters = 3;
-constexpr std::uint8_t WriteSingleRegister = 6;
 // Station, function, register and count or value, CRC.
 constexpr qsizetype RequestLength = 8;
 
@@ -17,7 +17,7 @@ Answer ModbusSlave::answer(QByteArrayView frame, Conditions soil)
         return {std::nullopt, QStringLiteral("bad CRC")};
     const std::uint8_t station = byteAt(frame, 0);
     const std::uint8_t function = byteAt(frame, 1);
-    const bool query = station == QueryStation && function == ReadHoldingRegisters;
+    const bool query = station == sensor::QueryStation && function == ReadHoldingRegisters;
     if (station != m_sensor.station() && !query)
         return {std::nullopt, QStringLiteral("for station %1").arg(station)};
 
@@ -37,7 +37,7 @@ QByteArray ModbusSlave::readRegisters(QByteArrayView frame, Conditions soil) con
     const int count = wordAt(frame, 4);
     if (count < 1 || count > MaxReadCount)
         return refusal(frame, ModbusException::IllegalDataValue);
-    if (first + count > Sensor::RegisterCount)
+    if (first + count > sensor::ReadableRegisters)
         return refusal(frame, ModbusException::IllegalDataAddress);
 
     QByteArray reply;

@@ -22,9 +22,7 @@ struct Answer
 class ModbusSlave
 {
 public:
-    // Reads addressed here are answered by the sensor whatever its own address, so that an
-    // operator can find out a forgotten one; the reply carries the sensor's own address.
-    static constexpr std::uint8_t QueryStation = 250;
+    // The most registers one Modbus read may ask for.
     static constexpr int MaxReadCount = 125;
 
     explicit ModbusSlave(Sensor &sensor) : m_sensor(sensor) {}

@@ -1,6 +1,6 @@
 #include "options.h"
 
-#include "serial/settingsfolder.h"
+#include "serial/portnames.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>

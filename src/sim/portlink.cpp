@@ -1,6 +1,6 @@
 #include "portlink.h"
 
-#include "serial/settingsfolder.h"
+#include "serial/portnames.h"
 
 #include <QDir>
 #include <QFile>

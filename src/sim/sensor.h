@@ -1,7 +1,9 @@
 #pragma once
 
 #include "conditions.h"
-#include "rtubytes.h"
+#include "modbus/rtubytes.h"
+#include "sensor/parameters.h"
+#include "sensor/registermap.h"
 
 #include <array>
 #include <cstdint>
@@ -17,35 +19,15 @@ struct Pt100Error
 
 // The sensor behind its registers: what it reports for given soil conditions, and what its
 // configuration parameters and station address are.
-//
-// Holding registers for reading: 0 moisture in hundredths of a percent; 1 temperature in
-// hundredths of a degree, two's complement; 2 to 7 parameters 0 to 5; 8 the measured PT100
-// resistance in hundredths of an ohm (the tool also reads parameter 6 there). Writes: parameter
-// i at 0x0A00 + 2 × i, the station address at 0x0B00.
 class Sensor
 {
 public:
-    enum Parameter
-    {
-        MoistureScale,
-        MoistureOffset,
-        MoistureMax,
-        MoistureMin,
-        TempSlopeLA,
-        TempOffsetOF,
-        HardwareRange,
-        ParameterCount
-    };
-    static constexpr int RegisterCount = 9;
-    static constexpr std::uint16_t ParameterBlock = 0x0A00;
-    static constexpr std::uint16_t StationRegister = 0x0B00;
-
     Sensor(std::uint8_t station, Pt100Error error);
 
     std::uint8_t station() const { return m_station; }
-    std::uint16_t parameter(Parameter p) const { return m_parameters[p]; }
+    std::uint16_t parameter(sensor::Parameter p) const { return m_parameters[std::size_t(p)]; }
 
-    // Register 0 to RegisterCount - 1.
+    // Register 0 to sensor::ReadableRegisters - 1.
     std::uint16_t readRegister(int address, Conditions soil) const;
 
     // Nothing when the write is taken, otherwise why it is refused.
@@ -57,7 +39,11 @@ public:
     double measuredResistance(Conditions soil) const;
 
 private:
+    double value(sensor::Parameter p) const;
+
     std::uint8_t m_station;
     Pt100Error m_error;
-    std::array<std::uint16_t, ParameterCount> m_parameters{10000, 0, 10000, 0, 10000, 5000, 1};
+    // As shipped: scales of 1, offsets of 0, moisture from 0 to 100 %, hardware range 1.
+    std::array<std::uint16_t, sensor::ParameterCount> m_parameters{10000, 0,    10000, 0,
+                                                                   10000, 5000, 1};
 };

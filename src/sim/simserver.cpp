@@ -1,7 +1,6 @@
 #include "simserver.h"
 
 #include "linetiming.h"
-#include "modbus/hextext.h"
 
 #include <QTime>
 
@@ -16,7 +15,7 @@ SimServer::SimServer(QIODevice *line, const SimOptions &options, QTextStream &lo
     connect(&m_silence, &QTimer::timeout, this, &SimServer::closeFrame);
     connect(m_line, &QIODevice::readyRead, this, &SimServer::receive);
     connect(&m_writer, &PacedWriter::pieceSent, this,
-            [this](const QByteArray &bytes) { note(QStringLiteral("tx") + replyText(bytes)); });
+            [this](const QByteArray &bytes) { note("tx", bytes); });
     m_running.start();
 }
 
@@ -41,7 +40,7 @@ void SimServer::closeFrame()
 
 void SimServer::serve(const QByteArray &frame)
 {
-    note(QStringLiteral("rx") + replyText(frame));
+    note("rx", frame);
     const Answer answer =
         m_slave.answer(frame, m_environment.at(std::chrono::milliseconds(m_running.elapsed())));
     if (!answer.reply) {
@@ -56,6 +55,12 @@ void SimServer::serve(const QByteArray &frame)
         return;
     transmission.first().pause += m_processingDelay;
     m_writer.send(transmission);
+}
+
+void SimServer::note(const char *direction, const QByteArray &bytes)
+{
+    note(QLatin1String(direction) + QLatin1Char(' ') +
+         QString::fromLatin1(bytes.toHex(' ').toUpper()));
 }
 
 void SimServer::note(const QString &text)

@@ -28,6 +28,8 @@ private:
     void receive();
     void closeFrame();
     void serve(const QByteArray &frame);
+    // Bytes in hex, after rx or tx.
+    void note(const char *direction, const QByteArray &bytes);
     void note(const QString &text);
 
     QIODevice *m_line;

@@ -36,40 +36,42 @@ void TestEndToEnd::twoPointCalibration()
 {
     SensorWindow w(sensorAt(0));
     QVERIFY2(w.isReady(), w.diagnosis());
-    QVERIFY2(w.exchange(QStringLiteral("cmdRead0")), w.diagnosis());
-    const double ra = w.number(Field::txtRA);
-    QVERIFY2(ra > 95 && ra < 105, qPrintable(w.text(Field::txtRA)));
-    w.type(Field::txtRL, QString::number(trueOhm(ra), 'f', 3));
+    QVERIFY2(w.exchange(Button{Action::ReadLowPoint}), w.diagnosis());
+    const double ra = w.number(Field::LowReading);
+    QVERIFY2(ra > 95 && ra < 105, qPrintable(w.text(Field::LowReading)));
+    w.type(Field::LowTrue, QString::number(trueOhm(ra), 'f', 3));
 
     w.replaceSensor(sensorAt(100));
-    QVERIFY2(w.exchange(QStringLiteral("txtRead100")), w.diagnosis());
-    const double rb = w.number(Field::txtRB);
-    QVERIFY2(rb > 135 && rb < 145, qPrintable(w.text(Field::txtRB)));
-    QCOMPARE(w.number(Field::txtRA), ra);
-    w.type(Field::TXTRH, QString::number(trueOhm(rb), 'f', 3));
+    QVERIFY2(w.exchange(Button{Action::ReadHighPoint}), w.diagnosis());
+    const double rb = w.number(Field::HighReading);
+    QVERIFY2(rb > 135 && rb < 145, qPrintable(w.text(Field::HighReading)));
+    QCOMPARE(w.number(Field::LowReading), ra);
+    w.type(Field::HighTrue, QString::number(trueOhm(rb), 'f', 3));
 
-    w.ui.click(QStringLiteral("cmdCatalute"));
+    w.ui.click(Action::Calibrate);
     QVERIFY(w.ui.messages.shown.isEmpty());
-    const QString slope = w.text(txtsetValue(4));
-    const QString offset = w.text(txtsetValue(5));
+    const QString slope = w.text(parameterField(4));
+    const QString offset = w.text(parameterField(5));
     // The slope and offset that undo the error, in the sensor's units, to a unit or two.
     QVERIFY2(qAbs(slope.toDouble() - 10000 / kGain) <= 2, qPrintable(slope));
     QVERIFY2(qAbs(offset.toDouble() - (5000 - 100 * kOffsetOhm / kGain)) <= 2, qPrintable(offset));
 
     w.replaceSensor(sensorAt(25));
-    QVERIFY2(w.exchange(QStringLiteral("comDoOnce")), w.diagnosis());
-    const double uncalibrated = w.number(txtValue(1));
-    for (const char *button : {"cmdSet(4)", "cmdSet(5)", "cmdREAD(4)", "cmdREAD(5)"})
-        QVERIFY2(w.exchange(QLatin1String(button)), w.diagnosis());
-    QCOMPARE(w.text(txtsetValue(4)), slope);
-    QCOMPARE(w.text(txtsetValue(5)), offset);
+    QVERIFY2(w.exchange(Button{Action::MeasureOnce}), w.diagnosis());
+    const double uncalibrated = w.number(valueField(1));
+    for (const Button button :
+         {Button{Action::WriteParameter, 4}, Button{Action::WriteParameter, 5},
+          Button{Action::ReadParameter, 4}, Button{Action::ReadParameter, 5}})
+        QVERIFY2(w.exchange(button), w.diagnosis());
+    QCOMPARE(w.text(parameterField(4)), slope);
+    QCOMPARE(w.text(parameterField(5)), offset);
 
-    QVERIFY2(w.exchange(QStringLiteral("comDoOnce")), w.diagnosis());
-    const double calibrated = w.number(txtValue(1));
+    QVERIFY2(w.exchange(Button{Action::MeasureOnce}), w.diagnosis());
+    const double calibrated = w.number(valueField(1));
     // The reference: the resistance that the sensor measures right after, as the multimeter
     // would read it.
-    QVERIFY2(w.exchange(QStringLiteral("cmdRead0")), w.diagnosis());
-    const double reference = pt100Temperature(trueOhm(w.number(Field::txtRA)));
+    QVERIFY2(w.exchange(Button{Action::ReadLowPoint}), w.diagnosis());
+    const double reference = pt100Temperature(trueOhm(w.number(Field::LowReading)));
     QVERIFY2(std::abs(calibrated - reference) <= 0.1,
              qPrintable(QStringLiteral("%1 against %2").arg(calibrated).arg(reference)));
     QVERIFY2(std::abs(uncalibrated - reference) > 1,

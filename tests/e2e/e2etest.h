@@ -1,5 +1,7 @@
 #pragma once
 
+#include "operator/form.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -26,8 +28,8 @@ private slots:
 
 namespace e2e {
 
-inline const QString kGreen = QStringLiteral("imgConnected");
-inline const QString kYellow = QStringLiteral("ImgYellow");
+inline constexpr Light kGreen = Light::Green;
+inline constexpr Light kYellow = Light::Yellow;
 
 // Register k of a read reply, high byte first after station, function and byte count; 0 when
 // the reply is too short to hold it.
@@ -43,11 +45,6 @@ inline std::uint16_t registerOf(const QByteArray &reply, int k)
 inline int hundredths(const QString &shown)
 {
     return qRound(shown.toDouble() * 100);
-}
-
-inline QString indexed(const char *control, int i)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(control)).arg(i);
 }
 
 } // namespace e2e

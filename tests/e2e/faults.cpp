@@ -34,26 +34,23 @@ void TestEndToEnd::faults_data()
     QTest::addColumn<int>("pieces");    // in which the sensor sends the faulty reply
     QTest::addColumn<Shown>("shown");
     QTest::addColumn<Values>("values");
-    QTest::addColumn<QString>("light");
+    QTest::addColumn<Light>("light");
     QTest::addColumn<int>("lateMs"); // at least this long after the request
     const auto row = [](const char *name, const char *fault, const char *count, int pieces,
-                        Shown shown, Values values, const QString &light, int lateMs = 0) {
-        QTest::newRow(name) << QString::fromLatin1(fault) << QString::fromLatin1(count) << pieces
-                            << shown << values << light << lateMs;
+                        Shown shown, Values values, Light light, int lateMs = 0) {
+        // clang-format off
+        QTest::newRow(name) << QString::fromLatin1(fault) << QString::fromLatin1(count) << pieces << shown << values << light << lateMs;
     };
     row("silent", "silent", "2", 0, Shown::Nothing, Values::Unchanged, kYellow);
     row("bad CRC: taken anyway", "bad-crc", "2", 1, Shown::Whole, Values::FromReply, kGreen);
-    row("split: decoded once whole", "split=40", "2", 2, Shown::Whole, Values::FromReply, kGreen,
-        40);
-    row("noise ahead of the reply", "noise=3", "2", 1, Shown::Beginning, Values::ByPosition,
-        kGreen);
+    row("split: decoded once whole", "split=40", "2", 2, Shown::Whole, Values::FromReply, kGreen, 40);
+    row("noise ahead of the reply", "noise=3", "2", 1, Shown::Beginning, Values::ByPosition, kGreen);
     row("late", "late=300", "2", 1, Shown::Whole, Values::FromReply, kGreen, 300);
     // Five bytes do not reach the receive threshold of a two-register read.
-    row("exception, shorter than awaited", "exception=4", "2", 1, Shown::Nothing, Values::Unchanged,
-        kYellow);
+    row("exception, shorter than awaited", "exception=4", "2", 1, Shown::Nothing, Values::Unchanged, kYellow);
     // A read of no registers awaits five bytes: the exception reply is shown, and not decoded.
-    row("exception, as long as awaited", "exception=4", "0", 1, Shown::Whole, Values::Unchanged,
-        kGreen);
+    row("exception, as long as awaited", "exception=4", "0", 1, Shown::Whole, Values::Unchanged, kGreen);
+    // clang-format on
 }
 
 // Every second reply carries the fault: a clean reply before it sets the scene, and one after it
@@ -65,19 +62,19 @@ void TestEndToEnd::faults()
     QFETCH(int, pieces);
     QFETCH(Shown, shown);
     QFETCH(Values, values);
-    QFETCH(QString, light);
+    QFETCH(Light, light);
     QFETCH(int, lateMs);
     SensorWindow w(SensorProcess::simulator({"--fault", fault + "/2"}));
     QVERIFY2(w.isReady(), w.diagnosis());
-    QVERIFY2(w.exchange(QStringLiteral("comDoOnce")), w.diagnosis());
-    const QStringList before{w.text(txtValue(0)), w.text(txtValue(1))};
-    const qint32 eventsBefore = w.ui.state().RxEventCount;
+    QVERIFY2(w.exchange(Button{Action::MeasureOnce}), w.diagnosis());
+    const QStringList before{w.text(valueField(0)), w.text(valueField(1))};
+    const qint32 eventsBefore = w.ui.exchange().eventCount();
 
-    w.type(Field::txtDataLength, count);
+    w.type(Field::RegisterCount, count);
     const qsizetype mark = w.sensor->mark();
     QElapsedTimer clock;
     clock.start();
-    w.ui.click(QStringLiteral("comDoOnce"));
+    w.ui.click(Action::MeasureOnce);
     // Wait until the sensor has sent all of it, and the window has either shown a reply or
     // holds all of it unread. (Bytes that follow the part shown are discarded.)
     QTRY_VERIFY2_WITH_TIMEOUT(w.sensor->notedSince(mark, QStringLiteral("-- fault: ") + fault) &&
@@ -85,7 +82,7 @@ void TestEndToEnd::faults()
                               w.diagnosis(), 10000);
     const QByteArray sent = w.sensor->sentSince(mark);
     QTRY_VERIFY2_WITH_TIMEOUT(!w.shownReply().isEmpty() ||
-                                  w.ui.window->comm().inBufferCount() == sent.size(),
+                                  w.ui.window->line().bytesWaiting() == sent.size(),
                               w.diagnosis(), 10000);
     QVERIFY2(clock.elapsed() >= lateMs, qPrintable(QString::number(clock.elapsed())));
 
@@ -101,20 +98,20 @@ void TestEndToEnd::faults()
         QVERIFY2(reply.size() >= kReplyLength && sent.startsWith(reply), w.diagnosis());
         break;
     }
-    QCOMPARE(w.ui.state().RxEventCount - eventsBefore, shown == Shown::Nothing ? 0 : 1);
+    QCOMPARE(w.ui.exchange().eventCount() - eventsBefore, shown == Shown::Nothing ? 0 : 1);
     QCOMPARE(w.ui.light(), light);
     if (values == Values::FromReply) {
-        QCOMPARE(hundredths(w.text(txtValue(0))), registerOf(reply, 0));
-        QCOMPARE(hundredths(w.text(txtValue(1))), std::int16_t(registerOf(reply, 1)));
+        QCOMPARE(hundredths(w.text(valueField(0))), registerOf(reply, 0));
+        QCOMPARE(hundredths(w.text(valueField(1))), std::int16_t(registerOf(reply, 1)));
     } else if (values == Values::Unchanged) {
-        QCOMPARE((QStringList{w.text(txtValue(0)), w.text(txtValue(1))}), before);
+        QCOMPARE((QStringList{w.text(valueField(0)), w.text(valueField(1))}), before);
     }
 
     // The next request discards whatever was left over, and its reply is clean again.
-    w.type(Field::txtDataLength, QStringLiteral("2"));
-    QVERIFY2(w.exchange(QStringLiteral("comDoOnce")), w.diagnosis());
+    w.type(Field::RegisterCount, QStringLiteral("2"));
+    QVERIFY2(w.exchange(Button{Action::MeasureOnce}), w.diagnosis());
     QCOMPARE(w.shownReply().size(), kReplyLength);
-    QCOMPARE(hundredths(w.text(txtValue(0))), registerOf(w.shownReply(), 0));
+    QCOMPARE(hundredths(w.text(valueField(0))), registerOf(w.shownReply(), 0));
     QCOMPARE(w.ui.light(), kGreen);
     QVERIFY(w.ui.messages.shown.isEmpty());
 }

@@ -14,24 +14,24 @@ void TestEndToEnd::pymodbusSlave()
     SensorWindow w(std::move(slave));
     QVERIFY2(w.isReady(), w.diagnosis());
 
-    QVERIFY2(w.exchange(QStringLiteral("comDoOnce")), w.diagnosis());
-    QCOMPARE(w.text(Field::txtState), QStringLiteral(" 01 03 04 0F A0 FF 38 B9 27"));
-    QCOMPARE(w.text(txtValue(0)), QStringLiteral("40.00"));
-    QCOMPARE(w.text(txtValue(1)), QStringLiteral("-02.00"));
+    QVERIFY2(w.exchange(Button{Action::MeasureOnce}), w.diagnosis());
+    QCOMPARE(w.text(Field::Reply), QStringLiteral(" 01 03 04 0F A0 FF 38 B9 27"));
+    QCOMPARE(w.text(valueField(0)), QStringLiteral("40.00"));
+    QCOMPARE(w.text(valueField(1)), QStringLiteral("-02.00"));
 
-    w.type(txtsetValue(2), QStringLiteral("150"));
-    QVERIFY2(w.exchange(QStringLiteral("cmdSet(2)")), w.diagnosis());
+    w.type(parameterField(2), QStringLiteral("150"));
+    QVERIFY2(w.exchange({Action::WriteParameter, 2}), w.diagnosis());
     // pymodbus answers a write with its echo, of which the window takes six bytes or more.
-    QVERIFY2(QStringLiteral(" 01 06 0A 04 00 96 4B BD").startsWith(w.text(Field::txtState)),
+    QVERIFY2(QStringLiteral(" 01 06 0A 04 00 96 4B BD").startsWith(w.text(Field::Reply)),
              w.diagnosis());
-    w.type(txtsetValue(2), QString());
-    QVERIFY2(w.exchange(QStringLiteral("cmdREAD(2)")), w.diagnosis());
-    QCOMPARE(w.text(txtsetValue(2)), QStringLiteral("150"));
+    w.type(parameterField(2), QString());
+    QVERIFY2(w.exchange({Action::ReadParameter, 2}), w.diagnosis());
+    QCOMPARE(w.text(parameterField(2)), QStringLiteral("150"));
 
-    w.type(txtsetValue(0), QStringLiteral("1.2345"));
-    QVERIFY2(w.exchange(QStringLiteral("cmdSet(0)")), w.diagnosis());
-    QVERIFY2(w.exchange(QStringLiteral("cmdREAD(0)")), w.diagnosis());
-    QCOMPARE(w.text(txtsetValue(0)), QStringLiteral("1.2345"));
+    w.type(parameterField(0), QStringLiteral("1.2345"));
+    QVERIFY2(w.exchange({Action::WriteParameter, 0}), w.diagnosis());
+    QVERIFY2(w.exchange({Action::ReadParameter, 0}), w.diagnosis());
+    QCOMPARE(w.text(parameterField(0)), QStringLiteral("1.2345"));
     QCOMPARE(w.ui.light(), kGreen);
     QVERIFY(w.ui.messages.shown.isEmpty());
 }

@@ -41,20 +41,19 @@ void TestEndToEnd::singleMeasurement()
     QVERIFY2(w.isReady(), w.diagnosis());
 
     const qsizetype mark = w.sensor->mark();
-    QVERIFY2(w.exchange(QStringLiteral("comDoOnce")), w.diagnosis());
+    QVERIFY2(w.exchange(Button{Action::MeasureOnce}), w.diagnosis());
     // The sensor got the request that the window shows, and the window shows its whole reply.
-    QCOMPARE(w.sensor->receivedSince(mark),
-             QByteArray::fromHex(w.text(Field::txtCommand).toLatin1()));
+    QCOMPARE(w.sensor->receivedSince(mark), QByteArray::fromHex(w.text(Field::Request).toLatin1()));
     QCOMPARE(w.ui.light(), kGreen);
 
     const QByteArray reply = w.shownReply();
     QCOMPARE(reply.size(), 9);
-    QCOMPARE(hundredths(w.text(txtValue(0))), registerOf(reply, 0));
-    QCOMPARE(hundredths(w.text(txtValue(1))), std::int16_t(registerOf(reply, 1)));
-    QVERIFY2(qAbs(w.number(txtValue(0)) - moisture) <= kMoistureDrift,
-             qPrintable(w.text(txtValue(0))));
-    QVERIFY2(qAbs(w.number(txtValue(1)) - temperature) <= kTemperatureDrift,
-             qPrintable(w.text(txtValue(1))));
+    QCOMPARE(hundredths(w.text(valueField(0))), registerOf(reply, 0));
+    QCOMPARE(hundredths(w.text(valueField(1))), std::int16_t(registerOf(reply, 1)));
+    QVERIFY2(qAbs(w.number(valueField(0)) - moisture) <= kMoistureDrift,
+             qPrintable(w.text(valueField(0))));
+    QVERIFY2(qAbs(w.number(valueField(1)) - temperature) <= kTemperatureDrift,
+             qPrintable(w.text(valueField(1))));
     QVERIFY(w.ui.messages.shown.isEmpty());
 }
 
@@ -67,30 +66,31 @@ void TestEndToEnd::cyclicPollingKeepsUp()
 
     // Each request empties the reply field, so each text that appears in it is one reply.
     int decoded = 0;
-    auto *replyField = w.ui.window->control<QPlainTextEdit>(QStringLiteral("txtState"));
+    auto *replyField = qobject_cast<QPlainTextEdit *>(w.ui.window->fieldControl(Field::Reply));
     QObject::connect(replyField, &QPlainTextEdit::textChanged, replyField, [&] {
         if (!replyField->toPlainText().isEmpty())
             ++decoded;
     });
 
-    w.type(Field::txtTimerSet, QStringLiteral("50"));
-    w.ui.click(QStringLiteral("cmdOneM"));
-    // lblCounter starts at 1 and counts each tick that sent. All replies but the last one's are in.
-    QTRY_VERIFY_WITH_TIMEOUT(w.number(Field::lblCounter) >= kTicks + 1, 20000);
-    const int sentSoFar = int(w.number(Field::lblCounter)) - 1;
+    w.type(Field::PollInterval, QStringLiteral("50"));
+    w.ui.click(Action::StartPolling);
+    // The poll count starts at 1 and counts each tick that sent. All replies but the last one's are
+    // in.
+    QTRY_VERIFY_WITH_TIMEOUT(w.number(Field::PollCount) >= kTicks + 1, 20000);
+    const int sentSoFar = int(w.number(Field::PollCount)) - 1;
     QVERIFY2(decoded >= sentSoFar - 1,
              qPrintable(QStringLiteral("%1 of %2").arg(decoded).arg(sentSoFar)));
 
-    w.ui.click(QStringLiteral("cmdStopOnce"));
-    QVERIFY(!w.ui.window->measurement().timer().isActive());
-    const int ticks = int(w.number(Field::lblCounter)) - 1;
+    w.ui.click(Action::StopPolling);
+    QVERIFY(!w.ui.window->measurement().pollTimer().isActive());
+    const int ticks = int(w.number(Field::PollCount)) - 1;
     // The last reply may still be on its way; it is decoded after the stop, and none was lost.
     QTRY_COMPARE_WITH_TIMEOUT(decoded, ticks, 10000);
     // The sensor's log comes in on its own time.
     QTRY_COMPARE(w.sensor->receivedSince(mark).size(), 8 * ticks);
     QTRY_COMPARE(w.sensor->sentSince(mark).size(), 9 * ticks);
-    // Each reply was one serial event; lblErrCounter starts at 1 too.
-    QCOMPARE(w.text(Field::lblErrCounter), QString::number(ticks + 1));
+    // Each reply was one event of the line; the event count starts at 1 too.
+    QCOMPARE(w.text(Field::EventCount), QString::number(ticks + 1));
     QCOMPARE(w.ui.light(), kGreen);
     QVERIFY(w.ui.messages.shown.isEmpty());
 }

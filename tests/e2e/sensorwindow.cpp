@@ -23,7 +23,7 @@ void SensorWindow::replaceSensor(std::unique_ptr<SensorProcess> next)
 {
     ui.sandbox.linkPort(kLinkedPort, next->devicePath());
     // Choosing the entry from the list with the keyboard runs the port selection.
-    auto *ports = ui.window->control<QComboBox>(QStringLiteral("Combo1"));
+    QComboBox *ports = ui.window->list(Choice::Port);
     ports->setCurrentIndex(kLinkedPort - 2);
     QTest::keyClick(ports, Qt::Key_Down);
     sensor = std::move(next);
@@ -31,23 +31,23 @@ void SensorWindow::replaceSensor(std::unique_ptr<SensorProcess> next)
 
 bool SensorWindow::isReady() const
 {
-    return sensor->isListening() && ui.messages.shown.isEmpty() && ui.window->comm().portOpen();
+    return sensor->isListening() && ui.messages.shown.isEmpty() && ui.window->line().isOpen();
 }
 
 void SensorWindow::type(Field field, const QString &text)
 {
-    auto *edit = ui.window->control<QLineEdit>(controlName(field));
-    QVERIFY2(edit, qPrintable(controlName(field)));
+    auto *edit = qobject_cast<QLineEdit *>(ui.window->fieldControl(field));
+    QVERIFY(edit);
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
     QCOMPARE(edit->text(), text);
 }
 
-bool SensorWindow::exchange(const QString &button)
+bool SensorWindow::exchange(Button button)
 {
     const qsizetype mark = sensor->mark();
-    ui.click(button);
+    ui.click(button.action, button.index);
     return QTest::qWaitFor(
         [&] {
             const QByteArray shown = shownReply();
@@ -56,17 +56,17 @@ bool SensorWindow::exchange(const QString &button)
         kReplyTimeoutMs);
 }
 
-bool SensorWindow::exchangeNoted(const QString &button, const QString &note)
+bool SensorWindow::exchangeNoted(Button button, const QString &note)
 {
     const qsizetype mark = sensor->mark();
-    ui.click(button);
+    ui.click(button.action, button.index);
     return QTest::qWaitFor([&] { return sensor->notedSince(mark, note); }, kReplyTimeoutMs);
 }
 
 const char *SensorWindow::diagnosis() const
 {
-    m_diagnosis = "request field: " + text(Field::txtCommand).toUtf8() +
-                  "\nreply field: " + text(Field::txtState).toUtf8() + "\nsensor log:\n" +
+    m_diagnosis = "request field: " + text(Field::Request).toUtf8() +
+                  "\nreply field: " + text(Field::Reply).toUtf8() + "\nsensor log:\n" +
                   sensor->log().right(2000).toUtf8();
     return m_diagnosis.constData();
 }

@@ -26,14 +26,14 @@ public:
     // Clicks and waits until the window shows the sensor's reply; false if it never does. The
     // window takes what has come in once the receive threshold is reached and drops the rest, so
     // the reply to a write or to the address query may show only its first six or seven bytes.
-    bool exchange(const QString &button);
+    bool exchange(Button button);
     // Clicks and waits until the sensor has taken the request and logged this note about it.
-    bool exchangeNoted(const QString &button, const QString &note);
+    bool exchangeNoted(Button button, const QString &note);
 
     QString text(Field field) const { return ui.text(field); }
     double number(Field field) const { return ui.text(field).toDouble(); }
     // The bytes that the reply field shows.
-    QByteArray shownReply() const { return QByteArray::fromHex(text(Field::txtState).toLatin1()); }
+    QByteArray shownReply() const { return QByteArray::fromHex(text(Field::Reply).toLatin1()); }
     // What the test log shows when an exchange went wrong; valid until the next call.
     const char *diagnosis() const;
 

@@ -1,13 +1,10 @@
 #include "fieldstore.h"
 
-#include "app/controltable.h"
+#include "controltable.h"
 
 FieldStore::FieldStore()
 {
-    for (int f = 0; f < kFieldCount; ++f) {
-        const QByteArray name = controlName(Field(f)).toLatin1();
-        for (const ControlRow &row : controlTable())
-            if (name == row.name)
-                m_texts[std::size_t(f)] = QString::fromUtf8(row.text);
-    }
+    for (const ControlRow &row : controlTable())
+        if (const auto *field = std::get_if<Field>(&row.binding))
+            m_texts[std::size_t(*field)] = QString::fromUtf8(row.text);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modbus/form.h"
+#include "operator/form.h"
 
 #include <array>
 
@@ -17,5 +17,5 @@ public:
     Light lastLight = Light::Green;
 
 private:
-    std::array<QString, kFieldCount> m_texts;
+    std::array<QString, FieldCount> m_texts;
 };

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-// A pseudo-terminal pair. The tool's serial component opens the slave end like any serial device;
+// A pseudo-terminal pair. The tool's serial line opens the slave end like any serial device;
 // the test plays the sensor on the master end.
 class PtyPair
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modbus/messages.h"
+#include "operator/messages.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #include "scriptedsensor.h"
 
-#include "modbus/frame.h"
+#include "modbus/crc.h"
 #include "ptypair.h"
 
 #include <unistd.h>
@@ -36,6 +36,5 @@ QByteArray readReply(std::uint8_t station, const QList<std::uint16_t> &registers
     reply.append(char(station)).append(char(3)).append(char(2 * registers.size()));
     for (std::uint16_t r : registers)
         reply.append(char(r >> 8)).append(char(r & 0xFF));
-    const CrcBytes crc = Crc16(reply, int(reply.size()) - 1);
-    return reply.append(char(crc.HiByte)).append(char(crc.LoByte));
+    return sealed(reply);
 }

@@ -5,6 +5,7 @@
 #include "recordingmessages.h"
 #include "sandbox.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -27,23 +28,24 @@ struct WindowFixture
 
     QString text(Field field) const { return window->text(field); }
     void setText(Field field, const QString &text) { window->setText(field, text); }
-    ExchangeState &state() { return window->exchange().state; }
+    Exchange &exchange() { return window->exchange(); }
 
-    void click(const QString &name)
+    void click(Action action, int index = 0)
     {
-        auto *button = window->control<QPushButton>(name);
-        QVERIFY2(button, qPrintable(name));
+        QPushButton *button = window->button({action, index});
+        QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    // The lamp in front: the last of the three in stacking order.
-    QString light() const
+    // The lamp in front: the last in stacking order of the three, which are the only children
+    // of their picture area.
+    Light light() const
     {
-        const auto children = window->control<QWidget>(QStringLiteral("Picture2"))->children();
-        for (auto it = children.crbegin(); it != children.crend(); ++it)
-            if (auto *w = qobject_cast<QWidget *>(*it))
-                return w->objectName();
-        return {};
+        const QObject *front = window->lamp(Light::Green)->parentWidget()->children().constLast();
+        for (const Light l : {Light::Yellow, Light::Red})
+            if (front == window->lamp(l))
+                return l;
+        return Light::Green;
     }
 
     SettingsSandbox sandbox;

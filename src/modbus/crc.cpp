@@ -1,0 +1,29 @@
+#include "crc.h"
+
+std::uint16_t crc16(QByteArrayView bytes)
+{
+    std::uint16_t crc = 0xFFFF;
+    for (char c : bytes) {
+        crc ^= static_cast<std::uint8_t>(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : (crc >> 1);
+    }
+    return crc;
+}
+
+QByteArray sealed(QByteArray bytes)
+{
+    const std::uint16_t crc = crc16(bytes);
+    bytes.append(char(crc & 0xFF));
+    bytes.append(char(crc >> 8));
+    return bytes;
+}
+
+bool crcValid(QByteArrayView frame)
+{
+    if (frame.size() < 3)
+        return false;
+    const std::uint16_t crc = crc16(frame.first(frame.size() - 2));
+    return static_cast<std::uint8_t>(frame[frame.size() - 2]) == (crc & 0xFF) &&
+           static_cast<std::uint8_t>(frame[frame.size() - 1]) == (crc >> 8);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <cstdint>
+
+// CRC-16/MODBUS: reflected polynomial 0xA001, initial value 0xFFFF, no final XOR.
+std::uint16_t crc16(QByteArrayView bytes);
+
+// The bytes followed by their CRC, low-order byte first as Modbus RTU sends it.
+QByteArray sealed(QByteArray bytes);
+
+// Whether the last two bytes are the CRC of the bytes before them.
+bool crcValid(QByteArrayView frame);

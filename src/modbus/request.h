@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <array>
+#include <cstdint>
+
+// A Modbus RTU request of eight bytes: station, function, register high and low, count or value
+// high and low, then the CRC. The head is the six bytes before the CRC.
+using RequestHead = std::array<std::uint8_t, 6>;
+using RequestFrame = std::array<std::uint8_t, 8>;
+
+// The head with its CRC in bytes 6 (low-order byte) and 7.
+RequestFrame sealedFrame(const RequestHead &head);
+
+QByteArrayView frameBytes(const RequestFrame &frame);

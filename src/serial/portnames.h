@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The tool's own folder for comm.set and the ports/ links: $XDG_CONFIG_HOME/hv7140k-tool,
+// by default ~/.config/hv7140k-tool.
+QString settingsFolder();
+
+// Port numbers run from 1 ("COM1") to this.
+inline constexpr int HighestPortNumber = 255;
+
+// The device that port number n stands for: what ports/COMn in the settings folder points at,
+// if it exists (normally a link to /dev/ttyUSB0 or similar); otherwise the platform's own name.
+// Nothing for a number outside 1..HighestPortNumber.
+std::optional<QString> devicePathForPort(int n);

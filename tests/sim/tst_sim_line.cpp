@@ -1,0 +1,320 @@
+#include "modbus/crc.h"
+#include "modbus/rtubytes.h"
+#include "peerport.h"
+#include "sim/ptydevice.h"
+#include "simprocess.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+
+// The simulator as its own process, over a real pseudo-terminal, with the frames the tool
+// sends.
+namespace {
+
+constexpr int kTimeoutMs = 20000;
+
+QByteArray frame(const char *hex)
+{
+    return sealed(QByteArray::fromHex(hex));
+}
+
+const QByteArray kMeasure = QByteArray::fromHex("010300000002c40b");
+const QByteArray kQueryAddress = QByteArray::fromHex("fa03000000019181");
+
+double signedHundredths(QByteArrayView reply, qsizetype at)
+{
+    return static_cast<std::int16_t>(wordAt(reply, at)) / 100.0;
+}
+
+} // namespace
+
+class LineTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void measurement_data()
+    {
+        QTest::addColumn<double>("moisture");
+        QTest::addColumn<double>("temperature");
+        QTest::newRow("moist and mild") << 35.0 << 20.0;
+        QTest::newRow("dry and frozen") << 5.0 << -12.5;
+    }
+
+    void measurement()
+    {
+        QFETCH(double, moisture);
+        QFETCH(double, temperature);
+        SimProcess sim;
+        QVERIFY(sim.start({"--moisture", QString::number(moisture), "--temperature",
+                           QString::number(temperature), "--pt100-gain", "1", "--pt100-offset", "0",
+                           "--seed", "3"}));
+        PeerPort peer(sim.devicePath());
+        QVERIFY(peer.isOpen());
+        peer.send(kMeasure);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.reply().size(), 9, kTimeoutMs);
+        const QByteArray reply = peer.reply();
+        QVERIFY(crcValid(reply));
+        QCOMPARE(reply.first(3), QByteArray::fromHex("010304"));
+        QVERIFY(std::abs(wordAt(reply, 3) / 100.0 - moisture) <= 3.51);
+        QVERIFY(std::abs(signedHundredths(reply, 5) - temperature) <= 1.71);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.log().contains("rx 01 03 00 00 00 02 C4 0B\n"), kTimeoutMs);
+        QVERIFY(sim.log().contains("tx 01 03 04 "));
+    }
+
+    void parameterWriteAndReadBack_data()
+    {
+        QTest::addColumn<int>("parameter");
+        QTest::addColumn<int>("value");
+        QTest::newRow("0, moisture scale") << 0 << 12345;
+        QTest::newRow("1, moisture offset -5 %") << 1 << 65036;
+        QTest::newRow("2, moisture maximum") << 2 << 8000;
+        QTest::newRow("3, moisture minimum") << 3 << 500;
+        QTest::newRow("4, slope LA") << 4 << 9974;
+        QTest::newRow("5, offset OF") << 5 << 5005;
+    }
+
+    void parameterWriteAndReadBack()
+    {
+        QFETCH(int, parameter);
+        QFETCH(int, value);
+        SimProcess sim;
+        QVERIFY(sim.start({}));
+        PeerPort peer(sim.devicePath());
+        QByteArray write = QByteArray::fromHex("0106");
+        appendWord(write, std::uint16_t(0x0A00 + 2 * parameter));
+        appendWord(write, std::uint16_t(value));
+        write = sealed(write);
+        peer.send(write);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.reply(), write, kTimeoutMs);
+
+        QByteArray read = QByteArray::fromHex("0103");
+        appendWord(read, std::uint16_t(2 + parameter));
+        appendWord(read, 1);
+        peer.send(sealed(read));
+        QByteArray expected = QByteArray::fromHex("010302");
+        appendWord(expected, std::uint16_t(value));
+        QTRY_COMPARE_WITH_TIMEOUT(peer.reply(), sealed(expected), kTimeoutMs);
+    }
+
+    void addressChangeThenQuery()
+    {
+        SimProcess sim;
+        QVERIFY(sim.start({}));
+        PeerPort peer(sim.devicePath());
+        const QByteArray change = QByteArray::fromHex("01060b0000054bed");
+        peer.send(change);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.reply(), change, kTimeoutMs);
+
+        peer.send(kQueryAddress);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.reply().size(), 7, kTimeoutMs);
+        QCOMPARE(peer.reply().first(3), QByteArray::fromHex("050302"));
+        QVERIFY(crcValid(peer.reply()));
+
+        peer.send(kMeasure);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.log().contains("no reply: for station 1"), kTimeoutMs);
+        peer.send(frame("050300020001"));
+        QTRY_COMPARE_WITH_TIMEOUT(peer.reply(), frame("0503022710"), kTimeoutMs);
+    }
+
+    // A frame the sensor must not answer, followed by one it must: the first bytes to come
+    // back are the answer to the second.
+    void unansweredFrames_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("bad CRC") << QByteArray::fromHex("010300000002c40c") << "bad CRC";
+        QTest::newRow("another station") << frame("020300000002") << "for station 2";
+    }
+
+    void unansweredFrames()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QString, reason);
+        SimProcess sim;
+        QVERIFY(sim.start({}));
+        PeerPort peer(sim.devicePath());
+        peer.send(request);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.log().contains("-- no reply: " + reason), kTimeoutMs);
+        peer.send(frame("010300020001"));
+        QTRY_VERIFY_WITH_TIMEOUT(peer.received().size() >= 7, kTimeoutMs);
+        QCOMPARE(peer.received().first(7), frame("0103022710"));
+    }
+
+    void exceptions_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QByteArray>("reply");
+        // clang-format off
+        QTest::newRow("function 4: illegal function") << frame("010400000002") << frame("018401");
+        QTest::newRow("register 9: illegal data address") << frame("010300090001") << frame("018302");
+        QTest::newRow("count 0: illegal data value") << frame("010300000000") << frame("018303");
+        // clang-format on
+    }
+
+    void exceptions()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QByteArray, reply);
+        SimProcess sim;
+        QVERIFY(sim.start({}));
+        PeerPort peer(sim.devicePath());
+        peer.send(request);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.reply(), reply, kTimeoutMs);
+    }
+
+    // Every second reply shows the fault; the first shows that the others stay good.
+    void faults_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QByteArray>("head"); // how the reply after any noise begins
+        QTest::addColumn<bool>("crcGood");
+        QTest::addColumn<int>("minLatencyMs");
+        QTest::addColumn<int>("minSpreadMs");
+        const QByteArray measured = QByteArray::fromHex("010304");
+        // clang-format off
+        QTest::newRow("bad CRC") << "bad-crc" << 9 << measured << false << 0 << 0;
+        QTest::newRow("split") << "split=300" << 9 << measured << true << 0 << 290;
+        QTest::newRow("noise") << "noise=4" << 13 << measured << true << 0 << 0;
+        QTest::newRow("late") << "late=400" << 9 << measured << true << 400 << 0;
+        QTest::newRow("exception") << "exception=6" << 5 << QByteArray::fromHex("018306") << true << 0 << 0;
+        // clang-format on
+    }
+
+    void faults()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, length);
+        QFETCH(QByteArray, head);
+        QFETCH(bool, crcGood);
+        QFETCH(int, minLatencyMs);
+        QFETCH(int, minSpreadMs);
+        SimProcess sim;
+        QVERIFY(sim.start({"--fault", fault + "/2"}));
+        PeerPort peer(sim.devicePath());
+        peer.send(kMeasure);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.reply().size(), 9, kTimeoutMs);
+        QVERIFY(crcValid(peer.reply()));
+
+        peer.send(kMeasure);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.reply().size(), length, kTimeoutMs);
+        const QByteArray reply = peer.reply().right(length == 13 ? 9 : length);
+        QCOMPARE(reply.first(3), head);
+        QCOMPARE(crcValid(reply), crcGood);
+        QVERIFY2(peer.latencyMs() >= minLatencyMs, qPrintable(QString::number(peer.latencyMs())));
+        QVERIFY2(peer.spreadMs() >= minSpreadMs, qPrintable(QString::number(peer.spreadMs())));
+        QVERIFY(sim.log().contains("-- fault: " + fault));
+    }
+
+    void silentFaultSkipsAReply()
+    {
+        SimProcess sim;
+        QVERIFY(sim.start({"--fault", "silent/2"}));
+        PeerPort peer(sim.devicePath());
+        peer.send(kMeasure);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.reply().size(), 9, kTimeoutMs);
+        peer.send(kMeasure);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.log().contains("-- fault: silent"), kTimeoutMs);
+        peer.send(frame("010300020001"));
+        QTRY_VERIFY_WITH_TIMEOUT(peer.received().size() >= 9 + 7, kTimeoutMs);
+        QCOMPARE(peer.received().sliced(9, 7), frame("0103022710"));
+    }
+
+    // The tool closes its port and opens it again, as an operator switching ports does.
+    void servesAPeerThatReopens()
+    {
+        SimProcess sim;
+        QVERIFY(sim.start({}));
+        for (int round = 0; round < 3; ++round) {
+            PeerPort peer(sim.devicePath());
+            QVERIFY(peer.isOpen());
+            peer.send(frame("010300020001"));
+            QTRY_COMPARE_WITH_TIMEOUT(peer.reply(), frame("0103022710"), kTimeoutMs);
+        }
+    }
+
+    // Attached to a serial port, as on a real RS-485 line; here the port is the slave side
+    // of a pseudo-terminal whose master end the test holds.
+    void servesASerialDevice()
+    {
+        PtyDevice line;
+        QVERIFY2(line.create(), qPrintable(line.errorString()));
+        QByteArray received;
+        connect(&line, &QIODevice::readyRead, this, [&] { received += line.readAll(); });
+        SimProcess sim;
+        QVERIFY(sim.start({"--device", line.slavePath()}));
+        line.write(frame("010300020001"));
+        QTRY_COMPARE_WITH_TIMEOUT(received, frame("0103022710"), kTimeoutMs);
+    }
+
+    void linkLivesWithTheSimulator_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+    }
+
+    void linkLivesWithTheSimulator()
+    {
+        QFETCH(int, signalNumber);
+        QTemporaryDir config;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", config.path());
+        SimProcess sim;
+        QVERIFY(sim.start({"--link", "COM7"}, environment));
+        const QString link = config.filePath("hv7140k-tool/ports/COM7");
+        QCOMPARE(QFileInfo(link).symLinkTarget(), sim.devicePath());
+        {
+            PeerPort peer(QFileInfo(link).canonicalFilePath());
+            peer.send(kMeasure);
+            QTRY_COMPARE_WITH_TIMEOUT(peer.reply().size(), 9, kTimeoutMs);
+        }
+        QCOMPARE(::kill(pid_t(sim.process().processId()), signalNumber), 0);
+        QVERIFY(sim.process().waitForFinished(kTimeoutMs));
+        QCOMPARE(sim.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(sim.process().exitCode(), 0);
+        QVERIFY(!QFileInfo(link).isSymLink());
+    }
+
+    void refusesBadOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        // clang-format off
+        QTest::newRow("unknown fault") << QStringList{"--fault", "crash"} << "unknown fault";
+        QTest::newRow("station 0") << QStringList{"--station", "0"} << "--station";
+        QTest::newRow("baud not a number") << QStringList{"--baud", "fast"} << "--baud";
+        QTest::newRow("link not a port") << QStringList{"--link", "LPT1"} << "--link";
+        QTest::newRow("link with a device") << QStringList{"--device", "/dev/null", "--link", "COM1"} << "--link";
+        // clang-format on
+    }
+
+    void refusesBadOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QProcess sim;
+        sim.start(HV_SIM_PATH, arguments);
+        QVERIFY(sim.waitForFinished(kTimeoutMs));
+        QCOMPARE(sim.exitCode(), 2);
+        QVERIFY(QString::fromUtf8(sim.readAllStandardError()).contains(message));
+    }
+
+    void helpExplainsTheSensor()
+    {
+        QProcess sim;
+        sim.start(HV_SIM_PATH, {"--help"});
+        QVERIFY(sim.waitForFinished(kTimeoutMs));
+        const QString help = QString::fromUtf8(sim.readAllStandardOutput());
+        for (const char *topic : {"--link", "--device", "0x0A00", "0x0B00", "250", "resistance",
+                                  "R_corr", "--seed", "split=MS", "/N", "@P"})
+            QVERIFY2(help.contains(topic), topic);
+    }
+};
+
+QTEST_GUILESS_MAIN(LineTest)
+
+#include "tst_sim_line.moc"
