@@ -265,6 +265,8 @@ void TestPortSettings::portThatDoesNotOpenIsFoundClosedByTheNextRequest()
 {
     WindowFixture f("4,9600\r\n");
     choose(f, Choice::Port, 5); // COM6: no link, and no /dev/ttyS5 here
+    QVERIFY2(list(f, Choice::Port)->toolTip().startsWith(QStringLiteral("/dev/ttyS5 不存在")),
+             qPrintable(list(f, Choice::Port)->toolTip()));
     QVERIFY(f.messages.shown.isEmpty());
     QVERIFY(!f.window->line().isOpen());
     QVERIFY(f.exchange().isPortReady());

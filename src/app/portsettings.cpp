@@ -1,5 +1,6 @@
 #include "portsettings.h"
 
+#include "openfailuretext.h"
 #include "operator/exchange.h"
 #include "operator/fieldnumber.h"
 #include "serial/portnames.h"
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <cstdio>
 
 namespace {
 // Start-up compares this many positions of the port list with the saved port.
@@ -71,9 +73,17 @@ bool PortSettings::switchToSelectedPort()
 
 void PortSettings::openPort()
 {
-    // A port that does not open is found closed by the next request.
-    if (const auto device = devicePathForPort(m_settings.port))
-        m_line.open(*device);
+    // A port that does not open is found closed by the next request; the operator learns why
+    // from the port list's tooltip, and a terminal from standard error.
+    const auto device = devicePathForPort(m_settings.port);
+    if (device && m_line.open(*device)) {
+        m_portList.setToolTip(QString());
+    } else if (device) {
+        const OpenFailure &failure = m_line.openFailure();
+        m_portList.setToolTip(openFailureText(failure));
+        std::fprintf(stderr, "hv7140k-tool: COM%d: %s\n", int(m_settings.port),
+                     qPrintable(explanation(failure)));
+    }
     // Until the first request, every byte that arrives is shown.
     m_line.arm(1);
     m_exchange.setPortReady(true);

@@ -1,6 +1,8 @@
 #include "portnames.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 QString settingsFolder()
@@ -24,4 +26,19 @@ std::optional<QString> devicePathForPort(int n)
 #else
     return QStringLiteral("/dev/ttyS%1").arg(n - 1);
 #endif
+}
+
+QMap<int, QString> linkedPorts()
+{
+    static const QRegularExpression name(QStringLiteral("^COM([1-9][0-9]*)$"));
+    QMap<int, QString> links;
+    const QDir folder(settingsFolder() + QStringLiteral("/ports"));
+    for (const QFileInfo &link :
+         folder.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch match = name.match(link.fileName());
+        const int n = match.hasMatch() ? match.captured(1).toInt() : 0;
+        if (n >= 1 && n <= HighestPortNumber)
+            links.insert(n, link.canonicalFilePath());
+    }
+    return links;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <optional>
 
@@ -14,3 +15,7 @@ inline constexpr int HighestPortNumber = 255;
 // if it exists (normally a link to /dev/ttyUSB0 or similar); otherwise the platform's own name.
 // Nothing for a number outside 1..HighestPortNumber.
 std::optional<QString> devicePathForPort(int n);
+
+// The ports/COMn links of the settings folder by port number, with the devices they point at
+// (empty for a link that points nowhere).
+QMap<int, QString> linkedPorts();

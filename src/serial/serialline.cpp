@@ -35,6 +35,7 @@ bool SerialLine::open(const QString &device)
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (!m_port.open(QIODevice::ReadWrite)) {
         const QString why = m_port.errorString();
+        m_openFailure = diagnoseOpenFailure(device, m_port.error(), why);
         m_port.clearError();
         return reject(why);
     }

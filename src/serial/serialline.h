@@ -1,5 +1,7 @@
 #pragma once
 
+#include "portinfo.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QSerialPort>
@@ -15,8 +17,10 @@ class SerialLine : public QObject
 public:
     explicit SerialLine(QObject *parent = nullptr);
 
-    // Opens the device at the rate set; false with the reason in errorString().
+    // Opens the device at the rate set; false with the reason in errorString() and what the
+    // system tells of it in openFailure().
     bool open(const QString &device);
+    const OpenFailure &openFailure() const { return m_openFailure; }
     void close();
     bool isOpen() const { return m_port.isOpen(); }
     // The device of the last opening.
@@ -57,4 +61,5 @@ private:
     int m_baudRate = 9600;
     int m_armedLength = 0;
     QString m_error;
+    OpenFailure m_openFailure;
 };

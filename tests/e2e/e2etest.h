@@ -24,6 +24,7 @@ private slots:
     void faults_data();
     void faults();
     void pymodbusSlave();
+    void portHeldByAnotherProgram();
 };
 
 namespace e2e {

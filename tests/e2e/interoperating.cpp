@@ -1,5 +1,8 @@
 #include "e2etest.h"
+#include "ptypair.h"
 #include "sensorwindow.h"
+
+#include <QComboBox>
 
 using namespace e2e;
 
@@ -34,4 +37,21 @@ void TestEndToEnd::pymodbusSlave()
     QCOMPARE(w.text(parameterField(0)), QStringLiteral("1.2345"));
     QCOMPARE(w.ui.light(), kGreen);
     QVERIFY(w.ui.messages.shown.isEmpty());
+}
+
+// Another program holds the port: the window says which, in the port list's tooltip.
+void TestEndToEnd::portHeldByAnotherProgram()
+{
+    PtyPair line;
+    SensorWindow w(SensorProcess::simulator({QStringLiteral("--device"), line.slavePath()}));
+    QVERIFY2(w.sensor->isListening(), w.diagnosis());
+    QVERIFY(!w.ui.window->line().isOpen());
+    const QString tip = w.ui.window->list(Choice::Port)->toolTip();
+    QVERIFY2(tip.contains(QStringLiteral("正被 hv7140k-sim (pid ")), qPrintable(tip));
+
+    // Once the other program lets go, choosing the port again opens it and the tooltip goes.
+    w.sensor.reset();
+    w.replaceSensor(SensorProcess::simulator({}));
+    QVERIFY2(w.isReady(), w.diagnosis());
+    QCOMPARE(w.ui.window->list(Choice::Port)->toolTip(), QString());
 }

@@ -1,0 +1,181 @@
+#include "portinfo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSerialPortInfo>
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+QString canonical(const QString &path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    return target.isEmpty() ? path : target;
+}
+
+QString byIdNameOf(const QString &device)
+{
+    const QDir byId(QStringLiteral("/dev/serial/by-id"));
+    for (const QFileInfo &link : byId.entryInfoList(QDir::System | QDir::Files))
+        if (link.canonicalFilePath() == device)
+            return link.absoluteFilePath();
+    return {};
+}
+
+QString hexId(quint16 id)
+{
+    return QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0'));
+}
+
+DeviceInfo fromPortInfo(const QSerialPortInfo &port)
+{
+    DeviceInfo info;
+    info.path = port.systemLocation();
+    info.byIdName = byIdNameOf(info.path);
+    info.vendor = !port.manufacturer().isEmpty() ? port.manufacturer()
+                  : port.hasVendorIdentifier()   ? hexId(port.vendorIdentifier())
+                                                 : QString();
+    info.product = !port.description().isEmpty() ? port.description()
+                   : port.hasProductIdentifier() ? hexId(port.productIdentifier())
+                                                 : QString();
+    info.serialNumber = port.serialNumber();
+    return info;
+}
+
+// USB adapters first, then the others; within each, by name.
+int group(const DeviceInfo &device)
+{
+    if (!device.byIdName.isEmpty())
+        return 0;
+    const QString name = QFileInfo(device.path).fileName();
+    if (name.startsWith(QLatin1String("ttyUSB")))
+        return 1;
+    if (name.startsWith(QLatin1String("ttyACM")))
+        return 2;
+    return 3;
+}
+
+// The programs that have the device open: every process's open files, as far as this user may
+// see them, and the pid in a UUCP lock file, which serial programs such as minicom leave.
+QStringList holdersOf(const QString &device)
+{
+    QList<qint64> pids;
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        if (!isPid || pid == QCoreApplication::applicationPid())
+            continue;
+        const QDir fds(proc.filePath(entry + QStringLiteral("/fd")));
+        for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::Files))
+            if (fd.symLinkTarget() == device) {
+                pids.append(pid);
+                break;
+            }
+    }
+    for (const char *lockDir : {"/run/lock", "/var/lock"}) {
+        QFile lock(
+            QStringLiteral("%1/LCK..%2").arg(QLatin1String(lockDir), QFileInfo(device).fileName()));
+        if (lock.open(QIODevice::ReadOnly)) {
+            const qint64 pid = lock.readAll().trimmed().toLongLong();
+            if (pid > 0 && !pids.contains(pid))
+                pids.append(pid);
+        }
+    }
+    QStringList holders;
+    for (const qint64 pid : std::as_const(pids)) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        const QString name = comm.open(QIODevice::ReadOnly)
+                                 ? QString::fromLocal8Bit(comm.readAll().trimmed())
+                                 : QString();
+        holders.append(name.isEmpty() ? QStringLiteral("pid %1").arg(pid)
+                                      : QStringLiteral("%1 (pid %2)").arg(name).arg(pid));
+    }
+    return holders;
+}
+
+bool mayReadAndWrite(const QString &device)
+{
+#ifdef Q_OS_UNIX
+    return ::access(QFile::encodeName(device).constData(), R_OK | W_OK) == 0;
+#else
+    Q_UNUSED(device);
+    return true;
+#endif
+}
+
+} // namespace
+
+DeviceInfo describeDevice(const QString &path)
+{
+    const QString device = canonical(path);
+    for (const QSerialPortInfo &port : QSerialPortInfo::availablePorts())
+        if (port.systemLocation() == device)
+            return fromPortInfo(port);
+    DeviceInfo info;
+    info.path = device;
+    info.byIdName = byIdNameOf(device);
+    return info;
+}
+
+QList<DeviceInfo> presentDevices()
+{
+    QList<DeviceInfo> devices;
+    for (const QSerialPortInfo &port : QSerialPortInfo::availablePorts())
+        devices.append(fromPortInfo(port));
+    std::sort(devices.begin(), devices.end(), [](const DeviceInfo &a, const DeviceInfo &b) {
+        const int ga = group(a), gb = group(b);
+        return ga != gb ? ga < gb : a.path < b.path;
+    });
+    return devices;
+}
+
+OpenFailure diagnoseOpenFailure(const QString &device, QSerialPort::SerialPortError error,
+                                const QString &systemText)
+{
+    OpenFailure failure;
+    failure.device = device;
+    failure.systemText = systemText;
+    if (error == QSerialPort::DeviceNotFoundError || !QFileInfo::exists(device)) {
+        failure.kind = OpenFailure::Kind::NoSuchDevice;
+    } else if (error == QSerialPort::PermissionError && !mayReadAndWrite(device)) {
+        failure.kind = OpenFailure::Kind::PermissionDenied;
+        failure.group = QFileInfo(device).group();
+    } else if (error == QSerialPort::PermissionError) {
+        // Readable and writable, yet refused: another program holds it open or locked.
+        failure.kind = OpenFailure::Kind::Busy;
+        failure.holders = holdersOf(canonical(device));
+    }
+    return failure;
+}
+
+QString explanation(const OpenFailure &failure)
+{
+    switch (failure.kind) {
+    case OpenFailure::Kind::NoSuchDevice:
+        return QStringLiteral("%1 does not exist: is the adapter plugged in, and is it the right "
+                              "port?")
+            .arg(failure.device);
+    case OpenFailure::Kind::PermissionDenied:
+        if (failure.group.isEmpty())
+            return QStringLiteral("%1: permission denied.").arg(failure.device);
+        return QStringLiteral("%1: permission denied. Its users are the group %2: add yourself "
+                              "with \"sudo usermod -aG %2 $USER\", then log out and in again.")
+            .arg(failure.device, failure.group);
+    case OpenFailure::Kind::Busy:
+        if (failure.holders.isEmpty())
+            return QStringLiteral("%1 is in use by another program; close it and try again.")
+                .arg(failure.device);
+        return QStringLiteral("%1 is in use by %2; close it and try again.")
+            .arg(failure.device, failure.holders.join(QStringLiteral(", ")));
+    case OpenFailure::Kind::Other:
+        break;
+    }
+    return QStringLiteral("%1: %2").arg(failure.device, failure.systemText);
+}

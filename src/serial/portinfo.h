@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QSerialPort>
+#include <QString>
+#include <QStringList>
+
+// What the system tells of a serial device.
+struct DeviceInfo
+{
+    QString path;         // the device node, /dev/ttyUSB0
+    QString byIdName;     // its /dev/serial/by-id name, where udev made one
+    QString vendor;       // as the adapter names its maker, else its USB vendor id
+    QString product;      // as the adapter names itself, else its USB product id
+    QString serialNumber; // the adapter's own, where it has one
+};
+
+DeviceInfo describeDevice(const QString &path);
+
+// The serial devices present: those with a by-id name first, then ttyUSB, ttyACM and the other
+// ports, each group in the order of their names.
+QList<DeviceInfo> presentDevices();
+
+// Why a device did not open, as far as the system tells.
+struct OpenFailure
+{
+    enum class Kind
+    {
+        NoSuchDevice,
+        PermissionDenied,
+        Busy,
+        Other
+    };
+    Kind kind = Kind::Other;
+    QString device;
+    QString systemText;  // the system's own words
+    QString group;       // permission denied: the group whose members may use the device
+    QStringList holders; // busy: the programs holding it, "minicom (pid 1234)", where Linux tells
+};
+
+OpenFailure diagnoseOpenFailure(const QString &device, QSerialPort::SerialPortError error,
+                                const QString &systemText);
+
+// In English, with the fix where one is known.
+QString explanation(const OpenFailure &failure);
