@@ -1,4 +1,5 @@
 #include "appearance.h"
+#include "commandline.h"
 #include "mainwindow.h"
 #include "messageboxpresenter.h"
 #include "quitonceshown.h"
@@ -7,8 +8,16 @@
 
 int main(int argc, char *argv[])
 {
+    QCoreApplication::setApplicationName(QStringLiteral("hv7140k-tool"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(HV_VERSION));
+    if (asksForHelpOrVersion(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        readCommandLine(app);
+    }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("hv7140k-tool"));
+    readCommandLine(app);
+    // Lets a desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.hv7140k.hv7140k_tool"));
     applyToolAppearance();
     MessageBoxPresenter messages;
     MainWindow window(messages);

@@ -62,7 +62,7 @@ void MainWindow::setUpWindow()
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("HV7140K土壤水分温度传感器工具软件-%1 %2")
                        .arg(QString::fromUtf8(kMakerName), QString::fromUtf8(kMakerWeb)));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/hv7140k.png")));
+    setWindowIcon(QIcon(QStringLiteral(":/hv7140k-tool.png")));
     // The window was designed in the classic Chinese default, 宋体 at 9 points.
     setFont(QFont(QStringLiteral("宋体"), 9));
     QPalette background = palette();

@@ -23,6 +23,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("hv7140k-sim"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(HV_VERSION));
     const SimOptions options = readOptions(app);
     if (!quitOnSignals({SIGINT, SIGTERM, SIGHUP}))
         return failure(QStringLiteral("cannot watch for signals"));

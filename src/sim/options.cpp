@@ -116,6 +116,7 @@ SimOptions readOptions(const QCoreApplication &app)
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf8(kDescription).arg(settingsFolder()));
     parser.addHelpOption();
+    parser.addVersionOption();
     const auto option = [&parser](const char *name, const char *help, const char *valueName,
                                   const char *value = nullptr) {
         QString text = QString::fromUtf8(help);
