@@ -83,9 +83,13 @@ seven configuration registers, queries and changes its bus address, and
 calibrates its PT100 temperature channel by the two-point method. Every
 request and reply is shown as hex text, so the tool doubles as a bus monitor.
 
-The package also holds hv7140k-sim, a simulated sensor on a pseudo-terminal
-or a serial port, to run and test the tool, or another Modbus master, without
-the hardware.]=])
+For scripts and production lines, hv7140k does the same from the command
+line: it measures and logs, configures with verification, finds sensors of
+unknown address and rate, and monitors a line that another master drives.
+
+The package also holds hv7140k-sim, a simulated sensor on a pseudo-terminal,
+a serial port or TCP, to run and test the tool, or another Modbus master,
+without the hardware.]=])
 
 set(CPACK_DEBIAN_PACKAGE_NAME hv7140k-tool)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

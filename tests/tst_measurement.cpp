@@ -259,7 +259,8 @@ void TestMeasurement::stopKeepsDecodingALateReply()
     WindowFixture f;
     f.setText(Field::PollInterval, QStringLiteral("50"));
     f.click(Action::StartPolling);
-    QTRY_COMPARE(f.pty.received().size(), 8);
+    // A tick comes every 50 ms, as often as the check looks: wait for the first, not for it alone.
+    QTRY_VERIFY(f.pty.received().size() >= 8);
     f.click(Action::StopPolling);
     f.pty.write(kWorkedReply);
     QTRY_COMPARE(f.text(valueField(0)), QStringLiteral("40.00"));

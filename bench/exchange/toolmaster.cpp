@@ -1,6 +1,7 @@
 // The tool's own exchange path in the two shapes the benchmark compares.
 #include "master.h"
 
+#include "diagnostics/diagnostics.h"
 #include "fieldstore.h"
 #include "mainwindow.h"
 #include "measure/measurement.h"
@@ -22,7 +23,8 @@ void countRepliesOf(SerialLine &line, const std::function<void()> &replied)
     QObject::connect(&line, &SerialLine::received, &line, [replied] { replied(); });
 }
 
-// Exchange and Measurement on a FieldStore: everything the window does but the widgets.
+// Exchange and Measurement on a FieldStore, with the diagnostics logging every exchange as the
+// tool always does: everything the window does but the widgets.
 class HeadlessMaster : public EventLoopMaster
 {
 public:
@@ -47,6 +49,7 @@ private:
     RecordingMessages m_messages;
     Exchange m_exchange{m_line, m_form, m_messages};
     Measurement m_measurement{m_exchange, m_form, m_messages};
+    Diagnostics m_diagnostics{m_exchange, m_line};
 };
 
 // The real window, started from a comm.set that names the peer's line, shown offscreen.

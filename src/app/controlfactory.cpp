@@ -2,6 +2,7 @@
 
 #include "buildinfo.h"
 #include "linewidget.h"
+#include "sensor/linesettings.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -47,8 +48,8 @@ QComboBox *createList(const ControlRow &row, QWidget *parent)
         for (int port = 1; port <= 16; ++port)
             list->addItem(QStringLiteral("COM%1").arg(port));
     } else {
-        list->addItems({QStringLiteral("4800"), QStringLiteral("9600"), QStringLiteral("14400"),
-                        QStringLiteral("19200")});
+        for (const int rate : sensor::BaudRates)
+            list->addItem(QString::number(rate));
     }
     list->setCurrentIndex(-1);
     list->setEditText(QString::fromUtf8(row.text));

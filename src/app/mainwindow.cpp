@@ -3,15 +3,18 @@
 #include "buildinfo.h"
 #include "controlfactory.h"
 #include "controltable.h"
+#include "openfailuretext.h"
 
 #include <QComboBox>
 #include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 namespace {
 
@@ -40,7 +43,8 @@ MainWindow::MainWindow(MessageBoxes &messages, QWidget *parent)
       m_exchange(m_line, *this, messages), m_registerReads(m_exchange, *this),
       m_measurement(m_exchange, *this, messages),
       m_parameters(m_exchange, m_registerReads, *this, messages),
-      m_deviceAddress(m_exchange, *this, messages), m_calibration(m_registerReads, *this, messages)
+      m_deviceAddress(m_exchange, *this, messages), m_calibration(m_registerReads, *this, messages),
+      m_messages(messages)
 {
     setUpWindow();
     const std::vector<QWidget *> controls = createControls(this);
@@ -54,6 +58,34 @@ MainWindow::MainWindow(MessageBoxes &messages, QWidget *parent)
     connect(list(Choice::Port), &QComboBox::activated, this,
             [this] { m_portSettings->portSelection(); });
     m_portSettings->startUp();
+    offerDiagnostics();
+}
+
+void MainWindow::offerDiagnostics()
+{
+    connect(new QShortcut(QKeySequence(Qt::Key_F12), this), &QShortcut::activated, this,
+            &MainWindow::openDiagnostics);
+    // Right-clicks on the background and on the frames, the observation frame among them, come
+    // here; fields and lists keep their own menus.
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QMenu menu(this);
+        menu.addAction(QStringLiteral("通信诊断"), QKeySequence(Qt::Key_F12), this,
+                       &MainWindow::openDiagnostics);
+        menu.exec(mapToGlobal(at));
+    });
+}
+
+void MainWindow::openDiagnostics()
+{
+    if (!m_diagnosticsWindow)
+        m_diagnosticsWindow = std::make_unique<DiagnosticsWindow>(
+            DiagnosticsWindow::Sources{m_diagnostics, *this, m_line, m_portSettings->settings(),
+                                       m_messages, &openFailureText},
+            this);
+    m_diagnosticsWindow->show();
+    m_diagnosticsWindow->raise();
+    m_diagnosticsWindow->activateWindow();
 }
 
 void MainWindow::setUpWindow()

@@ -4,6 +4,8 @@
 #include "config/deviceaddress.h"
 #include "config/parameters.h"
 #include "controltable.h"
+#include "diagnostics/diagnostics.h"
+#include "diagnostics/window/diagnosticswindow.h"
 #include "measure/measurement.h"
 #include "operator/exchange.h"
 #include "operator/form.h"
@@ -43,11 +45,17 @@ public:
     Exchange &exchange() { return m_exchange; }
     Measurement &measurement() { return m_measurement; }
     const PortSettings &portSettings() const { return *m_portSettings; }
+    Diagnostics &diagnostics() { return m_diagnostics; }
+
+    // 通信诊断, made when first opened; F12 and the context menu open it.
+    void openDiagnostics();
+    DiagnosticsWindow *diagnosticsWindow() const { return m_diagnosticsWindow.get(); }
 
 private:
     void setUpWindow();
     void bind(const ControlRow &row, QWidget *control);
     void run(Button button);
+    void offerDiagnostics();
 
     std::vector<std::pair<Button, QPushButton *>> m_buttons;
     std::array<QWidget *, FieldCount> m_fields{};
@@ -61,4 +69,8 @@ private:
     DeviceAddress m_deviceAddress;
     Calibration m_calibration;
     std::unique_ptr<PortSettings> m_portSettings;
+    MessageBoxes &m_messages;
+    // Kept from the start, so that opening the window after a fault still shows it.
+    Diagnostics m_diagnostics{m_exchange, m_line};
+    std::unique_ptr<DiagnosticsWindow> m_diagnosticsWindow;
 };

@@ -3,6 +3,7 @@
 #include "openfailuretext.h"
 #include "operator/exchange.h"
 #include "operator/fieldnumber.h"
+#include "sensor/linesettings.h"
 #include "serial/portnames.h"
 #include "serial/serialline.h"
 
@@ -14,7 +15,6 @@
 namespace {
 // Start-up compares this many positions of the port list with the saved port.
 constexpr int kPortListScan = 25;
-constexpr qint16 kDefaultRate = 9600;
 } // namespace
 
 PortSettings::PortSettings(SerialLine &line, Exchange &exchange, Form &form, MessageBoxes &messages,
@@ -41,7 +41,7 @@ void PortSettings::startUp()
     if (!devicePathForPort(m_settings.port))
         return fail();
     if (m_settings.rate == 0)
-        m_settings.rate = kDefaultRate;
+        m_settings.rate = qint16(sensor::DefaultBaudRate);
     if (!m_line.setBaudRate(m_settings.rate))
         return fail();
 

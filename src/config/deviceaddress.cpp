@@ -3,13 +3,13 @@
 #include "modbus/rtubytes.h"
 #include "operator/exchange.h"
 #include "operator/fieldnumber.h"
+#include "sensor/linesettings.h"
 #include "sensor/registermap.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr double kHighestNewAddress = 35;
 // The echo of the address write is 8 bytes and the query's reply 7; either is shown once 6 are
 // in, which hold the byte each decoder needs.
 constexpr int kReplyThreshold = 6;
@@ -39,7 +39,7 @@ void DeviceAddress::change()
     const double newAddress = std::floor(*newNumber);
     if (oldAddress == 0 || newAddress == 0)
         return m_messages.show({kAddressRange});
-    if (newAddress > kHighestNewAddress)
+    if (newAddress > sensor::HighestAddress)
         return m_messages.show({kAddressRange + QLatin1Char('!')});
     if (oldAddress < 0 || oldAddress > 255 || newAddress < 0)
         return m_messages.show({kAddressRange});

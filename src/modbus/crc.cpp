@@ -23,7 +23,11 @@ bool crcValid(QByteArrayView frame)
 {
     if (frame.size() < 3)
         return false;
-    const std::uint16_t crc = crc16(frame.first(frame.size() - 2));
-    return static_cast<std::uint8_t>(frame[frame.size() - 2]) == (crc & 0xFF) &&
-           static_cast<std::uint8_t>(frame[frame.size() - 1]) == (crc >> 8);
+    return carriedCrc(frame) == crc16(frame.first(frame.size() - 2));
+}
+
+std::uint16_t carriedCrc(QByteArrayView frame)
+{
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(frame[frame.size() - 2]) |
+                                      static_cast<std::uint8_t>(frame[frame.size() - 1]) << 8);
 }

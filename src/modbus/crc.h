@@ -12,3 +12,6 @@ QByteArray sealed(QByteArray bytes);
 
 // Whether the last two bytes are the CRC of the bytes before them.
 bool crcValid(QByteArrayView frame);
+
+// The CRC a frame carries in its last two bytes; the frame has at least three.
+std::uint16_t carriedCrc(QByteArrayView frame);

@@ -1,6 +1,7 @@
 #include "request.h"
 
 #include "crc.h"
+#include "rtubytes.h"
 
 #include <algorithm>
 
@@ -17,4 +18,29 @@ RequestFrame sealedFrame(const RequestHead &head)
     frame[6] = static_cast<std::uint8_t>(crc & 0xFF);
     frame[7] = static_cast<std::uint8_t>(crc >> 8);
     return frame;
+}
+
+namespace {
+
+RequestHead head(std::uint8_t station, std::uint8_t function, std::uint16_t address,
+                 std::uint16_t word)
+{
+    return {station,
+            function,
+            static_cast<std::uint8_t>(address >> 8),
+            static_cast<std::uint8_t>(address & 0xFF),
+            static_cast<std::uint8_t>(word >> 8),
+            static_cast<std::uint8_t>(word & 0xFF)};
+}
+
+} // namespace
+
+RequestHead readRegistersHead(std::uint8_t station, std::uint16_t first, std::uint16_t count)
+{
+    return head(station, ReadHoldingRegisters, first, count);
+}
+
+RequestHead writeRegisterHead(std::uint8_t station, std::uint16_t address, std::uint16_t value)
+{
+    return head(station, WriteSingleRegister, address, value);
 }

@@ -13,3 +13,8 @@ using RequestFrame = std::array<std::uint8_t, 8>;
 RequestFrame sealedFrame(const RequestHead &head);
 
 QByteArrayView frameBytes(const RequestFrame &frame);
+
+// Heads of the two requests the sensor speaks: a read of count holding registers from first,
+// and a write of one register.
+RequestHead readRegistersHead(std::uint8_t station, std::uint16_t first, std::uint16_t count);
+RequestHead writeRegisterHead(std::uint8_t station, std::uint16_t address, std::uint16_t value);

@@ -33,7 +33,8 @@ void Exchange::guardedSend(const RequestHead &head, Rendering rendering, ReplyHa
     m_line.arm(2 * frame[5] + 5);
     m_forReply = std::move(forReply);
     // A refused write is skipped like any other failing step: yellow light and text stay.
-    m_line.send(frameBytes(frame));
+    if (m_line.send(frameBytes(frame)))
+        emit requestSent(frame);
     m_form.setText(Field::Request, requestText(frame, rendering));
 }
 
@@ -51,7 +52,9 @@ void Exchange::unguardedSend(const RequestHead &head, int replyThreshold, ReplyH
     }
     m_form.showLight(Light::Green);
     // A write the port refuses shows like a closed port: red, the request text kept.
-    if (!m_line.send(frameBytes(frame)))
+    if (m_line.send(frameBytes(frame)))
+        emit requestSent(frame);
+    else
         m_form.showLight(Light::Red);
 }
 

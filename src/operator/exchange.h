@@ -59,6 +59,10 @@ public:
     // Cyclic polling starts counting at 1.
     void restartEventCount();
 
+signals:
+    // The frame has gone to the line.
+    void requestSent(const RequestFrame &frame);
+
 private:
     void countEvent();
     void decode(QByteArrayView reply);

@@ -2,6 +2,7 @@
 
 #include "scales.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sensor {
@@ -54,6 +55,21 @@ double engineeringValue(Parameter p, std::uint16_t raw)
     const ParameterInfo &info = parameterInfo(p);
     const double value = info.twosComplement ? double(std::int16_t(raw)) : double(raw);
     return (value - info.rawZero) / info.rawPerUnit;
+}
+
+EngineeringRange documentedRange(Parameter p)
+{
+    const ParameterInfo &info = parameterInfo(p);
+    const double a = engineeringValue(p, info.lowest);
+    const double b = engineeringValue(p, info.highest);
+    return {std::min(a, b), std::max(a, b)};
+}
+
+bool withinDocumentedRange(Parameter p, std::uint16_t raw)
+{
+    const EngineeringRange range = documentedRange(p);
+    const double value = engineeringValue(p, raw);
+    return value >= range.lowest && value <= range.highest;
 }
 
 double fullScalePercent(std::uint16_t hardwareRange)

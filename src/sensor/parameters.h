@@ -37,6 +37,17 @@ const ParameterInfo &parameterInfo(Parameter p);
 
 double engineeringValue(Parameter p, std::uint16_t raw);
 
+// The documented range as engineering values, the lower first. The register values of a signed
+// parameter stand for the ends in either order: the moisture offset's 1000 and 64535 are
+// +10.00 % and -10.01 %.
+struct EngineeringRange
+{
+    double lowest;
+    double highest;
+};
+EngineeringRange documentedRange(Parameter p);
+bool withinDocumentedRange(Parameter p, std::uint16_t raw);
+
 // The hardware range codes 1, 2 and 3 stand for full scales of 100, 50 and 25 percent.
 double fullScalePercent(std::uint16_t hardwareRange);
 

@@ -31,6 +31,12 @@ constexpr int parameterReadOffset(int i)
     return FirstParameterRegister + i;
 }
 
+// Whether parameter i has a register to be read back from: all but the hardware range.
+constexpr bool parameterReadable(int i)
+{
+    return parameterReadOffset(i) < ResistanceRegister;
+}
+
 constexpr std::uint16_t parameterWriteRegister(int i)
 {
     return static_cast<std::uint16_t>(ParameterWriteBlock + 2 * i);

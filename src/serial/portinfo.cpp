@@ -13,12 +13,6 @@
 
 namespace {
 
-QString canonical(const QString &path)
-{
-    const QString target = QFileInfo(path).canonicalFilePath();
-    return target.isEmpty() ? path : target;
-}
-
 QString byIdNameOf(const QString &device)
 {
     const QDir byId(QStringLiteral("/dev/serial/by-id"));
@@ -112,9 +106,15 @@ bool mayReadAndWrite(const QString &device)
 
 } // namespace
 
+QString canonicalDevice(const QString &path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    return target.isEmpty() ? path : target;
+}
+
 DeviceInfo describeDevice(const QString &path)
 {
-    const QString device = canonical(path);
+    const QString device = canonicalDevice(path);
     for (const QSerialPortInfo &port : QSerialPortInfo::availablePorts())
         if (port.systemLocation() == device)
             return fromPortInfo(port);
@@ -150,7 +150,7 @@ OpenFailure diagnoseOpenFailure(const QString &device, QSerialPort::SerialPortEr
     } else if (error == QSerialPort::PermissionError) {
         // Readable and writable, yet refused: another program holds it open or locked.
         failure.kind = OpenFailure::Kind::Busy;
-        failure.holders = holdersOf(canonical(device));
+        failure.holders = holdersOf(canonicalDevice(device));
     }
     return failure;
 }

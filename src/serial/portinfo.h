@@ -17,6 +17,9 @@ struct DeviceInfo
 
 DeviceInfo describeDevice(const QString &path);
 
+// The device a path leads to, links followed; the path itself when it leads nowhere.
+QString canonicalDevice(const QString &path);
+
 // The serial devices present: those with a by-id name first, then ttyUSB, ttyACM and the other
 // ports, each group in the order of their names.
 QList<DeviceInfo> presentDevices();

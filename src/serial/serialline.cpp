@@ -1,5 +1,7 @@
 #include "serialline.h"
 
+#include "portsetup.h"
+
 #ifdef Q_OS_UNIX
 #include <poll.h>
 #endif
@@ -28,11 +30,7 @@ bool SerialLine::open(const QString &device)
         m_port.close();
     m_device = device;
     m_port.setPortName(device);
-    m_port.setBaudRate(m_baudRate);
-    m_port.setDataBits(QSerialPort::Data8);
-    m_port.setParity(QSerialPort::NoParity);
-    m_port.setStopBits(QSerialPort::OneStop);
-    m_port.setFlowControl(QSerialPort::NoFlowControl);
+    setEightNoneOne(m_port, m_baudRate);
     if (!m_port.open(QIODevice::ReadWrite)) {
         const QString why = m_port.errorString();
         m_openFailure = diagnoseOpenFailure(device, m_port.error(), why);

@@ -36,6 +36,11 @@ public:
     // Drops whatever has arrived and not been delivered.
     void discardInput();
     qint64 bytesWaiting() const { return m_port.bytesAvailable(); }
+    // What has arrived and not been delivered, left where it is.
+    QByteArray waitingInput()
+    {
+        return m_port.isOpen() ? m_port.peek(bytesWaiting()) : QByteArray();
+    }
 
     // False, with the reason in errorString(), when the line is closed or refuses the bytes.
     bool send(QByteArrayView bytes);

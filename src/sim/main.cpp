@@ -1,6 +1,6 @@
+#include "console/quitonsignals.h"
 #include "options.h"
 #include "portlink.h"
-#include "quitonsignals.h"
 #include "simline.h"
 #include "simserver.h"
 

@@ -3,6 +3,7 @@
 #include "serial/portnames.h"
 
 #include <QCommandLineParser>
+#include <QHostAddress>
 #include <QRegularExpression>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +23,14 @@ LINE
   folder is $XDG_CONFIG_HOME/hv7140k-tool, here %1.
   --device serves a real serial port instead, e.g. to stand in for a sensor on an RS-485
   line.
+  --tcp [HOST:]PORT listens on TCP instead (HOST 127.0.0.1 unless given, PORT 0 for any free
+  one) and prints "listening on tcp://HOST:PORT", like a serial device server that carries
+  the line's bytes over TCP. Every connection is a station on one shared bus: what one sends
+  reaches the sensor and every other connection, and the sensor's replies reach them all, so
+  a listener overhears the others' conversations.
+  A pseudo-terminal carries bytes whatever rate its ends are set to; with --strict-baud the
+  simulator ignores frames sent while the other end is set to another rate than --baud, as a
+  sensor hears only garbage then.
   Bytes go out no faster than the baud rate carries them (8N1, ten bits a character), after a
   processing delay. A request ends after 3.5 characters of silence (1.75 ms above 19200 baud).
   Frames with a bad CRC or for another station get no reply, as on a shared bus.
@@ -109,6 +118,25 @@ QString portName(const QString &text)
     return text.toUpper();
 }
 
+// PORT or HOST:PORT, the host an IP address or localhost.
+void readTcpAddress(const QString &text, SimOptions &o)
+{
+    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+    QString host = colon < 0 ? o.tcpHost : text.first(colon);
+    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
+        host = host.sliced(1, host.size() - 2);
+    if (host == QLatin1String("localhost"))
+        host = QStringLiteral("127.0.0.1");
+    bool ok = false;
+    const uint port = text.sliced(colon + 1).toUInt(&ok);
+    if (!ok || port > 65535 || QHostAddress(host).isNull())
+        fail(QStringLiteral("--tcp wants PORT or HOST:PORT, HOST an IP address and PORT 0 to "
+                            "65535, not \"%1\"")
+                 .arg(text));
+    o.tcpHost = host;
+    o.tcpPort = quint16(port);
+}
+
 } // namespace
 
 SimOptions readOptions(const QCoreApplication &app)
@@ -132,6 +160,8 @@ SimOptions readOptions(const QCoreApplication &app)
     option("delay", "Processing delay before a reply, milliseconds.", "ms", "5");
     option("device", "Serve this serial port instead of a pseudo-terminal.", "path");
     option("link", "Make ports/COMn in the tool's settings folder point at the line.", "COMn");
+    option("tcp", "Listen on TCP instead of a pseudo-terminal; see LINE.", "[host:]port");
+    option("strict-baud", "Ignore frames sent at another rate than --baud; see LINE.", "");
     option("seed", "Seed of the soil's drift and of faults drawn by chance.", "n", "1");
     option("moisture", "Mean soil moisture, percent.", "percent", "35");
     option("temperature", "Mean soil temperature, degrees Celsius.", "celsius", "20");
@@ -165,5 +195,14 @@ SimOptions readOptions(const QCoreApplication &app)
             fail(QStringLiteral("--link is for the pseudo-terminal, not with --device"));
         o.portName = portName(parser.value(QStringLiteral("link")));
     }
+    if (parser.isSet(QStringLiteral("tcp"))) {
+        if (!o.device.isEmpty() || !o.portName.isEmpty())
+            fail(QStringLiteral("--tcp listens instead of a line: not with --device or --link"));
+        readTcpAddress(parser.value(QStringLiteral("tcp")), o);
+    }
+    o.strictBaud = parser.isSet(QStringLiteral("strict-baud"));
+    if (o.strictBaud && (!o.device.isEmpty() || o.tcpPort))
+        fail(
+            QStringLiteral("--strict-baud is for the pseudo-terminal, not with --device or --tcp"));
     return o;
 }

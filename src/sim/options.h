@@ -9,6 +9,7 @@
 #include <QString>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 struct SimOptions
 {
@@ -21,6 +22,11 @@ struct SimOptions
     QList<Fault> faults;
     QString device;   // empty: a fresh pseudo-terminal
     QString portName; // COMn to link, or empty
+    // Listen on TCP instead, on this address and port (0: any free port).
+    std::optional<quint16> tcpPort;
+    QString tcpHost = QStringLiteral("127.0.0.1");
+    // On the pseudo-terminal, take no frame sent at another rate than baud.
+    bool strictBaud = false;
 };
 
 // Reads the command line. Help, version and mistakes end the program here, with the text on

@@ -19,6 +19,8 @@ public:
     bool create();
 
     QString slavePath() const { return m_slavePath; }
+    // The rate the program at the other end set, or 0 if it cannot be told.
+    int peerBaud() const;
 
     bool isSequential() const override { return true; }
     void close() override;

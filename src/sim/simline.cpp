@@ -1,11 +1,22 @@
 #include "simline.h"
 
 #include "ptydevice.h"
+#include "serial/portsetup.h"
+#include "tcpbus.h"
 
 #include <QSerialPort>
 
 std::unique_ptr<QIODevice> openLine(const SimOptions &options, QString *path, QString *error)
 {
+    if (options.tcpPort) {
+        auto bus = std::make_unique<TcpBus>();
+        if (!bus->listen(QHostAddress(options.tcpHost), *options.tcpPort)) {
+            *error = bus->errorString();
+            return nullptr;
+        }
+        *path = bus->url();
+        return bus;
+    }
     if (options.device.isEmpty()) {
         auto pty = std::make_unique<PtyDevice>();
         if (!pty->create()) {
@@ -16,11 +27,7 @@ std::unique_ptr<QIODevice> openLine(const SimOptions &options, QString *path, QS
         return pty;
     }
     auto port = std::make_unique<QSerialPort>(options.device);
-    port->setBaudRate(options.baud);
-    port->setDataBits(QSerialPort::Data8);
-    port->setParity(QSerialPort::NoParity);
-    port->setStopBits(QSerialPort::OneStop);
-    port->setFlowControl(QSerialPort::NoFlowControl);
+    setEightNoneOne(*port, options.baud);
     if (!port->open(QIODevice::ReadWrite)) {
         *error = options.device + QStringLiteral(": ") + port->errorString();
         return nullptr;

@@ -1,14 +1,17 @@
 #include "simserver.h"
 
-#include "linetiming.h"
+#include "modbus/linetiming.h"
+#include "ptydevice.h"
 
 #include <QTime>
+#include <utility>
 
 SimServer::SimServer(QIODevice *line, const SimOptions &options, QTextStream &log, QObject *parent)
-    : QObject(parent), m_line(line), m_log(log), m_processingDelay(options.processingDelay),
-      m_sensor(options.station, options.pt100), m_environment(options.meanSoil, options.seed),
-      m_faults(options.faults, options.seed), m_framer(silentInterval(options.baud)),
-      m_writer(line, characterTime(options.baud))
+    : QObject(parent), m_line(line), m_log(log), m_baud(options.baud),
+      m_strictPty(options.strictBaud ? qobject_cast<PtyDevice *>(line) : nullptr),
+      m_processingDelay(options.processingDelay), m_sensor(options.station, options.pt100),
+      m_environment(options.meanSoil, options.seed), m_faults(options.faults, options.seed),
+      m_framer(silentInterval(options.baud)), m_writer(line, characterTime(options.baud))
 {
     m_silence.setSingleShot(true);
     m_silence.setTimerType(Qt::PreciseTimer);
@@ -24,8 +27,11 @@ void SimServer::receive()
     const QByteArray bytes = m_line->readAll();
     if (bytes.isEmpty())
         return;
+    const int peerBaud = m_strictPty ? m_strictPty->peerBaud() : m_baud;
     if (const auto frame = m_framer.receive(bytes, RtuFramer::Clock::now()))
         serve(*frame);
+    if (peerBaud != m_baud)
+        m_misheardBaud = peerBaud;
     m_silence.start(std::chrono::ceil<std::chrono::milliseconds>(m_framer.deadline() -
                                                                  RtuFramer::Clock::now()));
 }
@@ -41,6 +47,12 @@ void SimServer::closeFrame()
 void SimServer::serve(const QByteArray &frame)
 {
     note("rx", frame);
+    if (const int misheard = std::exchange(m_misheardBaud, 0)) {
+        note(QStringLiteral("-- no reply: sent at %1 baud, the sensor runs at %2")
+                 .arg(misheard)
+                 .arg(m_baud));
+        return;
+    }
     const Answer answer =
         m_slave.answer(frame, m_environment.at(std::chrono::milliseconds(m_running.elapsed())));
     if (!answer.reply) {

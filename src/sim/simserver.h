@@ -14,8 +14,11 @@
 #include <QTextStream>
 #include <QTimer>
 
+class PtyDevice;
+
 // The sensor on its line: cuts the incoming bytes into frames, answers them, shapes the
-// replies by the chosen faults, sends them at the pace of the line and logs it all.
+// replies by the chosen faults, sends them at the pace of the line and logs it all. With
+// --strict-baud it ignores a frame the other end of its pseudo-terminal sent at another rate.
 class SimServer : public QObject
 {
     Q_OBJECT
@@ -34,6 +37,9 @@ private:
 
     QIODevice *m_line;
     QTextStream &m_log;
+    int m_baud;
+    PtyDevice *m_strictPty = nullptr;
+    int m_misheardBaud = 0; // the other rate of the frame being received, if any
     std::chrono::milliseconds m_processingDelay;
     Sensor m_sensor;
     ModbusSlave m_slave{m_sensor};

@@ -1,4 +1,4 @@
-#include "sim/linetiming.h"
+#include "modbus/linetiming.h"
 #include "sim/rtuframer.h"
 
 #include <QTest>

@@ -5,6 +5,7 @@
 #include "simprocess.h"
 
 #include <QFileInfo>
+#include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -223,6 +224,30 @@ private slots:
         QCOMPARE(peer.received().sliced(9, 7), frame("0103022710"));
     }
 
+    // With --strict-baud a frame sent at another rate is not understood, as on a real line.
+    void strictBaudHearsOnlyItsRate()
+    {
+        SimProcess sim;
+        QVERIFY(sim.start({"--baud", "19200", "--strict-baud"}));
+        {
+            PeerPort wrongRate(sim.devicePath());
+            wrongRate.send(kMeasure);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                sim.log().contains(QLatin1String("-- no reply: sent at 9600 baud, the sensor runs "
+                                                 "at 19200")),
+                kTimeoutMs);
+            QCOMPARE(wrongRate.reply(), QByteArray());
+        }
+
+        QSerialPort rightRate(sim.devicePath());
+        rightRate.setBaudRate(19200);
+        QVERIFY(rightRate.open(QIODevice::ReadWrite));
+        rightRate.write(kMeasure);
+        QByteArray reply;
+        QTRY_COMPARE_WITH_TIMEOUT((reply += rightRate.readAll()).size(), 9, kTimeoutMs);
+        QVERIFY(crcValid(reply));
+    }
+
     // The tool closes its port and opens it again, as an operator switching ports does.
     void servesAPeerThatReopens()
     {
@@ -289,6 +314,10 @@ private slots:
         QTest::newRow("baud not a number") << QStringList{"--baud", "fast"} << "--baud";
         QTest::newRow("link not a port") << QStringList{"--link", "LPT1"} << "--link";
         QTest::newRow("link with a device") << QStringList{"--device", "/dev/null", "--link", "COM1"} << "--link";
+        QTest::newRow("TCP host not an address") << QStringList{"--tcp", "sensor:502"} << "--tcp wants PORT or HOST:PORT";
+        QTest::newRow("TCP port too high") << QStringList{"--tcp", "70000"} << "--tcp wants PORT or HOST:PORT";
+        QTest::newRow("TCP with a link") << QStringList{"--tcp", "0", "--link", "COM1"} << "--tcp listens instead of a line";
+        QTest::newRow("strict baud on TCP") << QStringList{"--tcp", "0", "--strict-baud"} << "--strict-baud is for the pseudo-terminal";
         // clang-format on
     }
 

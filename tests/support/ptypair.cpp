@@ -8,7 +8,8 @@
 
 PtyPair::PtyPair()
 {
-    m_master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    // Close-on-exec: a child process must not keep the line alive after closeMaster().
+    m_master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (m_master < 0)
         return;
     if (grantpt(m_master) != 0 || unlockpt(m_master) != 0) {
@@ -18,7 +19,7 @@ PtyPair::PtyPair()
     m_slavePath = QString::fromLocal8Bit(ptsname(m_master));
     // Held open for the pair's lifetime, so that the master end never reads a hang-up while the
     // tool has its port closed; raw, so that nothing is translated before the tool sets it up.
-    m_slave = ::open(ptsname(m_master), O_RDWR | O_NOCTTY);
+    m_slave = ::open(ptsname(m_master), O_RDWR | O_NOCTTY | O_CLOEXEC);
     termios tio{};
     if (m_slave >= 0 && tcgetattr(m_slave, &tio) == 0) {
         cfmakeraw(&tio);

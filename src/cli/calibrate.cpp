@@ -1,0 +1,118 @@
+#include "calibrate.h"
+
+#include "commandline.h"
+#include "exitstatus.h"
+#include "modbus/rtubytes.h"
+#include "operator/fieldnumber.h"
+#include "outcometext.h"
+#include "sensor/reading.h"
+#include "sensor/registermap.h"
+#include "sensor/twopoint.h"
+#include "session.h"
+#include "textout.h"
+#include "usageerror.h"
+#include "verifiedwrite.h"
+
+#include <iostream>
+#include <string>
+#include <variant>
+
+namespace {
+
+double ohmArgument(const QString &text, const char *name)
+{
+    const auto number = fieldNumber(text);
+    if (!number)
+        refuse(QStringLiteral("%1 must be a resistance in ohm, not \"%2\"")
+                   .arg(QLatin1String(name), text));
+    return *number;
+}
+
+// The sensor's reading at a point, once the operator says it is there; nothing when the line
+// or the sensor failed, which is told.
+std::optional<double> readPoint(Session &session, const char *point, double trueOhm)
+{
+    std::fprintf(stderr,
+                 "Bring the PT100 to the %s point (true resistance %.2f ohm), then press Enter.\n",
+                 point, trueOhm);
+    std::string confirmation;
+    if (!std::getline(std::cin, confirmation))
+        refuse(QStringLiteral("standard input ended before the %1 point was confirmed")
+                   .arg(QLatin1String(point)));
+    const LineOptions &line = session.options();
+    const Request read = line.read(readRegistersHead(line.station, sensor::ResistanceRegister, 1));
+    const Outcome outcome = session.exchange(read);
+    if (!outcome.answered()) {
+        tell(QStringLiteral("the %1 point could not be read: %2")
+                 .arg(QLatin1String(point), failureText(read, outcome)));
+        return std::nullopt;
+    }
+    const double ohm = sensor::resistanceOhmOf(replyRegister(outcome.bytes, 0));
+    printLine(QStringLiteral("%1 point: the sensor reads %2 ohm")
+                  .arg(QLatin1String(point))
+                  .arg(ohm, 0, 'f', 2));
+    return ohm;
+}
+
+sensor::Correction correction(const sensor::TwoPoints &points)
+{
+    const auto result = sensor::twoPointCorrection(points);
+    if (const auto *fault = std::get_if<sensor::CalibrationFault>(&result))
+        refuse(*fault == sensor::CalibrationFault::ReadingsNotRising
+                   ? QStringLiteral("the sensor's reading at the high point must be above its "
+                                    "reading at the low point")
+                   : QStringLiteral("these points give a slope or an offset beyond any number"));
+    return std::get<sensor::Correction>(result);
+}
+
+} // namespace
+
+int runCalibrate(const CommandLine &commandLine)
+{
+    const QStringList words = commandLine.arguments();
+    const bool readPoints = commandLine.isSet(QStringLiteral("read-points"));
+    if (words.size() != (readPoints ? 2 : 4))
+        refuse(readPoints ? QStringLiteral("calibrate --read-points takes RL RH")
+                          : QStringLiteral("calibrate takes RL RH RA RB, or RL RH with "
+                                           "--read-points"));
+    sensor::TwoPoints points{ohmArgument(words[0], "RL"), ohmArgument(words[1], "RH"), 0, 0};
+    std::unique_ptr<Session> session;
+    if (readPoints) {
+        session = Session::open(commandLine);
+        if (!session)
+            return Failed;
+        const auto low = readPoint(*session, "low", points.lowTrue);
+        const auto high = low ? readPoint(*session, "high", points.highTrue) : std::nullopt;
+        if (!high)
+            return Failed;
+        points.lowReading = *low;
+        points.highReading = *high;
+    } else {
+        points.lowReading = ohmArgument(words[2], "RA");
+        points.highReading = ohmArgument(words[3], "RB");
+    }
+
+    const sensor::Correction c = correction(points);
+    const double offsetOhm = (double(c.offset) - sensor::OffsetZero) / sensor::HundredthsPerUnit;
+    printLine(QStringLiteral("LA %1 (slope %2)")
+                  .arg(c.slope)
+                  .arg(c.slope / sensor::FactorScale, 0, 'f', 4));
+    printLine(QStringLiteral("OF %1 (offset %2 ohm)")
+                  .arg(double(c.offset), 0, 'f', 0)
+                  .arg(offsetOhm, 0, 'f', 2));
+    if (!commandLine.isSet(QStringLiteral("write")))
+        return Success;
+    // Written as the window writes the two fields the calculation filled.
+    const std::uint16_t la = parameterRegisterValueOrRefuse(sensor::Parameter::TempSlope, c.slope,
+                                                            QString::number(c.slope));
+    const std::uint16_t of = parameterRegisterValueOrRefuse(
+        sensor::Parameter::TempOffset, double(c.offset), QString::number(double(c.offset), 'f', 0));
+    if (!session)
+        session = Session::open(commandLine);
+    if (!session)
+        return Failed;
+    return writeVerified(*session, sensor::Parameter::TempSlope, la) &&
+                   writeVerified(*session, sensor::Parameter::TempOffset, of)
+               ? Success
+               : Failed;
+}

@@ -1,0 +1,62 @@
+#include "cli.h"
+
+#include "address.h"
+#include "calibrate.h"
+#include "commandline.h"
+#include "exitstatus.h"
+#include "measure.h"
+#include "monitor.h"
+#include "params.h"
+#include "ports.h"
+#include "scan.h"
+#include "textout.h"
+#include "usageerror.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+int run(const CommandLine &commandLine)
+{
+    switch (commandLine.command()) {
+    case Command::Measure:
+        return runMeasure(commandLine);
+    case Command::Params:
+        return runParams(commandLine);
+    case Command::Address:
+        return runAddress(commandLine);
+    case Command::Calibrate:
+        return runCalibrate(commandLine);
+    case Command::Scan:
+        return runScan(commandLine);
+    case Command::Monitor:
+        return runMonitor(commandLine);
+    case Command::Ports:
+        return runPorts(commandLine);
+    }
+    return BadUsage;
+}
+
+} // namespace
+
+int runCommandLine(const QStringList &arguments)
+{
+    try {
+        const CommandLine commandLine(arguments);
+        switch (commandLine.request()) {
+        case CommandLine::Request::Help:
+            printRaw(commandLine.helpText().toUtf8());
+            return Success;
+        case CommandLine::Request::Version:
+            printLine(QCoreApplication::applicationName() + QLatin1Char(' ') +
+                      QCoreApplication::applicationVersion());
+            return Success;
+        case CommandLine::Request::Run:
+            break;
+        }
+        return run(commandLine);
+    } catch (const UsageError &error) {
+        tell(error.message);
+        return BadUsage;
+    }
+}

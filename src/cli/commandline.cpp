@@ -1,0 +1,352 @@
+#include "commandline.h"
+
+#include "console/master.h"
+#include "modbus/rtubytes.h"
+#include "parametertext.h"
+#include "sensor/linesettings.h"
+#include "sensor/reading.h"
+#include "serial/portnames.h"
+#include "usageerror.h"
+
+#include <QRegularExpression>
+#include <initializer_list>
+
+namespace {
+
+constexpr unsigned bit(Command c)
+{
+    return 1u << unsigned(c);
+}
+
+constexpr unsigned kTalking =
+    bit(Command::Measure) | bit(Command::Params) | bit(Command::Address) | bit(Command::Calibrate);
+constexpr unsigned kAsking = kTalking | bit(Command::Scan);
+constexpr unsigned kOnLine = kTalking | bit(Command::Monitor);
+
+struct OptionInfo
+{
+    const char *name;
+    const char *valueName; // empty for a switch
+    const char *help;
+    unsigned commands; // that take it
+};
+
+// clang-format off
+constexpr OptionInfo kOptions[] = {
+    {"port", "port", "The sensor's line: a device path, COMn, or tcp://HOST:PORT. Default: the port in comm.set.", kOnLine},
+    {"baud", "rate", "Baud rate, 8N1 always. Default: the rate in comm.set, else 9600.", kOnLine},
+    {"station", "n", "Station address of the sensor, 1 to 247. Default: 1.", kTalking},
+    {"timeout", "ms", "Time-out of each attempt, 1 to 60000 milliseconds. Default: derived from the baud rate.", kAsking},
+    {"retries", "n", "Attempts after the first, 0 to 10. Default: 2 for reads, 0 for writes and scan probes.", kAsking},
+    {"interval", "ms", "A reading every MS milliseconds, 1 to 86400000, until Ctrl+C or --count.", bit(Command::Measure)},
+    {"count", "n", "N readings, then end.", bit(Command::Measure)},
+    {"csv", "", "Rows as CSV: time,moisture_percent,temperature_celsius,status.", bit(Command::Measure)},
+    {"json", "", "Rows as JSON, one object per line.", bit(Command::Measure)},
+    {"dry-run", "", "Print the request of params set instead of sending it.", bit(Command::Params)},
+    {"read-points", "", "Read RA and RB from the sensor at each point, once you confirm it.", bit(Command::Calibrate)},
+    {"write", "", "Write LA and OF to the sensor, each checked like params set.", bit(Command::Calibrate)},
+    {"ports", "list", "Only these ports, comma-separated: device paths or COMn.", bit(Command::Scan)},
+    {"bauds", "list", "Only these rates, comma-separated.", bit(Command::Scan)},
+};
+// clang-format on
+
+struct CommandInfo
+{
+    Command command;
+    const char *name;
+    const char *syntax;
+    const char *summary;
+    const char *description;
+};
+
+// clang-format off
+constexpr CommandInfo kCommands[] = {
+    {Command::Measure, "measure", "measure", "one reading, or one every --interval",
+R"(One reading of moisture and temperature, or with --interval MS one every MS milliseconds,
+--count N times or until Ctrl+C; --count alone takes N readings one after another.
+
+A row per reading, written as it arrives: readable text; with --csv the columns
+time,moisture_percent,temperature_celsius,status (the time in ISO 8601, local time with its
+offset); with --json an object per line. A reading that fails is a row with its status:
+timeout, crc, wrong-station, wrong-function, wrong-length, oversized, line-lost or the
+exception's name (illegal-data-address, ...). The readings keep to a grid of the interval
+from the first one: a reading that overruns the interval skips the grid points it passed.
+
+A series of readings ends, at its count or on Ctrl+C, with a summary on standard error:
+readings sent and answered, each kind of failure, and the latency from request to reply,
+minimum, median and maximum. The exit status is 0 when no reading failed.)"},
+    {Command::Params, "params", "params [set NAME|INDEX VALUE]", "the seven parameters, or write one",
+R"(Reads the seven parameters in one request and prints each: its number, name, register
+value and what that stands for.
+
+params set NAME|INDEX VALUE writes one. VALUE is taken as the window takes it: the moisture
+scale as a factor (1.2345), every other parameter as its register value (a moisture maximum
+of 9000 is 90.00 %); a moisture minimum of 1, 2, 4 or 8 is written as the hardware range's
+code 12 to 15. A value outside the range the sensor is documented for is refused before
+anything is sent. The write's echo is checked, the register read back, and the command fails
+unless it holds the value. The hardware range has no register of its own to read back (a read
+there gives the PT100 resistance): its echo is checked.
+
+The parameters and their documented ranges:
+%1)"},
+    {Command::Address, "address", "address query|change NEW", "ask for the sensor's address, or change it",
+R"(address query asks station 250, which the sensor answers whatever its own address, and
+prints the address it answers from. Only one sensor may be on the line.
+
+address change NEW gives the sensor at --station the address NEW, %1 to %2: it checks the echo,
+then asks the sensor at NEW and reports success only when it answers there.)"},
+    {Command::Calibrate, "calibrate", "calibrate RL RH [RA RB]", "the two-point calibration",
+R"(The two-point calibration of the PT100 channel, with the window's arithmetic. At a low and a
+high temperature, RL and RH are the element's true resistances (measured with a meter) and
+RA and RB the sensor's own readings of it (register 8), all in ohm. Prints LA, the
+temperature slope (parameter 4), and OF, the temperature offset (parameter 5).
+
+With --read-points the sensor's readings are read from it: calibrate RL RH --read-points asks
+you to bring the sensor to each point in turn and press Enter, then reads it. With --write LA
+and OF are written to the sensor, each checked like params set.)"},
+    {Command::Scan, "scan", "scan", "find sensors on the serial ports",
+R"(Finds sensors: asks station 250, which a sensor answers whatever its address, on every
+serial port present (by-id names first, then ttyUSB, ttyACM and ttyS ports, then what the
+window's ports/COMn links point at) at every rate the window offers (%1), each probe
+once with the time-out derived from its rate. The ports are scanned at the same time, the
+rates of a port one after another; a port's scan ends at the first rate that answers.
+
+Prints what answered: port, rate, station and a first reading, and the command that points
+the window at it. --ports and --bauds narrow the scan. While it runs, a progress line shows
+on a terminal. The exit status is 0 when a sensor answered.)"},
+    {Command::Monitor, "monitor", "monitor", "print the frames on a line, sending nothing",
+R"(Listens to the line and sends nothing: the bus monitor for a line where another master (a
+PLC, a logger) talks to the sensor. Each frame is printed with the time its first byte
+arrived, its bytes, its CRC verdict and what it means ("request: read 2 registers from 0,
+station 1", "reply: moisture 33.33 %, temperature 22.34 °C").
+
+A frame ends after 3.5 characters of silence at --baud. Where a USB adapter blurs the timing,
+joining frames or pausing within one, the lengths that a frame's first bytes tell and its CRC
+find the frames. Bytes that make no frame are printed as they came. Runs until Ctrl+C.)"},
+    {Command::Ports, "ports", "ports [link COMn DEVICE]", "the serial ports present, and the window's links",
+R"(Lists the serial ports present, with their /dev/serial/by-id names, USB vendor, product and
+serial number where known, and the window's port COMn that points at each; then the window's
+links that point elsewhere.
+
+ports link COMn DEVICE points the window's port COMn at DEVICE: it makes the link
+%1/ports/COMn, replacing a link that is there.)"},
+};
+// clang-format on
+
+const CommandInfo &infoOf(Command command)
+{
+    return kCommands[int(command)];
+}
+
+QString commandNames()
+{
+    QStringList names;
+    for (const CommandInfo &info : kCommands)
+        names << QString::fromLatin1(info.name);
+    return names.join(QStringLiteral(", "));
+}
+
+QString parameterTable()
+{
+    QStringList rows;
+    for (const sensor::ParameterInfo &p : sensor::parameters())
+        rows << QStringLiteral("  %1  %2 %3;\n                       %4")
+                    .arg(int(p.parameter))
+                    .arg(QString::fromLatin1(p.name), -16)
+                    .arg(QString::fromLatin1(p.description), rangeText(p.parameter));
+    return rows.join(QLatin1Char('\n'));
+}
+
+QString rateList()
+{
+    QStringList rates;
+    for (const int rate : sensor::BaudRates)
+        rates << QString::number(rate);
+    return rates.join(QStringLiteral(", "));
+}
+
+QString commandDescription(Command command)
+{
+    const QString text = QString::fromUtf8(infoOf(command).description);
+    switch (command) {
+    case Command::Params:
+        return text.arg(parameterTable());
+    case Command::Address:
+        return text.arg(sensor::LowestAddress).arg(sensor::HighestAddress);
+    case Command::Scan:
+        return text.arg(rateList());
+    case Command::Ports:
+        return text.arg(settingsFolder());
+    default:
+        return text;
+    }
+}
+
+QString programDescription()
+{
+    QString commands;
+    for (const CommandInfo &info : kCommands)
+        commands += QStringLiteral("  %1 %2\n")
+                        .arg(QString::fromLatin1(info.syntax), -31)
+                        .arg(QString::fromLatin1(info.summary));
+    const RequestFrame reading =
+        sealedFrame(readRegistersHead(1, sensor::MoistureRegister, sensor::ReadingRegisters));
+    return QStringLiteral(R"(
+Reads, logs, configures and finds HV7140K soil moisture and temperature sensors, Modbus RTU
+slaves on a serial line. "hv7140k COMMAND --help" tells more of each command.
+
+Commands:
+%1
+The line is 8 data bits, no parity, 1 stop bit. --port takes a device path (/dev/ttyUSB0, a
+/dev/serial/by-id/... name), COMn as the window finds it (what %2/ports/COMn
+points at, else /dev/ttyS<n-1>), or tcp://HOST:PORT for the RTU frames carried over TCP by a
+serial device server. Without --port and --baud, the port and the rate saved in
+%2/comm.set are used; without a saved rate, 9600.
+
+Each attempt of a request waits for its reply at most
+  (request bytes + reply bytes) x 10 bits / baud + 3.5 characters + %3 ms,
+rounded up to whole milliseconds (3.5 characters are 1.75 ms above 19200 baud): %4 ms for a
+reading at 9600 baud. Reads are tried 3 times, writes once, unless --retries tells otherwise.
+
+Exit status: 0 success, 1 the sensor or the line failed, 2 bad usage or bad input (nothing was
+sent).)")
+        .arg(commands, settingsFolder())
+        .arg(TurnaroundMargin.count())
+        .arg(derivedTimeout(reading, sensor::DefaultBaudRate).count());
+}
+
+// A negative number is a value, never an option, but QCommandLineParser would read -500 as the
+// options 5, 0 and 0. Marked, it passes as a word and is unmarked when read.
+const QChar kNegativeMark(0x1F);
+
+QStringList markNegativeNumbers(const QStringList &arguments)
+{
+    static const QRegularExpression negative(QStringLiteral("^-[0-9.]"));
+    QStringList marked = arguments;
+    for (qsizetype i = 1; i < marked.size(); ++i)
+        if (negative.match(marked[i]).hasMatch())
+            marked[i].prepend(kNegativeMark);
+    return marked;
+}
+
+QString unmarked(QString text)
+{
+    if (text.startsWith(kNegativeMark))
+        text.remove(0, 1);
+    return text;
+}
+
+} // namespace
+
+CommandLine::CommandLine(const QStringList &arguments)
+{
+    const QCommandLineOption help = m_parser.addHelpOption();
+    const QCommandLineOption version = m_parser.addVersionOption();
+    for (const OptionInfo &o : kOptions)
+        m_parser.addOption(QCommandLineOption(QString::fromLatin1(o.name),
+                                              QString::fromUtf8(o.help),
+                                              QString::fromLatin1(o.valueName)));
+    if (!m_parser.parse(markNegativeNumbers(arguments)))
+        refuse(m_parser.errorText() + QStringLiteral(" (hv7140k --help lists the options)"));
+
+    const QStringList words = m_parser.positionalArguments();
+    if (!words.isEmpty()) {
+        for (const CommandInfo &info : kCommands)
+            if (words.first() == QLatin1String(info.name))
+                m_given = info.command;
+        if (!m_given)
+            refuse(QStringLiteral("unknown command \"%1\": the commands are %2")
+                       .arg(unmarked(words.first()), commandNames()));
+        m_command = *m_given;
+        for (const QString &word : words.sliced(1))
+            m_arguments << unmarked(word);
+    }
+    if (m_parser.isSet(help)) {
+        m_request = Request::Help;
+        return;
+    }
+    if (m_parser.isSet(version)) {
+        m_request = Request::Version;
+        return;
+    }
+    if (!m_given)
+        refuse(QStringLiteral("a command is missing: %1 (hv7140k --help tells more)")
+                   .arg(commandNames()));
+    for (const QString &name : m_parser.optionNames()) {
+        for (const OptionInfo &o : kOptions)
+            if (name == QLatin1String(o.name) && !(o.commands & bit(m_command)))
+                refuse(QStringLiteral("%1 does not take --%2 (hv7140k %1 --help lists its options)")
+                           .arg(QString::fromLatin1(infoOf(m_command).name), name));
+    }
+}
+
+QString CommandLine::helpText() const
+{
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    if (!m_given) {
+        parser.addVersionOption();
+        parser.setApplicationDescription(programDescription());
+        parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("What to do."),
+                                     QStringLiteral("command [arguments]"));
+        // The line and device options; a command's own are in its help.
+        for (const OptionInfo &o : kOptions)
+            if (o.commands & (o.commands - 1))
+                parser.addOption(QCommandLineOption(QString::fromLatin1(o.name),
+                                                    QString::fromUtf8(o.help),
+                                                    QString::fromLatin1(o.valueName)));
+        return parser.helpText();
+    }
+    const CommandInfo &info = infoOf(*m_given);
+    parser.setApplicationDescription(QLatin1Char('\n') + commandDescription(*m_given));
+    parser.addPositionalArgument(QString::fromLatin1(info.name), QString::fromUtf8(info.summary),
+                                 QString::fromLatin1(info.syntax));
+    for (const OptionInfo &o : kOptions)
+        if (o.commands & bit(*m_given))
+            parser.addOption(QCommandLineOption(QString::fromLatin1(o.name),
+                                                QString::fromUtf8(o.help),
+                                                QString::fromLatin1(o.valueName)));
+    return parser.helpText();
+}
+
+bool CommandLine::isSet(const QString &option) const
+{
+    return m_parser.isSet(option);
+}
+
+QString CommandLine::value(const QString &option) const
+{
+    return unmarked(m_parser.value(option));
+}
+
+std::optional<int> CommandLine::wholeNumber(const QString &option, int lowest, int highest) const
+{
+    if (!isSet(option))
+        return std::nullopt;
+    return ::wholeNumber(value(option), QStringLiteral("--") + option, lowest, highest);
+}
+
+QStringList CommandLine::list(const QString &option) const
+{
+    QStringList items;
+    for (const QString &item : value(option).split(QLatin1Char(','))) {
+        if (item.trimmed().isEmpty())
+            refuse(QStringLiteral("--%1 has an empty item: \"%2\"").arg(option, value(option)));
+        items << item.trimmed();
+    }
+    return items;
+}
+
+int wholeNumber(const QString &text, const QString &what, int lowest, int highest)
+{
+    static const QRegularExpression digits(QStringLiteral("^-?[0-9]+$"));
+    bool ok = false;
+    const qlonglong n = digits.match(text).hasMatch() ? text.toLongLong(&ok) : 0;
+    if (!ok || n < lowest || n > highest)
+        refuse(QStringLiteral("%1 must be a whole number from %2 to %3, not \"%4\"")
+                   .arg(what)
+                   .arg(lowest)
+                   .arg(highest)
+                   .arg(text));
+    return int(n);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "console/lineaddress.h"
+#include "console/master.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+class CommandLine;
+
+// The line and device options of a command that talks to a sensor, with their defaults.
+struct LineOptions
+{
+    LineAddress address;
+    int baud = 0;
+    std::uint8_t station = 1;
+    std::chrono::milliseconds timeout{0}; // zero: derived
+    std::optional<int> retries;
+
+    // A request to the station, with the retries and the time-out for a read or a write.
+    Request read(const RequestHead &head, StationMatch match = StationMatch::Same) const;
+    Request write(const RequestHead &head) const;
+};
+
+// The port, rate, station, time-out and retries as given, else as comm.set has them, else the
+// defaults. Throws UsageError for a value that is no good, or when no port is given or saved.
+LineOptions lineOptions(const CommandLine &commandLine);
+
+// The options alone, for what needs no port.
+std::uint8_t stationOption(const CommandLine &commandLine);
+int baudOption(const CommandLine &commandLine);
+std::chrono::milliseconds timeoutOption(const CommandLine &commandLine);

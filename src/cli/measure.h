@@ -1,0 +1,58 @@
+#pragma once
+
+#include "console/master.h"
+#include "readingrow.h"
+#include "tally.h"
+
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+#include <optional>
+
+class CommandLine;
+
+struct MeasureOptions
+{
+    std::optional<std::chrono::milliseconds> interval; // nothing: one reading after another
+    qint64 count = 1;                                  // 0: until stopped
+    RowFormat format = RowFormat::Text;
+};
+
+// Throws UsageError.
+MeasureOptions measureOptions(const CommandLine &commandLine);
+
+// Takes readings, at the interval or one after another, and writes a row for each as it ends.
+// The interval is kept on a grid from the first reading, so that no delay adds up; a reading
+// that overruns it skips the grid points it passed.
+class Poller : public QObject
+{
+    Q_OBJECT
+
+public:
+    Poller(Master &master, const Request &request, const MeasureOptions &options,
+           QObject *parent = nullptr);
+
+    void start();
+    const Tally &tally() const { return m_tally; }
+
+signals:
+    // The count was reached, or the line was lost.
+    void finished();
+
+private:
+    void take();
+    void ended(const Outcome &outcome);
+    void waitForNextGridPoint();
+
+    Master &m_master;
+    Request m_request;
+    MeasureOptions m_options;
+    ReadingRows m_rows;
+    Tally m_tally;
+    QTimer m_timer;
+    std::chrono::steady_clock::time_point m_start;
+    qint64 m_gridPoint = 0;
+    qint64 m_taken = 0;
+};
+
+int runMeasure(const CommandLine &commandLine);

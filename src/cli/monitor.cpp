@@ -1,0 +1,115 @@
+#include "monitor.h"
+
+#include "commandline.h"
+#include "console/line.h"
+#include "console/quitonsignals.h"
+#include "exitstatus.h"
+#include "lineoptions.h"
+#include "modbus/crc.h"
+#include "modbus/linetiming.h"
+#include "textout.h"
+#include "usageerror.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <csignal>
+
+using namespace std::chrono;
+
+namespace {
+
+// A USB adapter hands on what it received when its latency timer runs out, 16 ms by default:
+// a pause that long may fall inside a frame.
+constexpr milliseconds kAdapterLatency{20};
+
+QString verdictText(QByteArrayView bytes)
+{
+    if (crcValid(bytes))
+        return QStringLiteral("crc ok");
+    if (bytes.size() < 3)
+        return QStringLiteral("no frame");
+    return QStringLiteral("crc BAD, received %1, computed %2")
+        .arg(crcText(carriedCrc(bytes)), crcText(crc16(bytes.first(bytes.size() - 2))));
+}
+
+} // namespace
+
+Monitor::Monitor(Line &line, QObject *parent)
+    : QObject(parent), m_line(line),
+      m_cutter(silentInterval(line.baudRate()), silentInterval(line.baudRate()) + kAdapterLatency)
+{
+    m_silence.setSingleShot(true);
+    m_silence.setTimerType(Qt::PreciseTimer);
+    connect(&m_silence, &QTimer::timeout, this, &Monitor::silenceEnded);
+    connect(&m_line.device(), &QIODevice::readyRead, this, &Monitor::receive);
+}
+
+void Monitor::receive()
+{
+    const QByteArray bytes = m_line.device().readAll();
+    print(m_cutter.receive(bytes, FrameCutter::Clock::now()));
+    awaitSilence();
+}
+
+void Monitor::silenceEnded()
+{
+    print(m_cutter.close(FrameCutter::Clock::now()));
+    awaitSilence();
+}
+
+void Monitor::awaitSilence()
+{
+    if (m_cutter.holding())
+        m_silence.start(ceil<milliseconds>(m_cutter.deadline() - FrameCutter::Clock::now()));
+}
+
+void Monitor::flush()
+{
+    print(m_cutter.flush());
+}
+
+void Monitor::print(const QList<FrameCutter::Frame> &frames)
+{
+    const auto wallNow = system_clock::now();
+    const auto now = FrameCutter::Clock::now();
+    for (const FrameCutter::Frame &frame : frames) {
+        const auto at = wallNow - duration_cast<system_clock::duration>(now - frame.at);
+        const QString time = QDateTime::fromMSecsSinceEpoch(
+                                 duration_cast<milliseconds>(at.time_since_epoch()).count())
+                                 .toString(QStringLiteral("HH:mm:ss.zzz"));
+        const QString meaning = crcValid(frame.bytes)
+                                    ? QStringLiteral("  ") + m_meaning.describe(frame.bytes)
+                                    : QString();
+        printLine(QStringLiteral("%1  %2  %3%4")
+                      .arg(time, hexText(frame.bytes), verdictText(frame.bytes), meaning));
+    }
+}
+
+int runMonitor(const CommandLine &commandLine)
+{
+    if (!commandLine.arguments().isEmpty())
+        refuse(QStringLiteral("monitor takes no arguments, not \"%1\"")
+                   .arg(commandLine.arguments().join(QLatin1Char(' '))));
+    const LineOptions options = lineOptions(commandLine);
+    QString error;
+    const std::unique_ptr<Line> line =
+        Line::open(options.address, options.baud, QIODevice::ReadOnly, &error);
+    if (!line) {
+        tell(error);
+        return Failed;
+    }
+    quitOnSignals({SIGINT, SIGTERM, SIGHUP});
+    Monitor monitor(*line);
+    QObject::connect(line.get(), &Line::lost, QCoreApplication::instance(),
+                     &QCoreApplication::quit);
+    tell(QStringLiteral("listening to %1 at %2 baud, sending nothing; Ctrl+C ends")
+             .arg(options.address.name)
+             .arg(options.baud));
+    QCoreApplication::exec();
+    monitor.flush();
+    if (line->isLost()) {
+        tell(QStringLiteral("the line failed: ") + line->lostReason());
+        return Failed;
+    }
+    return Success;
+}

@@ -1,0 +1,108 @@
+#include "outcometext.h"
+
+#include "modbus/rtubytes.h"
+#include "textout.h"
+
+namespace {
+
+QString exceptionText(std::uint8_t code)
+{
+    const char *name = exceptionName(code);
+    return name ? QStringLiteral("exception %1 (%2)")
+                      .arg(code, 2, 16, QLatin1Char('0'))
+                      .arg(QLatin1String(name))
+                : QStringLiteral("exception %1").arg(code, 2, 16, QLatin1Char('0'));
+}
+
+QString timeoutText(const Request &request, const Outcome &o)
+{
+    const QString attempts =
+        o.attempts > 1 ? QStringLiteral(" (%1 attempts)").arg(o.attempts) : QString();
+    const QString arrived =
+        o.bytes.isEmpty()
+            ? QString()
+            : QStringLiteral("; %1 byte(s) arrived: %2").arg(o.bytes.size()).arg(hexText(o.bytes));
+    const QString to = request.station == StationMatch::Any
+                           ? QStringLiteral("any sensor")
+                           : QStringLiteral("station %1").arg(request.frame[0]);
+    return QStringLiteral("no reply from %1 within %2 ms%3%4. Is the sensor powered and wired, "
+                          "and are the station and the baud rate right? (hv7140k scan finds "
+                          "them)")
+        .arg(to)
+        .arg(o.timeout.count())
+        .arg(attempts, arrived);
+}
+
+} // namespace
+
+QString failureText(const Request &request, const Outcome &o)
+{
+    if (!o.lineLost.isEmpty())
+        return QStringLiteral("the line failed: ") + o.lineLost;
+    const ReplyCheck &c = o.check;
+    const QString reply = hexText(o.bytes);
+    switch (c.verdict) {
+    case ReplyVerdict::Short:
+        return timeoutText(request, o);
+    case ReplyVerdict::CrcError:
+        return QStringLiteral("a reply with a bad CRC: received %1, computed %2 (%3). Noise on the "
+                              "line: check the wiring, its shield and the terminating resistor")
+            .arg(crcText(c.receivedCrc), crcText(c.computedCrc), reply);
+    case ReplyVerdict::WrongStation:
+        return QStringLiteral("a reply from station %1 to a request for station %2 (%3): does "
+                              "another device on the line answer for it?")
+            .arg(c.station)
+            .arg(request.frame[0])
+            .arg(reply);
+    case ReplyVerdict::WrongFunction:
+        return QStringLiteral("a reply for function %1 to a request of function %2 (%3)")
+            .arg(c.function & ~ExceptionFlag)
+            .arg(request.frame[1])
+            .arg(reply);
+    case ReplyVerdict::Exception:
+        return QStringLiteral("the sensor refused the request: %1")
+            .arg(exceptionText(c.exceptionCode));
+    case ReplyVerdict::WrongLength:
+        return QStringLiteral("a reply of another length than the %1 register(s) asked for (%2)")
+            .arg(wordAt(frameBytes(request.frame), 4))
+            .arg(reply);
+    case ReplyVerdict::NotEcho:
+        return QStringLiteral("the sensor's echo differs from the request: sent %1, echoed %2")
+            .arg(hexText(frameBytes(request.frame)), reply);
+    case ReplyVerdict::Oversized:
+        return QStringLiteral("stray bytes after the reply (%1)").arg(reply);
+    case ReplyVerdict::Good:
+        break;
+    }
+    return QString();
+}
+
+QString statusWord(const Outcome &o)
+{
+    if (!o.lineLost.isEmpty())
+        return QStringLiteral("line-lost");
+    switch (o.check.verdict) {
+    case ReplyVerdict::Short:
+        return QStringLiteral("timeout");
+    case ReplyVerdict::CrcError:
+        return QStringLiteral("crc");
+    case ReplyVerdict::WrongStation:
+        return QStringLiteral("wrong-station");
+    case ReplyVerdict::WrongFunction:
+        return QStringLiteral("wrong-function");
+    case ReplyVerdict::Exception: {
+        const char *name = exceptionName(o.check.exceptionCode);
+        return name ? QString::fromLatin1(name).replace(QLatin1Char(' '), QLatin1Char('-'))
+                    : QStringLiteral("exception-%1").arg(o.check.exceptionCode);
+    }
+    case ReplyVerdict::WrongLength:
+        return QStringLiteral("wrong-length");
+    case ReplyVerdict::NotEcho:
+        return QStringLiteral("not-echo");
+    case ReplyVerdict::Oversized:
+        return QStringLiteral("oversized");
+    case ReplyVerdict::Good:
+        break;
+    }
+    return QStringLiteral("ok");
+}

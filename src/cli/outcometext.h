@@ -1,0 +1,12 @@
+#pragma once
+
+#include "console/master.h"
+
+#include <QString>
+
+// How a request ended, in English: what went wrong and why, with the fix where one is known.
+QString failureText(const Request &request, const Outcome &outcome);
+
+// One word for a row's status: ok, timeout, crc, wrong-station, wrong-function, wrong-length,
+// not-echo, oversized, line-lost, or the exception's name, illegal-data-address.
+QString statusWord(const Outcome &outcome);

@@ -1,0 +1,52 @@
+#include "parametertext.h"
+
+#include "sensor/scales.h"
+
+#include <cmath>
+
+namespace {
+
+// As many decimals as the register resolves.
+int decimalsOf(const sensor::ParameterInfo &info)
+{
+    return int(std::lround(std::log10(info.rawPerUnit)));
+}
+
+QString valueText(const sensor::ParameterInfo &info, double value)
+{
+    const QString number = QString::number(value, 'f', decimalsOf(info));
+    return *info.unit ? number + QLatin1Char(' ') + QString::fromUtf8(info.unit) : number;
+}
+
+} // namespace
+
+std::optional<sensor::Parameter> parameterNamed(const QString &text)
+{
+    for (const sensor::ParameterInfo &info : sensor::parameters())
+        if (text == QLatin1String(info.name) || text == QString::number(int(info.parameter)))
+            return info.parameter;
+    return std::nullopt;
+}
+
+QString registerText(sensor::Parameter p, std::uint16_t raw)
+{
+    return sensor::parameterInfo(p).twosComplement ? QString::number(std::int16_t(raw))
+                                                   : QString::number(raw);
+}
+
+QString engineeringText(sensor::Parameter p, std::uint16_t raw)
+{
+    return valueText(sensor::parameterInfo(p), sensor::engineeringValue(p, raw));
+}
+
+QString rangeText(sensor::Parameter p)
+{
+    const sensor::ParameterInfo &info = sensor::parameterInfo(p);
+    std::uint16_t first = info.lowest, last = info.highest;
+    if (sensor::engineeringValue(p, first) > sensor::engineeringValue(p, last))
+        std::swap(first, last);
+    return QStringLiteral("register %1 to %2 = %3 to %4")
+        .arg(registerText(p, first), registerText(p, last),
+             QString::number(sensor::engineeringValue(p, first), 'f', decimalsOf(info)),
+             valueText(info, sensor::engineeringValue(p, last)));
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "sensor/parameters.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// The parameters in the command line's words.
+
+// By name ("moisture-max") or number ("2").
+std::optional<sensor::Parameter> parameterNamed(const QString &text);
+
+// A register value as it is typed, a signed parameter's as a signed number: "-500".
+QString registerText(sensor::Parameter p, std::uint16_t raw);
+// What it stands for, with its unit: "90.00 %", "1.0000", "0.47 ohm".
+QString engineeringText(sensor::Parameter p, std::uint16_t raw);
+// The documented range: "register 1000 to 10000 = 10.00 to 100.00 %".
+QString rangeText(sensor::Parameter p);

@@ -1,0 +1,6 @@
+#pragma once
+
+class CommandLine;
+
+// params: the seven parameters read; params set NAME|INDEX VALUE.
+int runParams(const CommandLine &commandLine);

@@ -1,0 +1,100 @@
+#include "ports.h"
+
+#include "commandline.h"
+#include "exitstatus.h"
+#include "serial/portinfo.h"
+#include "serial/portnames.h"
+#include "textout.h"
+#include "usageerror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+void printDevice(const DeviceInfo &device, const QStringList &windowPorts)
+{
+    printLine(windowPorts.isEmpty()
+                  ? device.path
+                  : QStringLiteral("%1  window port %2")
+                        .arg(device.path, windowPorts.join(QStringLiteral(", "))));
+    const QList<std::pair<const char *, QString>> details{{"by-id", device.byIdName},
+                                                          {"vendor", device.vendor},
+                                                          {"product", device.product},
+                                                          {"serial", device.serialNumber}};
+    for (const auto &[label, text] : details)
+        if (!text.isEmpty())
+            printLine(QStringLiteral("  %1 %2").arg(QLatin1String(label), -8).arg(text));
+}
+
+int list()
+{
+    // The window's ports by the device they open.
+    QMap<QString, QStringList> windowPorts;
+    const QMap<int, QString> links = linkedPorts();
+    for (auto it = links.cbegin(); it != links.cend(); ++it)
+        if (!it.value().isEmpty())
+            windowPorts[it.value()] << QStringLiteral("COM%1").arg(it.key());
+
+    QSet<QString> shown;
+    for (const DeviceInfo &device : presentDevices()) {
+        const QString path = canonicalDevice(device.path);
+        shown.insert(path);
+        printDevice(device, windowPorts.value(path));
+    }
+    for (auto it = windowPorts.cbegin(); it != windowPorts.cend(); ++it)
+        if (!shown.contains(it.key()))
+            printDevice(describeDevice(it.key()), it.value());
+    for (auto it = links.cbegin(); it != links.cend(); ++it)
+        if (it.value().isEmpty())
+            printLine(QStringLiteral("COM%1 points at %2, which is not there")
+                          .arg(it.key())
+                          .arg(QFileInfo(portLinkPath(it.key())).symLinkTarget()));
+    if (shown.isEmpty() && windowPorts.isEmpty())
+        tell(QStringLiteral("no serial port is present, and the window links none"));
+    return Success;
+}
+
+int link(const QString &portName, const QString &device)
+{
+    const auto n = portNumberOf(portName.toUpper());
+    if (!n)
+        refuse(QStringLiteral("\"%1\" is no port name: COM1 to COM%2")
+                   .arg(portName)
+                   .arg(HighestPortNumber));
+    const QFileInfo target(device);
+    if (!target.exists())
+        refuse(QStringLiteral("%1 does not exist: is the adapter plugged in? hv7140k ports lists "
+                              "the ports present")
+                   .arg(device));
+    const QString path = portLinkPath(*n);
+    const QFileInfo existing(path);
+    if (existing.exists() && !existing.isSymLink()) {
+        tell(QStringLiteral("%1 is there and is not a link: move it away first").arg(path));
+        return Failed;
+    }
+    // The device's own name as given: a by-id name keeps pointing at the adapter when it is
+    // plugged in elsewhere.
+    if (!QDir().mkpath(QFileInfo(path).path()) || (existing.isSymLink() && !QFile::remove(path)) ||
+        !QFile::link(target.absoluteFilePath(), path)) {
+        tell(QStringLiteral("cannot make the link %1: check the folder's permissions").arg(path));
+        return Failed;
+    }
+    printLine(QStringLiteral("COM%1 -> %2").arg(*n).arg(target.absoluteFilePath()));
+    return Success;
+}
+
+} // namespace
+
+int runPorts(const CommandLine &commandLine)
+{
+    const QStringList words = commandLine.arguments();
+    if (words.isEmpty())
+        return list();
+    if (words.size() == 3 && words.first() == QLatin1String("link"))
+        return link(words[1], words[2]);
+    refuse(QStringLiteral("ports takes nothing, or link COMn DEVICE, not \"%1\"")
+               .arg(words.join(QLatin1Char(' '))));
+}

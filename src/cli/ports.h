@@ -1,0 +1,6 @@
+#pragma once
+
+class CommandLine;
+
+// ports: the serial ports present and the window's links; ports link COMn DEVICE.
+int runPorts(const CommandLine &commandLine);

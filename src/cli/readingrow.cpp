@@ -1,0 +1,107 @@
+#include "readingrow.h"
+
+#include "modbus/rtubytes.h"
+#include "outcometext.h"
+#include "sensor/scales.h"
+
+#include <charconv>
+#include <cstdlib>
+
+using namespace std::chrono;
+
+namespace {
+
+void appendDigits(QByteArray &out, long value, int width)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    for (auto n = end - digits; n < width; ++n)
+        out += '0';
+    out.append(digits, end - digits);
+}
+
+// A register's whole hundredths as the decimal number they make: -200 is "-2.00".
+void appendHundredths(QByteArray &out, int hundredths)
+{
+    if (hundredths < 0)
+        out += '-';
+    const int magnitude = std::abs(hundredths);
+    appendDigits(out, magnitude / 100, 1);
+    out += '.';
+    appendDigits(out, magnitude % 100, 2);
+}
+
+} // namespace
+
+QByteArray ReadingRows::header() const
+{
+    return m_format == RowFormat::Csv
+               ? QByteArrayLiteral("time,moisture_percent,temperature_celsius,status\n")
+               : QByteArray();
+}
+
+void ReadingRows::appendTime(QByteArray &row, system_clock::time_point at)
+{
+    const std::time_t second = system_clock::to_time_t(at);
+    const bool iso = m_format != RowFormat::Text;
+    if (second != m_second) {
+        std::tm t{};
+        localtime_r(&second, &t);
+        m_second = second;
+        m_secondText.clear();
+        appendDigits(m_secondText, t.tm_year + 1900L, 4);
+        for (const auto &[separator, value] : {std::pair{'-', t.tm_mon + 1},
+                                               {'-', t.tm_mday},
+                                               {iso ? 'T' : ' ', t.tm_hour},
+                                               {':', t.tm_min},
+                                               {':', t.tm_sec}}) {
+            m_secondText += separator;
+            appendDigits(m_secondText, value, 2);
+        }
+        const long offset = t.tm_gmtoff / 60;
+        m_offsetText = offset < 0 ? "-" : "+";
+        appendDigits(m_offsetText, std::abs(offset) / 60, 2);
+        m_offsetText += ':';
+        appendDigits(m_offsetText, std::abs(offset) % 60, 2);
+    }
+    row += m_secondText;
+    row += '.';
+    appendDigits(row, long(duration_cast<milliseconds>(at.time_since_epoch()).count() % 1000), 3);
+    if (iso)
+        row += m_offsetText;
+}
+
+QByteArray ReadingRows::row(system_clock::time_point at, const Request &request,
+                            const Outcome &outcome)
+{
+    QByteArray row;
+    row.reserve(128);
+    const bool json = m_format == RowFormat::Json;
+    if (json)
+        row += "{\"time\":\"";
+    appendTime(row, at);
+    if (!outcome.answered()) {
+        const QByteArray status = statusWord(outcome).toLatin1();
+        switch (m_format) {
+        case RowFormat::Text:
+            return row + "  " + status + ": " + failureText(request, outcome).toUtf8() + '\n';
+        case RowFormat::Csv:
+            return row + ",,," + status + '\n';
+        case RowFormat::Json:
+            return row + "\",\"moisture_percent\":null,\"temperature_celsius\":null,\"status\":\"" +
+                   status + "\"}\n";
+        }
+    }
+    // The registers from the moisture register on: the moisture's hundredths unsigned, the
+    // temperature's signed.
+    const int moisture = replyRegister(outcome.bytes, 0);
+    const int temperature = sensor::signedHundredths(replyRegister(outcome.bytes, 1));
+    row += m_format == RowFormat::Text ? "  moisture " : json ? "\",\"moisture_percent\":" : ",";
+    appendHundredths(row, moisture);
+    row += m_format == RowFormat::Text ? " %  temperature "
+           : json                      ? ",\"temperature_celsius\":"
+                                       : ",";
+    appendHundredths(row, temperature);
+    row += m_format == RowFormat::Text ? " \u00B0C\n" : json ? ",\"status\":\"ok\"}\n" : ",ok\n";
+    return row;
+}

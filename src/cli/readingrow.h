@@ -1,0 +1,42 @@
+#pragma once
+
+#include "console/master.h"
+
+#include <QByteArray>
+#include <chrono>
+#include <ctime>
+
+// How measure writes its rows: readable text, CSV or JSON lines.
+enum class RowFormat
+{
+    Text,
+    Csv,
+    Json
+};
+
+// The rows of a series of readings. Built by hand rather than through printf or QString: a row
+// is written for every reading, at intervals down to a few milliseconds.
+class ReadingRows
+{
+public:
+    explicit ReadingRows(RowFormat format) : m_format(format) {}
+
+    // The row that names the columns, if the format has one.
+    QByteArray header() const;
+
+    // One reading's row, ending in a line feed: the time it ended, moisture and temperature, or
+    // the status of a reading that failed (in text, what went wrong and why). The time is local,
+    // to the millisecond: "2026-12-16T08:30:00.125+01:00" in ISO 8601 with its offset, or
+    // "2026-12-16 08:30:00.125" in text.
+    QByteArray row(std::chrono::system_clock::time_point at, const Request &request,
+                   const Outcome &outcome);
+
+private:
+    void appendTime(QByteArray &row, std::chrono::system_clock::time_point at);
+
+    RowFormat m_format;
+    // The local time is worked out once a second.
+    std::time_t m_second = -1;
+    QByteArray m_secondText; // the date and time up to the seconds
+    QByteArray m_offsetText; // "+01:00" in ISO 8601
+};

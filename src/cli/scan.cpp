@@ -1,0 +1,189 @@
+#include "scan.h"
+
+#include "commandline.h"
+#include "console/quitonsignals.h"
+#include "exitstatus.h"
+#include "lineoptions.h"
+#include "portscan.h"
+#include "sensor/linesettings.h"
+#include "serial/portinfo.h"
+#include "serial/portnames.h"
+#include "textout.h"
+#include "usageerror.h"
+#include "windowport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSet>
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kMostRetries = 10;
+
+// Every serial port present, by-id names first, then what the window's links point at.
+QList<LineAddress> presentPorts()
+{
+    QList<LineAddress> ports;
+    QSet<QString> seen;
+    for (const DeviceInfo &device : presentDevices()) {
+        seen.insert(canonicalDevice(device.path));
+        ports.append(
+            {device.path, {}, 0, device.byIdName.isEmpty() ? device.path : device.byIdName});
+    }
+    const QMap<int, QString> links = linkedPorts();
+    for (auto it = links.cbegin(); it != links.cend(); ++it) {
+        if (it.value().isEmpty() || seen.contains(it.value()))
+            continue;
+        seen.insert(it.value());
+        ports.append(
+            {it.value(), {}, 0, QStringLiteral("COM%1 (%2)").arg(it.key()).arg(it.value())});
+    }
+    return ports;
+}
+
+QList<LineAddress> portsOption(const CommandLine &commandLine)
+{
+    if (!commandLine.isSet(QStringLiteral("ports")))
+        return presentPorts();
+    QList<LineAddress> ports;
+    for (const QString &item : commandLine.list(QStringLiteral("ports"))) {
+        QString error;
+        const auto address = lineAddress(item, &error);
+        if (!address)
+            refuse(QStringLiteral("--ports: ") + error);
+        if (address->isTcp())
+            refuse(QStringLiteral("--ports: scan sets the baud rate of each port, which a device "
+                                  "server over TCP keeps to itself; ask it with hv7140k address "
+                                  "query --port %1")
+                       .arg(item));
+        ports.append(*address);
+    }
+    return ports;
+}
+
+QList<int> baudsOption(const CommandLine &commandLine)
+{
+    if (!commandLine.isSet(QStringLiteral("bauds")))
+        return {sensor::BaudRates.begin(), sensor::BaudRates.end()};
+    QList<int> rates;
+    for (const QString &item : commandLine.list(QStringLiteral("bauds")))
+        rates.append(wholeNumber(item, QStringLiteral("--bauds"), 50, 4000000));
+    return rates;
+}
+
+QString readingText(const PortScan::Found &found)
+{
+    if (!found.reading)
+        return QStringLiteral("no reading");
+    return QStringLiteral("%1 %, %2 \u00B0C")
+        .arg(found.reading->moisturePercent, 0, 'f', 2)
+        .arg(found.reading->temperatureCelsius, 0, 'f', 2);
+}
+
+// On a terminal, one line that is written over as the probes are done.
+class Progress
+{
+public:
+    explicit Progress(int probes) : m_probes(probes), m_shown(::isatty(STDERR_FILENO)) {}
+    void probed(int found)
+    {
+        ++m_done;
+        if (m_shown)
+            std::fprintf(stderr, "\rscanning: %d of at most %d probes, %d sensor(s) found", m_done,
+                         m_probes, found);
+    }
+    void clear() const
+    {
+        if (m_shown)
+            std::fprintf(stderr, "\r\033[K");
+    }
+
+private:
+    int m_probes;
+    int m_done = 0;
+    bool m_shown;
+};
+
+void report(const std::vector<std::unique_ptr<PortScan>> &scans, qint64 elapsedMs, int rates)
+{
+    int width = 4;
+    for (const auto &scan : scans)
+        width = std::max(width, int(scan->address().name.size()));
+    QStringList advice;
+    int found = 0;
+    for (const auto &scan : scans) {
+        if (!scan->failure().isEmpty())
+            tell(QStringLiteral("skipped: ") + scan->failure());
+        if (!scan->found())
+            continue;
+        if (found++ == 0)
+            printLine(QStringLiteral("%1  %2 %3  reading")
+                          .arg(QStringLiteral("port"), -width)
+                          .arg(QStringLiteral("baud"), 6)
+                          .arg(QStringLiteral("station"), 7));
+        const PortScan::Found &f = *scan->found();
+        printLine(QStringLiteral("%1  %2 %3  %4")
+                      .arg(scan->address().name, -width)
+                      .arg(f.baud, 6)
+                      .arg(f.station, 7)
+                      .arg(readingText(f)));
+        const DeviceInfo device = describeDevice(scan->address().device);
+        advice << windowAdvice(device.path, device.byIdName, f.baud);
+    }
+    for (const QString &line : std::as_const(advice))
+        printLine(line);
+    tell(QStringLiteral("%1 sensor(s) found on %2 port(s) at %3 rate(s) in %4 s")
+             .arg(found)
+             .arg(scans.size())
+             .arg(rates)
+             .arg(double(elapsedMs) / 1000, 0, 'f', 3));
+}
+
+} // namespace
+
+int runScan(const CommandLine &commandLine)
+{
+    if (!commandLine.arguments().isEmpty())
+        refuse(QStringLiteral("scan takes no arguments; --ports names the ports"));
+    const QList<int> rates = baudsOption(commandLine);
+    const std::chrono::milliseconds timeout = timeoutOption(commandLine);
+    const int retries =
+        commandLine.wholeNumber(QStringLiteral("retries"), 0, kMostRetries).value_or(0);
+    const QList<LineAddress> ports = portsOption(commandLine);
+    if (ports.isEmpty()) {
+        tell(QStringLiteral("no serial port is present, and the window links none"));
+        return Failed;
+    }
+
+    quitOnSignals({SIGINT, SIGTERM, SIGHUP});
+    QElapsedTimer elapsed;
+    elapsed.start();
+    Progress progress(int(ports.size() * rates.size()));
+    std::vector<std::unique_ptr<PortScan>> scans;
+    int running = int(ports.size());
+    int found = 0;
+    for (const LineAddress &port : ports) {
+        auto scan = std::make_unique<PortScan>(port, rates, timeout, retries);
+        PortScan *p = scan.get();
+        QObject::connect(p, &PortScan::probed, p, [&] { progress.probed(found); });
+        QObject::connect(p, &PortScan::finished, p, [&, p] {
+            found += p->found().has_value();
+            if (--running == 0)
+                QCoreApplication::quit();
+        });
+        scans.push_back(std::move(scan));
+    }
+    for (const auto &scan : scans)
+        scan->start();
+    QCoreApplication::exec();
+    progress.clear();
+    report(scans, elapsed.elapsed(), int(rates.size()));
+    return found > 0 ? Success : Failed;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class CommandLine;
+
+// scan: finds sensors on the serial ports at the window's rates.
+int runScan(const CommandLine &commandLine);

@@ -1,0 +1,33 @@
+#include "textout.h"
+
+#include <cstdio>
+
+void printRaw(QByteArrayView bytes)
+{
+    // No bytes may have no buffer either, and fwrite takes none.
+    if (bytes.isEmpty())
+        return;
+    std::fwrite(bytes.data(), 1, std::size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+void printLine(const QString &line)
+{
+    printRaw(line.toUtf8() + '\n');
+}
+
+void tell(const QString &line)
+{
+    std::fprintf(stderr, "hv7140k: %s\n", line.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+QString hexText(QByteArrayView bytes)
+{
+    return QString::fromLatin1(bytes.toByteArray().toHex(' ').toUpper());
+}
+
+QString crcText(std::uint16_t crc)
+{
+    return QStringLiteral("%1").arg(crc, 4, 16, QLatin1Char('0')).toUpper();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <cstdint>
+
+// Lines to standard output and standard error, each written out at once, so that a pipe or a
+// log file has every line as soon as it is known.
+void printLine(const QString &line);
+void printRaw(QByteArrayView bytes);
+// "hv7140k: " and the line, on standard error.
+void tell(const QString &line);
+
+// Bytes as a person reads them off a bus monitor: "01 03 04 0F A0".
+QString hexText(QByteArrayView bytes);
+// A CRC as a four-digit hexadecimal number: "B927".
+QString crcText(std::uint16_t crc);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Bad usage or bad input, found before anything is sent: thrown where it is found, and told,
+// with exit status 2, where the command line is run.
+struct UsageError
+{
+    QString message;
+};
+
+[[noreturn]] inline void refuse(const QString &message)
+{
+    throw UsageError{message};
+}

@@ -1,0 +1,75 @@
+#include "verifiedwrite.h"
+
+#include "modbus/rtubytes.h"
+#include "outcometext.h"
+#include "parametertext.h"
+#include "sensor/registermap.h"
+#include "session.h"
+#include "textout.h"
+#include "usageerror.h"
+
+namespace {
+
+QString nameOf(sensor::Parameter p)
+{
+    return QString::fromLatin1(sensor::parameterInfo(p).name);
+}
+
+// The register value, and what it stands for where that reads otherwise.
+QString valueOf(sensor::Parameter p, std::uint16_t value)
+{
+    const QString raw = registerText(p, value);
+    const QString meaning = engineeringText(p, value);
+    return raw == meaning ? raw : QStringLiteral("%1 (%2)").arg(raw, meaning);
+}
+
+} // namespace
+
+std::uint16_t parameterRegisterValueOrRefuse(sensor::Parameter p, double typed,
+                                             const QString &typedText)
+{
+    const auto value = sensor::parameterRegisterValue(p, typed);
+    if (!value || !sensor::withinDocumentedRange(p, *value))
+        refuse(QStringLiteral("%1 %2 is out of range: the sensor takes %3")
+                   .arg(nameOf(p), typedText, rangeText(p)));
+    return *value;
+}
+
+RequestHead parameterWriteHead(std::uint8_t station, sensor::Parameter p, std::uint16_t value)
+{
+    return writeRegisterHead(station, sensor::parameterWriteRegister(int(p)), value);
+}
+
+bool writeVerified(Session &session, sensor::Parameter p, std::uint16_t value)
+{
+    const LineOptions &line = session.options();
+    const Request write = line.write(parameterWriteHead(line.station, p, value));
+    const Outcome echo = session.exchange(write);
+    if (!echo.answered()) {
+        tell(QStringLiteral("%1 was not written: %2").arg(nameOf(p), failureText(write, echo)));
+        return false;
+    }
+    if (!sensor::parameterReadable(int(p))) {
+        printLine(QStringLiteral("%1 = %2: written and echoed; it has no register to read it back "
+                                 "from")
+                      .arg(nameOf(p), valueOf(p, value)));
+        return true;
+    }
+    const Request read = line.read(
+        readRegistersHead(line.station, std::uint16_t(sensor::parameterReadOffset(int(p))), 1));
+    const Outcome back = session.exchange(read);
+    if (!back.answered()) {
+        tell(QStringLiteral("%1 was written and echoed, but reading it back failed: %2")
+                 .arg(nameOf(p), failureText(read, back)));
+        return false;
+    }
+    const std::uint16_t held = replyRegister(back.bytes, 0);
+    if (held != value) {
+        tell(QStringLiteral("%1 = %2 was echoed, but the sensor holds %3: it did not take the "
+                            "value")
+                 .arg(nameOf(p), valueOf(p, value), valueOf(p, held)));
+        return false;
+    }
+    printLine(QStringLiteral("%1 = %2: written and read back").arg(nameOf(p), valueOf(p, value)));
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "modbus/request.h"
+#include "sensor/parameters.h"
+
+#include <QString>
+#include <cstdint>
+
+class Session;
+
+// The register value a typed parameter value is written as, converted as the window converts it
+// and held against the sensor's documented range. Throws UsageError when it does not fit;
+// typedText names the value in the message.
+std::uint16_t parameterRegisterValueOrRefuse(sensor::Parameter p, double typed,
+                                             const QString &typedText);
+
+RequestHead parameterWriteHead(std::uint8_t station, sensor::Parameter p, std::uint16_t value);
+
+// Writes the parameter, checks the echo, reads the register back and compares. Tells what was
+// written, or what went wrong and why; true when the sensor holds the value.
+bool writeVerified(Session &session, sensor::Parameter p, std::uint16_t value);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <utility>
+
+class TrafficLog;
+
+// The log's counters as names and values: exchanges, each verdict, the latency and the rows
+// dropped from the ring.
+QList<std::pair<QString, QString>> countTexts(const TrafficLog &log);

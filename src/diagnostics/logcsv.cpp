@@ -1,0 +1,22 @@
+#include "logcsv.h"
+
+#include "rowtext.h"
+#include "textfile.h"
+#include "trafficlog.h"
+
+QByteArray logCsv(const TrafficLog &log)
+{
+    QStringList header;
+    for (int c = 0; c < LogColumnCount; ++c)
+        header << columnTitle(LogColumn(c));
+    QString text = csvLine(header);
+    const TrafficRing &rows = log.rows();
+    for (qint64 seq = rows.first(); seq < rows.end(); ++seq) {
+        const TrafficRow &row = rows.at(seq);
+        QStringList fields{isoTime(log.wallMsecs(row.nsecs))};
+        for (int c = 1; c < LogColumnCount; ++c)
+            fields << rowText(log, row, LogColumn(c));
+        text += csvLine(fields);
+    }
+    return text.toUtf8();
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QByteArray>
+
+class TrafficLog;
+
+// Every row the log holds as CSV in UTF-8, a header line first; times in ISO 8601 with the offset.
+QByteArray logCsv(const TrafficLog &log);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "registers.h"
+#include "verdict.h"
+
+#include <QFile>
+#include <QObject>
+#include <optional>
+
+// Writes every measurement to a CSV file the operator chose: local time with its offset,
+// moisture, temperature and verdict, one row at a time, each on the disk before the next, so that
+// a crash or a power cut loses at most the row being written.
+class Recorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // Appends to the file, which names its columns in its first line; a file that is not empty
+    // must be a recording already. Answers why when it cannot record.
+    std::optional<QString> start(const QString &path);
+    void stop();
+    bool isRecording() const { return m_file.isOpen(); }
+    QString path() const { return m_file.fileName(); }
+
+    // While recording.
+    void record(qint64 wallMsecs, const MeasuredValues &values, Verdict verdict);
+
+signals:
+    // A row could not be written: recording has stopped.
+    void failed(const QString &why);
+
+private:
+    bool write(const QString &line);
+
+    QFile m_file;
+};

@@ -1,0 +1,131 @@
+#include "rowtext.h"
+
+#include "meaning.h"
+#include "operator/hextext.h"
+#include "trafficlog.h"
+
+#include <QDateTime>
+#include <cstdlib>
+
+namespace {
+
+QString directionText(Direction direction)
+{
+    switch (direction) {
+    case Direction::Sent:
+        return QStringLiteral("发送");
+    case Direction::Received:
+        return QStringLiteral("接收");
+    case Direction::LeftWaiting:
+        return QStringLiteral("未取走");
+    case Direction::Line:
+        return QStringLiteral("线路");
+    }
+    return {};
+}
+
+// The CRC as the line carries it, low-order byte first, so that it reads like the hex bytes.
+QString crcText(std::uint16_t crc)
+{
+    const char bytes[] = {char(crc & 0xFF), char(crc >> 8)};
+    return replyText(QByteArrayView(bytes, 2)).trimmed();
+}
+
+QString verdictText(const TrafficRow &row)
+{
+    const QString name = verdictName(row.verdict);
+    if (row.verdict == Verdict::CrcError)
+        return name + QStringLiteral("（收到 %1，应为 %2）")
+                          .arg(crcText(row.detail.receivedCrc), crcText(row.detail.computedCrc));
+    if (row.verdict == Verdict::Exception)
+        return name + QStringLiteral(" %1 %2").arg(twoDigitHex(row.detail.exceptionCode),
+                                                   exceptionText(row.detail.exceptionCode));
+    return name;
+}
+
+QString bytesText(const TrafficRow &row)
+{
+    if (row.direction == Direction::Line)
+        return QString::fromUtf8(row.bytes);
+    if (row.direction == Direction::Sent)
+        return replyText(frameBytes(row.request)).trimmed();
+    const QString shown = replyText(row.bytes).trimmed();
+    if (row.arrived > row.bytes.size())
+        return shown + QStringLiteral(" …（共 %1 字节）").arg(row.arrived);
+    return shown;
+}
+
+QString meaningText(const TrafficRow &row)
+{
+    switch (row.direction) {
+    case Direction::Sent:
+        return requestMeaning(row.request);
+    case Direction::Received:
+    case Direction::LeftWaiting:
+        return replyMeaning(row.request, row.bytes, row.verdict);
+    case Direction::Line:
+        break;
+    }
+    return {};
+}
+
+QString latencyText(const TrafficRow &row)
+{
+    if (row.sentNsecs < 0)
+        return {};
+    return QString::number(double(row.nsecs - row.sentNsecs) / 1e6, 'f', 1);
+}
+
+} // namespace
+
+QString columnTitle(LogColumn column)
+{
+    switch (column) {
+    case LogColumn::Time:
+        return QStringLiteral("时间");
+    case LogColumn::Direction:
+        return QStringLiteral("方向");
+    case LogColumn::Bytes:
+        return QStringLiteral("字节");
+    case LogColumn::Verdict:
+        return QStringLiteral("判定");
+    case LogColumn::Meaning:
+        return QStringLiteral("含义");
+    case LogColumn::Latency:
+        return QStringLiteral("延迟(ms)");
+    }
+    return {};
+}
+
+QString rowText(const TrafficLog &log, const TrafficRow &row, LogColumn column)
+{
+    switch (column) {
+    case LogColumn::Time:
+        return QDateTime::fromMSecsSinceEpoch(log.wallMsecs(row.nsecs))
+            .toString(QStringLiteral("HH:mm:ss.zzz"));
+    case LogColumn::Direction:
+        return directionText(row.direction);
+    case LogColumn::Bytes:
+        return bytesText(row);
+    case LogColumn::Verdict:
+        return verdictText(row);
+    case LogColumn::Meaning:
+        return meaningText(row);
+    case LogColumn::Latency:
+        return latencyText(row);
+    }
+    return {};
+}
+
+QString isoTime(qint64 wallMsecs)
+{
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(wallMsecs);
+    // Qt writes an offset of 0 as "Z"; the offset is spelt out, so that every row reads alike.
+    const int offsetMinutes = local.offsetFromUtc() / 60;
+    const int magnitude = std::abs(offsetMinutes);
+    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) +
+           QStringLiteral("%1%2:%3")
+               .arg(offsetMinutes < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+               .arg(magnitude / 60, 2, 10, QLatin1Char('0'))
+               .arg(magnitude % 60, 2, 10, QLatin1Char('0'));
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "trafficrow.h"
+
+#include <QString>
+
+class TrafficLog;
+
+// The texts of a log row, made when the row is shown or saved.
+enum class LogColumn
+{
+    Time,
+    Direction,
+    Bytes,
+    Verdict,
+    Meaning,
+    Latency
+};
+inline constexpr int LogColumnCount = int(LogColumn::Latency) + 1;
+
+QString columnTitle(LogColumn column);
+QString rowText(const TrafficLog &log, const TrafficRow &row, LogColumn column);
+
+// "2026-12-16T10:31:07.123+08:00": local time with its offset.
+QString isoTime(qint64 wallMsecs);

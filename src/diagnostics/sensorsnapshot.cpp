@@ -1,0 +1,31 @@
+#include "sensorsnapshot.h"
+
+#include "modbus/rtubytes.h"
+#include "registers.h"
+#include "trafficlog.h"
+
+void SensorSnapshot::take(const ClosedExchange &exchange, qint64 wallMsecs)
+{
+    const RequestFrame &request = exchange.request;
+    if (const auto span = readSpan(request)) {
+        // Measurements, read again and again, hold none of these.
+        if (span->start + span->count <= sensor::FirstParameterRegister)
+            return;
+        for (int reg = span->start; reg < span->start + span->count; ++reg) {
+            const auto raw = repliedRegister(*span, exchange.reply, reg);
+            if (!raw)
+                break;
+            if (reg >= sensor::FirstParameterRegister && reg < sensor::ResistanceRegister)
+                m_parameters[std::size_t(reg - sensor::FirstParameterRegister)] =
+                    Known{*raw, wallMsecs, false};
+            else if (reg == sensor::ResistanceRegister)
+                m_resistance = Known{*raw, wallMsecs, false};
+        }
+        return;
+    }
+    if (request[1] != WriteSingleRegister)
+        return;
+    const QByteArrayView bytes = frameBytes(request);
+    if (const auto parameter = writtenParameter(wordAt(bytes, 2)))
+        m_parameters[std::size_t(*parameter)] = Known{wordAt(bytes, 4), wallMsecs, true};
+}

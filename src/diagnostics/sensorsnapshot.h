@@ -1,0 +1,32 @@
+#pragma once
+
+#include "sensor/registermap.h"
+
+#include <QtGlobal>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+struct ClosedExchange;
+
+// What the sensor last said of its parameters and resistance, from good replies.
+class SensorSnapshot
+{
+public:
+    struct Known
+    {
+        std::uint16_t raw;
+        qint64 wallMsecs;
+        bool written; // a confirmed write, not a read
+    };
+
+    // From a good reply.
+    void take(const ClosedExchange &exchange, qint64 wallMsecs);
+
+    const std::optional<Known> &parameter(int i) const { return m_parameters[std::size_t(i)]; }
+    const std::optional<Known> &resistance() const { return m_resistance; }
+
+private:
+    std::array<std::optional<Known>, sensor::ParameterCount> m_parameters;
+    std::optional<Known> m_resistance;
+};

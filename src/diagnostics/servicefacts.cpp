@@ -1,0 +1,51 @@
+#include "servicefacts.h"
+
+#include "operator/commsettings.h"
+#include "operator/form.h"
+#include "serial/portinfo.h"
+#include "serial/portnames.h"
+#include "serial/serialline.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+QString deviceDescription(int port)
+{
+    const auto path = devicePathForPort(port);
+    if (!path)
+        return QStringLiteral("无");
+    // The link in the settings folder, followed to the device node it names.
+    const QString node = QFileInfo(*path).canonicalFilePath();
+    if (node.isEmpty())
+        return QStringLiteral("%1（不存在）").arg(*path);
+    const DeviceInfo info = describeDevice(node);
+    QStringList about;
+    if (!info.byIdName.isEmpty())
+        about << info.byIdName;
+    if (const QString adapter = (info.vendor + QLatin1Char(' ') + info.product).trimmed();
+        !adapter.isEmpty())
+        about << adapter;
+    if (!info.serialNumber.isEmpty())
+        about << QStringLiteral("序列号 %1").arg(info.serialNumber);
+    return about.isEmpty() ? node
+                           : QStringLiteral("%1（%2）").arg(node, about.join(QStringLiteral("，")));
+}
+
+ServiceFacts serviceFacts(const Form &form, const SerialLine &line, const CommSettings &settings)
+{
+    ServiceFacts facts;
+    facts.created = QDateTime::currentDateTime();
+    facts.version = QCoreApplication::applicationVersion();
+    facts.port =
+        settings.port > 0 ? QStringLiteral("COM%1").arg(settings.port) : QStringLiteral("未选择");
+    facts.device = deviceDescription(settings.port);
+    if (!line.isOpen())
+        facts.device += QStringLiteral("，未打开");
+    facts.baud = QString::number(line.baudRate());
+    facts.station = form.text(Field::Station);
+    facts.lowTrue = form.text(Field::LowTrue);
+    facts.lowReading = form.text(Field::LowReading);
+    facts.highTrue = form.text(Field::HighTrue);
+    facts.highReading = form.text(Field::HighReading);
+    return facts;
+}

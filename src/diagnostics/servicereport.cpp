@@ -1,0 +1,155 @@
+#include "servicereport.h"
+
+#include "counttext.h"
+#include "diagnostics.h"
+#include "meaning.h"
+#include "operator/fieldnumber.h"
+#include "rowtext.h"
+#include "sensor/twopoint.h"
+
+#include <variant>
+
+namespace {
+
+const char kStyle[] = "body{font-family:sans-serif;margin:2em;color:#111}"
+                      "h1{font-size:1.5em}h2{font-size:1.15em;margin-top:1.6em}"
+                      "table{border-collapse:collapse}"
+                      "th,td{border:1px solid #999;padding:2px 8px;text-align:left}"
+                      "th{background:#eee}td.bad{color:#c00}";
+
+QString escaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+QString cells(const QStringList &texts, const char *tag = "td", const QString &attributes = {})
+{
+    QString row = QStringLiteral("<tr>");
+    for (const QString &text : texts)
+        row +=
+            QStringLiteral("<%1%2>%3</%1>").arg(QLatin1StringView(tag), attributes, escaped(text));
+    return row + QStringLiteral("</tr>\n");
+}
+
+QString table(const QStringList &header, const QStringList &rows)
+{
+    return QStringLiteral("<table>\n") + cells(header, "th") + rows.join(QString()) +
+           QStringLiteral("</table>\n");
+}
+
+QString timeText(qint64 wallMsecs)
+{
+    return QDateTime::fromMSecsSinceEpoch(wallMsecs).toString(
+        QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString facts(const ServiceFacts &f)
+{
+    return table(
+        {QStringLiteral("项目"), QStringLiteral("内容")},
+        {cells({QStringLiteral("日期"), f.created.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}),
+         cells({QStringLiteral("程序版本"), f.version}), cells({QStringLiteral("串口"), f.port}),
+         cells({QStringLiteral("设备"), f.device}), cells({QStringLiteral("波特率"), f.baud}),
+         cells({QStringLiteral("站号"), f.station})});
+}
+
+QString parameters(const SensorSnapshot &snapshot)
+{
+    QStringList rows;
+    for (int i = 0; i < sensor::ParameterCount; ++i) {
+        const auto &known = snapshot.parameter(i);
+        if (!known) {
+            rows << cells({QString::number(i), parameterName(i), QStringLiteral("未读出"),
+                           QString(), QString()});
+            continue;
+        }
+        rows << cells({QString::number(i), parameterName(i), QString::number(known->raw),
+                       parameterEngineeringText(i, known->raw),
+                       (known->written ? QStringLiteral("写入确认 ") : QStringLiteral("读出 ")) +
+                           timeText(known->wallMsecs)});
+    }
+    if (const auto &resistance = snapshot.resistance())
+        rows << cells({QStringLiteral("–"), QStringLiteral("PT100电阻（寄存器8）"),
+                       QString::number(resistance->raw),
+                       QString::number(resistance->raw / 100.0, 'f', 2) + QStringLiteral(" Ω"),
+                       QStringLiteral("读出 ") + timeText(resistance->wallMsecs)});
+    return table({QStringLiteral("序号"), QStringLiteral("参数"), QStringLiteral("原始值"),
+                  QStringLiteral("工程值"), QStringLiteral("来源")},
+                 rows);
+}
+
+QString calibrationResult(const ServiceFacts &f)
+{
+    const auto lowTrue = fieldNumber(f.lowTrue);
+    const auto lowReading = fieldNumber(f.lowReading);
+    const auto highTrue = fieldNumber(f.highTrue);
+    const auto highReading = fieldNumber(f.highReading);
+    if (!lowTrue || !lowReading || !highTrue || !highReading)
+        return QStringLiteral("无法计算：有输入不是数字");
+    const auto result =
+        sensor::twoPointCorrection({*lowTrue, *highTrue, *lowReading, *highReading});
+    if (const auto *fault = std::get_if<sensor::CalibrationFault>(&result))
+        return *fault == sensor::CalibrationFault::ReadingsNotRising
+                   ? QStringLiteral("无法计算：高温点读数 RB 不大于低温点读数 RA")
+                   : QStringLiteral("无法计算：斜率或偏移量超出范围");
+    const auto &correction = std::get<sensor::Correction>(result);
+    return QStringLiteral("LA = %1，OF = %2")
+        .arg(correction.slope)
+        .arg(double(correction.offset), 0, 'G', 7);
+}
+
+QString calibration(const ServiceFacts &f)
+{
+    return table({QStringLiteral("项目"), QStringLiteral("值")},
+                 {cells({QStringLiteral("低温点真实电阻 RL"), f.lowTrue}),
+                  cells({QStringLiteral("低温点传感器读数 RA"), f.lowReading}),
+                  cells({QStringLiteral("高温点真实电阻 RH"), f.highTrue}),
+                  cells({QStringLiteral("高温点传感器读数 RB"), f.highReading}),
+                  cells({QStringLiteral("计算结果"), calibrationResult(f)})});
+}
+
+QString counters(const TrafficLog &log)
+{
+    QStringList rows;
+    for (const auto &[name, value] : countTexts(log))
+        rows << cells({name, value});
+    return table({QStringLiteral("计数"), QStringLiteral("值")}, rows);
+}
+
+QString lastRows(const TrafficLog &log)
+{
+    QStringList header;
+    for (int c = 0; c < LogColumnCount; ++c)
+        header << columnTitle(LogColumn(c));
+    QStringList rows;
+    const TrafficRing &ring = log.rows();
+    for (qint64 seq = std::max(ring.first(), ring.end() - ReportRows); seq < ring.end(); ++seq) {
+        const TrafficRow &row = ring.at(seq);
+        QStringList texts;
+        for (int c = 0; c < LogColumnCount; ++c)
+            texts << rowText(log, row, LogColumn(c));
+        rows << cells(texts, "td",
+                      isFailure(row.verdict) ? QStringLiteral(" class=\"bad\"") : QString());
+    }
+    return table(header, rows);
+}
+
+} // namespace
+
+QByteArray serviceReport(const ServiceFacts &f, const Diagnostics &diagnostics)
+{
+    const TrafficLog &log = diagnostics.log();
+    QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n"
+                                  "<meta charset=\"utf-8\">\n<title>HV7140K 服务报告</title>\n"
+                                  "<style>%1</style>\n</head>\n<body>\n"
+                                  "<h1>HV7140K 土壤水分温度传感器 服务报告</h1>\n")
+                       .arg(QLatin1StringView(kStyle));
+    html += QStringLiteral("<h2>基本信息</h2>\n") + facts(f);
+    html += QStringLiteral("<h2>参数（最近一次读出或写入确认）</h2>\n") +
+            parameters(diagnostics.snapshot());
+    html += QStringLiteral("<h2>温度两点法校准</h2>\n") + calibration(f);
+    html += QStringLiteral("<h2>通信统计</h2>\n") + counters(log);
+    html += QStringLiteral("<h2>最近 %1 条通信记录</h2>\n").arg(ReportRows) + lastRows(log);
+    html += QStringLiteral("</body>\n</html>\n");
+    return html.toUtf8();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+class Diagnostics;
+
+// What the report tells beside the diagnostics' own records, as the window shows it.
+struct ServiceFacts
+{
+    QDateTime created;
+    QString version;
+    QString port;   // "COM4"
+    QString device; // what the port leads to, and the adapter behind it
+    QString baud;
+    QString station;
+    // The two-point calibration's inputs: RL, RA, RH and RB.
+    QString lowTrue;
+    QString lowReading;
+    QString highTrue;
+    QString highReading;
+};
+
+// The rows of the log the report ends with.
+inline constexpr int ReportRows = 200;
+
+// One HTML file for the customer's records, in UTF-8, with its style inside: nothing in it is
+// loaded from elsewhere.
+QByteArray serviceReport(const ServiceFacts &facts, const Diagnostics &diagnostics);

@@ -1,0 +1,51 @@
+#include "textfile.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+QString fileFailure(const QFileDevice &file)
+{
+    QString why;
+    switch (file.error()) {
+    case QFileDevice::OpenError:
+        why = QStringLiteral("无法打开（文件夹不存在或没有写权限）");
+        break;
+    case QFileDevice::PermissionsError:
+        why = QStringLiteral("没有写权限");
+        break;
+    case QFileDevice::ResourceError:
+        why = QStringLiteral("磁盘已满或不可用");
+        break;
+    default:
+        why = QStringLiteral("写入失败");
+        break;
+    }
+    return QStringLiteral("%1：%2（%3）")
+        .arg(QDir::toNativeSeparators(file.fileName()), why, file.errorString());
+}
+
+std::optional<QString> saveFile(const QString &path, const QByteArray &content)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+        return fileFailure(file);
+    return std::nullopt;
+}
+
+QString csvLine(const QStringList &fields)
+{
+    QString line;
+    for (const QString &field : fields) {
+        if (!line.isEmpty())
+            line += QLatin1Char(',');
+        if (field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) ||
+            field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r'))) {
+            QString quoted = field;
+            quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+            line += QLatin1Char('"') + quoted + QLatin1Char('"');
+        } else {
+            line += field;
+        }
+    }
+    return line + QStringLiteral("\r\n");
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QFileDevice;
+
+// Why a file could not be written, in the window's language, with the system's own words.
+QString fileFailure(const QFileDevice &file);
+
+// Writes the file in one step, so that a failure leaves an existing file as it was; on failure
+// answers why.
+std::optional<QString> saveFile(const QString &path, const QByteArray &content);
+
+// A line of comma-separated fields, each quoted where it must be, ending in CR LF.
+QString csvLine(const QStringList &fields);

@@ -1,0 +1,50 @@
+#include "diagnosticswindow.h"
+
+#include "diagnostics/diagnostics.h"
+#include "diagnostics/servicefacts.h"
+#include "diagnostics/textfile.h"
+#include "filechoice.h"
+#include "logpage.h"
+#include "operator/messages.h"
+#include "trendpage.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+DiagnosticsWindow::DiagnosticsWindow(Sources sources, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_sources(std::move(sources)), m_pages(new QTabWidget(this)),
+      m_log(new LogPage(m_sources.diagnostics.log(), m_sources.messages, this)),
+      m_trend(new TrendPage(m_sources.diagnostics.trend(), m_sources.diagnostics.log(),
+                            m_sources.diagnostics.recorder(), m_sources.messages, this)),
+      m_ports(new PortsPage(m_sources.line, m_sources.failureText, this))
+{
+    setObjectName(QStringLiteral("diagnostics"));
+    setWindowTitle(QStringLiteral("通信诊断"));
+    // Closing the main window ends the program, whether this window is open or not.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    resize(1100, 700);
+
+    m_pages->addTab(m_log, QStringLiteral("通信记录"));
+    m_pages->addTab(m_trend, QStringLiteral("趋势与记录"));
+    m_pages->addTab(m_ports, QStringLiteral("端口"));
+    auto *report = new QPushButton(QStringLiteral("导出服务报告…"), this);
+    report->setObjectName(QStringLiteral("exportReport"));
+    connect(report, &QPushButton::clicked, this, &DiagnosticsWindow::exportReport);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages, 1);
+    layout->addWidget(report, 0, Qt::AlignRight);
+}
+
+void DiagnosticsWindow::exportReport()
+{
+    const QString path = chooseSavePath(this, QStringLiteral("导出服务报告"),
+                                        QStringLiteral("服务报告"), QStringLiteral("html"));
+    if (path.isEmpty())
+        return;
+    const ServiceFacts facts = serviceFacts(m_sources.form, m_sources.line, m_sources.settings);
+    if (const auto failure = saveFile(path, serviceReport(facts, m_sources.diagnostics)))
+        m_sources.messages.show({QStringLiteral("服务报告未能保存。%1").arg(*failure),
+                                 QStringLiteral("通信诊断"), true});
+}

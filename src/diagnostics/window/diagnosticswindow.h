@@ -1,0 +1,48 @@
+#pragma once
+
+#include "portspage.h"
+
+#include <QWidget>
+
+class Diagnostics;
+class Form;
+class LogPage;
+class MessageBoxes;
+class QTabWidget;
+class TrendPage;
+struct CommSettings;
+
+// 通信诊断: the traffic log, the trend with its recording, the ports, and the service report; a
+// window of its own beside the main window, which it leaves as it is.
+class DiagnosticsWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // What the window shows of the rest of the tool.
+    struct Sources
+    {
+        Diagnostics &diagnostics;
+        const Form &form;
+        const SerialLine &line;
+        const CommSettings &settings;
+        MessageBoxes &messages;
+        PortsPage::FailureText failureText;
+    };
+
+    explicit DiagnosticsWindow(Sources sources, QWidget *parent = nullptr);
+
+    LogPage *logPage() const { return m_log; }
+    TrendPage *trendPage() const { return m_trend; }
+    PortsPage *portsPage() const { return m_ports; }
+    QTabWidget *pages() const { return m_pages; }
+
+private:
+    void exportReport();
+
+    Sources m_sources;
+    QTabWidget *m_pages;
+    LogPage *m_log;
+    TrendPage *m_trend;
+    PortsPage *m_ports;
+};

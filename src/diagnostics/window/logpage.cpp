@@ -1,0 +1,142 @@
+#include "logpage.h"
+
+#include "diagnostics/counttext.h"
+#include "diagnostics/logcsv.h"
+#include "diagnostics/rowtext.h"
+#include "diagnostics/textfile.h"
+#include "diagnostics/trafficlog.h"
+#include "diagnostics/trafficmodel.h"
+#include "diagnostics/verdictfilter.h"
+#include "filechoice.h"
+#include "operator/messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <array>
+
+namespace {
+// Twice a second is enough to read, and each redraw lays out a long line of Chinese text.
+constexpr int kCounterRefreshMs = 500;
+} // namespace
+
+LogPage::LogPage(const TrafficLog &log, MessageBoxes &messages, QWidget *parent)
+    : QWidget(parent), m_log(log), m_messages(messages), m_model(new TrafficModel(log, this)),
+      m_filter(new VerdictFilter(this)), m_counters(new QLabel(this)),
+      m_verdicts(new QComboBox(this)), m_table(new QTableView(this))
+{
+    m_filter->setSourceModel(m_model);
+    m_counters->setWordWrap(true);
+    m_counters->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    m_verdicts->addItem(QStringLiteral("全部"), VerdictFilter::all());
+    m_verdicts->addItem(QStringLiteral("全部故障"), VerdictFilter::failures());
+    for (int v = 0; v < VerdictCount; ++v)
+        m_verdicts->addItem(verdictName(Verdict(v)), VerdictFilter::only(Verdict(v)));
+    connect(m_verdicts, &QComboBox::currentIndexChanged, this,
+            [this] { m_filter->setShown(m_verdicts->currentData().toUInt()); });
+
+    m_table->setModel(m_filter);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setWordWrap(false);
+    m_table->verticalHeader()->hide();
+    // Fixed row heights and column widths: a table of 100,000 rows measures nothing per row.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
+    m_table->horizontalHeader()->setStretchLastSection(false);
+    const std::array<int, LogColumnCount> widths = {95, 50, 300, 220, 330, 70};
+    for (int c = 0; c < LogColumnCount; ++c)
+        m_table->setColumnWidth(c, widths[std::size_t(c)]);
+
+    auto *copy = new QAction(QStringLiteral("复制所选行"), m_table);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    connect(copy, &QAction::triggered, this, &LogPage::copySelectedRows);
+    m_table->addAction(copy);
+    m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    auto *copyButton = new QPushButton(QStringLiteral("复制所选行"), this);
+    connect(copyButton, &QPushButton::clicked, this, &LogPage::copySelectedRows);
+    auto *saveButton = new QPushButton(QStringLiteral("另存为CSV…"), this);
+    saveButton->setObjectName(QStringLiteral("saveCsv"));
+    connect(saveButton, &QPushButton::clicked, this, &LogPage::saveCsv);
+
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(new QLabel(QStringLiteral("显示："), this));
+    bar->addWidget(m_verdicts);
+    bar->addStretch();
+    bar->addWidget(copyButton);
+    bar->addWidget(saveButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_counters);
+    layout->addLayout(bar);
+    layout->addWidget(m_table);
+
+    m_counterRefresh.setSingleShot(true);
+    m_counterRefresh.setInterval(kCounterRefreshMs);
+    connect(&m_counterRefresh, &QTimer::timeout, this, &LogPage::showCounters);
+    const auto refresh = [this] {
+        if (isVisible() && !m_counterRefresh.isActive())
+            m_counterRefresh.start();
+    };
+    connect(&log, &TrafficLog::rowsChanged, this, refresh);
+    // Only while the newest rows are in view: an operator who scrolled back keeps his place.
+    connect(m_filter, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] {
+        const QScrollBar *scroll = m_table->verticalScrollBar();
+        m_newestInView = scroll->value() == scroll->maximum();
+    });
+    connect(m_filter, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (m_newestInView && isVisible())
+            m_table->scrollToBottom();
+    });
+}
+
+void LogPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    showCounters();
+    m_table->scrollToBottom();
+}
+
+void LogPage::showCounters()
+{
+    QStringList parts;
+    for (const auto &[name, value] : countTexts(m_log))
+        parts << QStringLiteral("%1 %2").arg(name, value);
+    m_counters->setText(parts.join(QStringLiteral("　")));
+}
+
+void LogPage::copySelectedRows()
+{
+    QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end());
+    QStringList lines;
+    for (const QModelIndex &row : rows) {
+        QStringList cells;
+        for (int c = 0; c < m_filter->columnCount(); ++c)
+            cells << m_filter->index(row.row(), c).data().toString();
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    if (!lines.isEmpty())
+        QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+void LogPage::saveCsv()
+{
+    const QString path = chooseSavePath(this, QStringLiteral("通信记录另存为CSV"),
+                                        QStringLiteral("通信记录"), QStringLiteral("csv"));
+    if (path.isEmpty())
+        return;
+    if (const auto failure = saveFile(path, logCsv(m_log)))
+        m_messages.show({QStringLiteral("通信记录未能保存。%1").arg(*failure),
+                         QStringLiteral("通信诊断"), true});
+}

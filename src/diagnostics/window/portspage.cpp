@@ -1,0 +1,66 @@
+#include "portspage.h"
+
+#include "serial/portinfo.h"
+#include "serial/portnames.h"
+#include "serial/serialline.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+PortsPage::PortsPage(const SerialLine &line, FailureText failureText, QWidget *parent)
+    : QWidget(parent), m_line(line), m_failureText(std::move(failureText)),
+      m_ports(new QTableWidget(0, 6, this)), m_lastFailure(new QLabel(this))
+{
+    m_ports->setHorizontalHeaderLabels({QStringLiteral("端口"), QStringLiteral("设备"),
+                                        QStringLiteral("by-id 名称"), QStringLiteral("厂商"),
+                                        QStringLiteral("产品"), QStringLiteral("序列号")});
+    m_ports->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_ports->verticalHeader()->hide();
+    m_ports->horizontalHeader()->setStretchLastSection(true);
+    m_lastFailure->setWordWrap(true);
+    m_lastFailure->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *again = new QPushButton(QStringLiteral("刷新"), this);
+    connect(again, &QPushButton::clicked, this, &PortsPage::refresh);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(
+        QStringLiteral("设置文件夹 %1 中 ports/COMn 链接到的设备：").arg(settingsFolder()), this));
+    layout->addWidget(m_ports, 1);
+    layout->addWidget(m_lastFailure);
+    layout->addWidget(again, 0, Qt::AlignLeft);
+}
+
+void PortsPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    refresh();
+}
+
+void PortsPage::refresh()
+{
+    const QMap<int, QString> links = linkedPorts();
+    m_ports->setRowCount(int(links.size()));
+    int row = 0;
+    for (auto it = links.begin(); it != links.end(); ++it, ++row) {
+        const DeviceInfo info = it.value().isEmpty() ? DeviceInfo{} : describeDevice(it.value());
+        const QString device =
+            it.value().isEmpty() ? QStringLiteral("（链接指向不存在的设备）") : it.value();
+        const QStringList texts = {QStringLiteral("COM%1").arg(it.key()),
+                                   device,
+                                   info.byIdName,
+                                   info.vendor,
+                                   info.product,
+                                   info.serialNumber};
+        for (int c = 0; c < int(texts.size()); ++c)
+            m_ports->setItem(row, c, new QTableWidgetItem(texts[c]));
+    }
+    m_ports->resizeColumnsToContents();
+    const OpenFailure &failure = m_line.openFailure();
+    m_lastFailure->setText(
+        failure.device.isEmpty()
+            ? QStringLiteral("串口打开失败：本次运行中没有发生。")
+            : QStringLiteral("上次串口打开失败：%1").arg(m_failureText(failure)));
+}

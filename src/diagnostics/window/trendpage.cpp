@@ -1,0 +1,68 @@
+#include "trendpage.h"
+
+#include "diagnostics/recorder.h"
+#include "filechoice.h"
+#include "operator/messages.h"
+#include "trendplot.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kTitle = QStringLiteral("通信诊断");
+}
+
+TrendPage::TrendPage(const TrendSeries &series, const TrafficLog &log, Recorder &recorder,
+                     MessageBoxes &messages, QWidget *parent)
+    : QWidget(parent), m_recorder(recorder), m_messages(messages),
+      m_plot(new TrendPlot(series, log, this)),
+      m_follow(new QPushButton(QStringLiteral("跟随"), this)), m_record(new QPushButton(this)),
+      m_recording(new QLabel(this))
+{
+    m_follow->setEnabled(false);
+    connect(m_follow, &QPushButton::clicked, m_plot, &TrendPlot::follow);
+    connect(m_plot, &TrendPlot::followingChanged, m_follow,
+            [this](bool following) { m_follow->setEnabled(!following); });
+    connect(m_record, &QPushButton::clicked, this, &TrendPage::toggleRecording);
+    connect(&recorder, &Recorder::failed, this, [this](const QString &why) {
+        showRecording();
+        m_messages.show({QStringLiteral("记录已停止，测量照常进行。%1").arg(why), kTitle, true});
+    });
+
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(m_follow);
+    bar->addWidget(m_record);
+    bar->addWidget(m_recording, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(m_plot, 1);
+    showRecording();
+}
+
+void TrendPage::toggleRecording()
+{
+    if (m_recorder.isRecording()) {
+        m_recorder.stop();
+        return showRecording();
+    }
+    const QString path =
+        chooseSavePath(this, QStringLiteral("记录测量到CSV文件（已有的记录文件接着写）"),
+                       QStringLiteral("测量记录"), QStringLiteral("csv"), SaveMode::Append);
+    if (path.isEmpty())
+        return;
+    if (const auto failure = m_recorder.start(path))
+        m_messages.show({QStringLiteral("无法开始记录。%1").arg(*failure), kTitle, true});
+    showRecording();
+}
+
+void TrendPage::showRecording()
+{
+    const bool recording = m_recorder.isRecording();
+    m_record->setText(recording ? QStringLiteral("停止记录") : QStringLiteral("记录…"));
+    m_recording->setText(
+        recording ? QStringLiteral("正在记录到 %1").arg(QDir::toNativeSeparators(m_recorder.path()))
+                  : QStringLiteral("未记录"));
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QSharedPointer>
+#include <QTimer>
+#include <QWidget>
+
+class QCPAxisTickerDateTime;
+class QCustomPlot;
+class TrafficLog;
+class TrendSeries;
+
+// Moisture on the left axis and temperature on the right against time. Following, it shows the
+// newest span; dragging or turning the wheel pans and zooms the time axis and stops following
+// until follow() is called. Each redraw takes the points of the time shown, thinned to the plot's
+// width, so that a day of 50 ms polling draws as fast as a minute of it.
+class TrendPlot : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The log tells when the series may have grown.
+    TrendPlot(const TrendSeries &series, const TrafficLog &log, QWidget *parent = nullptr);
+
+    QCustomPlot *plot() const { return m_plot; }
+    // Back to the newest points, with the span now shown.
+    void follow();
+
+signals:
+    void followingChanged(bool following);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void leaveFollowing();
+    void scheduleRedraw();
+    void redraw();
+    void showNewest();
+
+    const TrendSeries &m_series;
+    QCustomPlot *m_plot;
+    QSharedPointer<QCPAxisTickerDateTime> m_timeTicker;
+    QTimer m_redraw;
+    bool m_following = true;
+    bool m_movingRange = false;
+    qsizetype m_drawnPoints = 0;
+    double m_spanSeconds;
+};

@@ -1,0 +1,65 @@
+#include "tcpbus.h"
+
+#include <QTcpSocket>
+
+TcpBus::TcpBus(QObject *parent) : QIODevice(parent)
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &TcpBus::accept);
+}
+
+bool TcpBus::listen(const QHostAddress &address, quint16 port)
+{
+    if (!m_server.listen(address, port)) {
+        setErrorString(QStringLiteral("cannot listen on %1 port %2: %3")
+                           .arg(address.toString())
+                           .arg(port)
+                           .arg(m_server.errorString()));
+        return false;
+    }
+    return open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+}
+
+QString TcpBus::url() const
+{
+    const QHostAddress host = m_server.serverAddress();
+    const QString name = host.protocol() == QAbstractSocket::IPv6Protocol
+                             ? QStringLiteral("[%1]").arg(host.toString())
+                             : host.toString();
+    return QStringLiteral("tcp://%1:%2").arg(name).arg(m_server.serverPort());
+}
+
+void TcpBus::accept()
+{
+    while (QTcpSocket *station = m_server.nextPendingConnection()) {
+        station->setParent(this);
+        // Bytes go out as they are paced, each at its time, not gathered up.
+        station->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        connect(station, &QTcpSocket::readyRead, this, &QIODevice::readyRead);
+        connect(station, &QTcpSocket::disconnected, this, [this, station] {
+            m_stations.removeOne(station);
+            station->deleteLater();
+        });
+        m_stations.append(station);
+    }
+}
+
+qint64 TcpBus::readData(char *data, qint64 maxSize)
+{
+    for (QTcpSocket *station : std::as_const(m_stations)) {
+        const qint64 n = station->read(data, maxSize);
+        if (n <= 0)
+            continue;
+        for (QTcpSocket *other : std::as_const(m_stations))
+            if (other != station)
+                other->write(data, n);
+        return n;
+    }
+    return 0;
+}
+
+qint64 TcpBus::writeData(const char *data, qint64 size)
+{
+    for (QTcpSocket *station : std::as_const(m_stations))
+        station->write(data, size);
+    return size;
+}

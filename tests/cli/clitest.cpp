@@ -1,0 +1,53 @@
+#include "clitest.h"
+
+#include <QTest>
+#include <csignal>
+
+CliProcess::CliProcess(const QStringList &arguments, const QByteArray &input)
+    : m_arguments(arguments)
+{
+    QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process,
+                     [this] { m_out += QString::fromUtf8(m_process.readAllStandardOutput()); });
+    QObject::connect(&m_process, &QProcess::readyReadStandardError, &m_process,
+                     [this] { m_err += QString::fromUtf8(m_process.readAllStandardError()); });
+    m_process.start(QStringLiteral(HV_CLI_PATH), arguments);
+    m_process.write(input);
+    m_process.closeWriteChannel();
+}
+
+CliProcess::~CliProcess()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.kill();
+    m_process.waitForFinished(10000);
+}
+
+bool CliProcess::finish(int timeoutMs)
+{
+    return QTest::qWaitFor([this] { return m_process.state() == QProcess::NotRunning; }, timeoutMs);
+}
+
+bool CliProcess::waitFor(const QString &text, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return m_out.contains(text) || m_err.contains(text); }, timeoutMs);
+}
+
+void CliProcess::interrupt()
+{
+    ::kill(pid_t(m_process.processId()), SIGINT);
+}
+
+QStringList CliProcess::outLines() const
+{
+    return m_out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QByteArray CliProcess::diagnosis() const
+{
+    return (QStringLiteral("hv7140k %1\nexit %2\n--- out\n%3--- err\n%4")
+                .arg(m_arguments.join(QLatin1Char(' ')))
+                .arg(m_process.state() == QProcess::NotRunning ? m_process.exitCode() : -1)
+                .arg(m_out, m_err))
+        .toUtf8();
+}

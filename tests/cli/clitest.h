@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// A time-out no stall of a loaded machine reaches, for runs that expect an answer to a request
+// they do not try again, a write's.
+inline const QStringList kPatient{QStringLiteral("--timeout"), QStringLiteral("5000")};
+
+// hv7140k run as a process, as a script or a person runs it. Its output is gathered while the
+// test's event loop runs, so that a sensor played by the test answers meanwhile.
+class CliProcess
+{
+public:
+    // Starts it; input goes to its standard input, which is then closed.
+    explicit CliProcess(const QStringList &arguments, const QByteArray &input = {});
+    ~CliProcess();
+    CliProcess(const CliProcess &) = delete;
+    CliProcess &operator=(const CliProcess &) = delete;
+
+    // Waits for the end; false if it does not come in time.
+    bool finish(int timeoutMs = 60000);
+    // Waits until standard output or standard error holds the text.
+    bool waitFor(const QString &text, int timeoutMs = 30000);
+    // Ctrl+C.
+    void interrupt();
+
+    int exitCode() const { return m_process.exitCode(); }
+    QString out() const { return m_out; }
+    QString err() const { return m_err; }
+    QStringList outLines() const;
+    // The arguments, the exit status and the output, for a failing check.
+    QByteArray diagnosis() const;
+
+private:
+    QProcess m_process;
+    QStringList m_arguments;
+    QString m_out;
+    QString m_err;
+};

@@ -1,0 +1,270 @@
+#include "clitest.h"
+#include "modbus/crc.h"
+#include "ptypair.h"
+#include "sandbox.h"
+#include "scriptedsensor.h"
+#include "sensorprocess.h"
+
+#include <QTest>
+
+namespace {
+
+QByteArray frame(const char *hex)
+{
+    return sealed(QByteArray::fromHex(hex));
+}
+
+// The pymodbus slave that echoes writes and keeps nothing; nothing when pymodbus is missing.
+std::unique_ptr<SensorProcess> stubbornSensor()
+{
+    auto sensor = std::make_unique<SensorProcess>(QStringLiteral("/usr/bin/python3"),
+                                                  QStringList{QStringLiteral("-u"),
+                                                              QStringLiteral(HV_STUBBORN_SENSOR),
+                                                              QStringLiteral(HV_E2E_FOLDER)});
+    if (!sensor->isListening())
+        return nullptr;
+    return sensor;
+}
+
+// The sensor's side of a calibration: the resistance readings it is given, one per read of
+// register 8, and the registers written, read back as they were written.
+class CalibratedSensor
+{
+public:
+    CalibratedSensor(PtyPair &pty, QList<std::uint16_t> resistances)
+        : m_resistances(std::move(resistances)),
+          m_sensor(pty, [this](const QByteArray &request) { return answer(request); })
+    {}
+
+    QList<QByteArray> requests() const { return m_sensor.requests; }
+
+private:
+    QByteArray answer(const QByteArray &request)
+    {
+        const int address = std::uint8_t(request[2]) * 256 + std::uint8_t(request[3]);
+        const auto value = std::uint16_t(std::uint8_t(request[4]) * 256 + std::uint8_t(request[5]));
+        if (request[1] == 6) {
+            m_registers[2 + (address - 0x0A00) / 2] = value;
+            return request;
+        }
+        if (address == 8)
+            return m_resistances.isEmpty() ? QByteArray()
+                                           : readReply(1, {m_resistances.takeFirst()});
+        return readReply(1, {m_registers.value(address)});
+    }
+
+    QList<std::uint16_t> m_resistances;
+    QMap<int, std::uint16_t> m_registers;
+    ScriptedSensor m_sensor;
+};
+
+} // namespace
+
+// params, address and calibrate: the window's conversions, writes checked by their echo and by
+// reading back, and sensors that do not take what they are told.
+class ConfigTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parametersRead()
+    {
+        auto sensor = SensorProcess::simulator({});
+        CliProcess cli({"params", "--port", sensor->devicePath()});
+        QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
+        const QStringList expected{
+            "#  name             register  value",    "0  moisture-scale      10000  1.0000",
+            "1  moisture-offset         0  0.00 %",   "2  moisture-max        10000  100.00 %",
+            "3  moisture-min            0  0.00 %",   "4  temp-slope          10000  1.0000",
+            "5  temp-offset          5000  0.00 ohm",
+        };
+        QCOMPARE(cli.outLines().first(7), expected);
+        QVERIFY2(cli.outLines()[7].startsWith(QLatin1String(
+                     "6  hardware-range          -  not readable: register 8 holds the PT100 "
+                     "resistance, ")),
+                 cli.diagnosis());
+    }
+
+    void parameterWritten_data()
+    {
+        QTest::addColumn<QString>("parameter");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("write");
+        QTest::addColumn<QString>("shown");
+        // clang-format off
+        QTest::newRow("the scale as a factor") << "moisture-scale" << "1.2345" << frame("01060a003039") << "moisture-scale = 12345 (1.2345): written and read back";
+        QTest::newRow("a negative offset") << "moisture-offset" << "-500" << frame("01060a02fe0c") << "moisture-offset = -500 (-5.00 %): written and read back";
+        QTest::newRow("by number") << "2" << "9000" << frame("01060a042328") << "moisture-max = 9000 (90.00 %): written and read back";
+        QTest::newRow("a range code for the minimum") << "moisture-min" << "2" << frame("01060a06000d") << "moisture-min = 13 (0.13 %): written and read back";
+        QTest::newRow("the offset OF") << "temp-offset" << "5047" << frame("01060a0a13b7") << "temp-offset = 5047 (0.47 ohm): written and read back";
+        QTest::newRow("the hardware range") << "hardware-range" << "2" << frame("01060a0c0002") << "hardware-range = 2: written and echoed; it has no register to read it back from";
+        // clang-format on
+    }
+
+    void parameterWritten()
+    {
+        QFETCH(QString, parameter);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, write);
+        QFETCH(QString, shown);
+        auto sensor = SensorProcess::simulator({});
+        const qsizetype mark = sensor->mark();
+        CliProcess cli(
+            QStringList{"params", "--port", sensor->devicePath(), "set", parameter, value} +
+            kPatient);
+        QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
+        QCOMPARE(cli.outLines(), QStringList{shown});
+        QVERIFY2(sensor->receivedSince(mark).startsWith(write), qPrintable(sensor->log()));
+
+        CliProcess dry({"params", "set", parameter, value, "--dry-run", "--station", "1"});
+        QVERIFY2(dry.finish() && dry.exitCode() == 0, dry.diagnosis());
+        QVERIFY2(dry.out().startsWith(QString::fromLatin1(write.toHex(' ').toUpper()) +
+                                      QStringLiteral("  write ")),
+                 dry.diagnosis());
+    }
+
+    void pymodbusTakesAWrite()
+    {
+        auto slave = SensorProcess::pymodbus();
+        if (slave->failedToStart() || (slave->hasEnded() && slave->exitCode() == 77))
+            QSKIP("no pymodbus");
+        CliProcess set(
+            QStringList{"params", "--port", slave->devicePath(), "set", "temp-slope", "10100"} +
+            kPatient);
+        QVERIFY2(set.finish() && set.exitCode() == 0, set.diagnosis());
+        CliProcess read({"params", "--port", slave->devicePath()});
+        QVERIFY2(read.finish() && read.exitCode() == 0, read.diagnosis());
+        QVERIFY2(read.out().contains(QLatin1String("4  temp-slope          10100  1.0100")),
+                 read.diagnosis());
+    }
+
+    void sensorThatDoesNotTakeAValue()
+    {
+        const auto sensor = stubbornSensor();
+        if (!sensor)
+            QSKIP("no pymodbus");
+        CliProcess cli(
+            QStringList{"params", "--port", sensor->devicePath(), "set", "moisture-max", "9000"} +
+            kPatient);
+        QVERIFY2(cli.finish(), cli.diagnosis());
+        QVERIFY2(cli.exitCode() == 1, cli.diagnosis());
+        QVERIFY2(cli.err().contains(QLatin1String("moisture-max = 9000 (90.00 %) was echoed, but "
+                                                  "the sensor holds 10000 (100.00 %): it did not "
+                                                  "take the value")),
+                 cli.diagnosis());
+    }
+
+    void addressQueriedAndChanged()
+    {
+        auto sensor = SensorProcess::simulator({"--station", "7"}, 19200);
+        const QStringList line =
+            QStringList{"--port", sensor->devicePath(), "--baud", "19200"} + kPatient;
+        CliProcess query(QStringList{"address", "query"} + line);
+        QVERIFY2(query.finish() && query.exitCode() == 0, query.diagnosis());
+        QCOMPARE(query.out(), QStringLiteral("station 7\n"));
+
+        const qsizetype mark = sensor->mark();
+        CliProcess change(QStringList{"address", "change", "12", "--station", "7"} + line);
+        QVERIFY2(change.finish() && change.exitCode() == 0, change.diagnosis());
+        QCOMPARE(change.out(), QStringLiteral("station 7 is now station 12, and answers there\n"));
+        // The write to the old station, then a read at the new one.
+        QCOMPARE(sensor->receivedSince(mark).first(16),
+                 frame("07060b00000c") + frame("0c0300000001"));
+
+        CliProcess measure(QStringList{"measure", "--station", "12"} + line);
+        QVERIFY2(measure.finish() && measure.exitCode() == 0, measure.diagnosis());
+    }
+
+    void addressChangeNotAnsweredAtTheNewAddress()
+    {
+        const auto sensor = stubbornSensor();
+        if (!sensor)
+            QSKIP("no pymodbus");
+        CliProcess cli({"address", "change", "5", "--port", sensor->devicePath()});
+        QVERIFY2(cli.finish(), cli.diagnosis());
+        QVERIFY2(cli.exitCode() == 1, cli.diagnosis());
+        QVERIFY2(cli.err().contains(QLatin1String("the sensor echoed the change to 5 but does not "
+                                                  "answer there: no reply from station 5")),
+                 cli.diagnosis());
+        QVERIFY2(cli.err().contains(QLatin1String("It may still answer at 1")), cli.diagnosis());
+    }
+
+    void calibrationComputed_data()
+    {
+        QTest::addColumn<QStringList>("points");
+        QTest::addColumn<QStringList>("expected");
+        // clang-format off
+        QTest::newRow("reads a little high") << QStringList{"100", "138.5", "100.5", "139.2"} << QStringList{"LA 9948 (slope 0.9948)", "OF 5001 (offset 0.01 ohm)"};
+        QTest::newRow("offset 0.47 in 32 bits") << QStringList{"100.47", "200.47", "100", "200"} << QStringList{"LA 10000 (slope 1.0000)", "OF 5047 (offset 0.47 ohm)"};
+        QTest::newRow("reads low") << QStringList{"110", "130", "109", "128"} << QStringList{"LA 10526 (slope 1.0526)", "OF 4526 (offset -4.74 ohm)"};
+        // clang-format on
+    }
+
+    void calibrationComputed()
+    {
+        QFETCH(QStringList, points);
+        QFETCH(QStringList, expected);
+        CliProcess cli(QStringList{"calibrate"} + points);
+        QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
+        QCOMPARE(cli.outLines(), expected);
+    }
+
+    void calibrationWritten()
+    {
+        auto sensor = SensorProcess::simulator({});
+        CliProcess cli(QStringList{"calibrate", "100.47", "200.47", "100", "200", "--write",
+                                   "--port", sensor->devicePath()} +
+                       kPatient);
+        QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
+        QVERIFY2(cli.out().contains(
+                     QLatin1String("temp-slope = 10000 (1.0000): written and read back\n"
+                                   "temp-offset = 5047 (0.47 ohm): written and read back\n")),
+                 cli.diagnosis());
+    }
+
+    void calibrationReadsThePoints()
+    {
+        PtyPair pty;
+        CalibratedSensor sensor(pty, {10050, 13920});
+        // The operator presses Enter at each point.
+        CliProcess cli(QStringList{"calibrate", "100", "138.5", "--read-points", "--write",
+                                   "--port", pty.slavePath()} +
+                           kPatient,
+                       "\n\n");
+        QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
+        QVERIFY2(
+            cli.err().contains(QLatin1String("Bring the PT100 to the low point (true resistance "
+                                             "100.00 ohm), then press Enter.")),
+            cli.diagnosis());
+        const QStringList expected{"low point: the sensor reads 100.50 ohm",
+                                   "high point: the sensor reads 139.20 ohm",
+                                   "LA 9948 (slope 0.9948)",
+                                   "OF 5001 (offset 0.01 ohm)",
+                                   "temp-slope = 9948 (0.9948): written and read back",
+                                   "temp-offset = 5001 (0.01 ohm): written and read back"};
+        QCOMPARE(cli.outLines(), expected);
+        QCOMPARE(sensor.requests().first(2),
+                 (QList<QByteArray>{frame("010300080001"), frame("010300080001")}));
+    }
+
+    void calibrationNotConfirmed()
+    {
+        PtyPair pty;
+        CalibratedSensor sensor(pty, {10050});
+        CliProcess cli({"calibrate", "100", "138.5", "--read-points", "--port", pty.slavePath()},
+                       "\n");
+        QVERIFY2(cli.finish(), cli.diagnosis());
+        QVERIFY2(cli.exitCode() == 2, cli.diagnosis());
+        QVERIFY2(cli.err().contains(QLatin1String("standard input ended before the high point was "
+                                                  "confirmed")),
+                 cli.diagnosis());
+        QCOMPARE(sensor.requests().size(), 1);
+    }
+
+private:
+    SettingsSandbox m_sandbox;
+};
+
+QTEST_GUILESS_MAIN(ConfigTest)
+
+#include "tst_cli_config.moc"

@@ -1,0 +1,113 @@
+#include "cli/framemeaning.h"
+#include "modbus/crc.h"
+#include "modbus/framecutter.h"
+#include "modbus/linetiming.h"
+
+#include <QTest>
+
+using namespace std::chrono;
+using namespace std::chrono_literals;
+
+// Deliveries as a listener's line hands them on, each with its arrival in microseconds.
+struct Arrival
+{
+    int atUs;
+    QByteArray bytes;
+};
+Q_DECLARE_METATYPE(QList<Arrival>)
+
+namespace {
+
+QByteArray frame(const char *hex)
+{
+    return sealed(QByteArray::fromHex(hex));
+}
+
+const QByteArray kRead = frame("010300000002");
+const QByteArray kReading = frame("0103040d0508ba");
+const QByteArray kException = frame("018302");
+constexpr microseconds kAdapterLatency = 20ms;
+
+QList<QByteArray> cut(const QList<Arrival> &arrivals)
+{
+    FrameCutter cutter(silentInterval(9600), silentInterval(9600) + kAdapterLatency);
+    const auto start = FrameCutter::Clock::now();
+    QList<FrameCutter::Frame> frames;
+    for (const Arrival &a : arrivals)
+        frames += cutter.receive(a.bytes, start + microseconds(a.atUs));
+    frames += cutter.close(start + microseconds(arrivals.last().atUs) + 1s);
+    QList<QByteArray> bytes;
+    for (const FrameCutter::Frame &f : std::as_const(frames))
+        bytes << f.bytes;
+    return bytes;
+}
+
+} // namespace
+
+// The bus monitor's cutting of the byte stream into frames, and what it makes of them.
+class FrameCutterTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void frames_data()
+    {
+        QTest::addColumn<QList<Arrival>>("arrivals");
+        QTest::addColumn<QList<QByteArray>>("expected");
+        const QByteArray noise = QByteArray::fromHex("aabb");
+        const QByteArray bad = kReading.first(8) + char(~kReading.back());
+        QByteArray endless(300, char(0xFF));
+        // clang-format off
+        QTest::newRow("request and reply, silence between") << QList<Arrival>{{0, kRead}, {15000, kReading}} << QList<QByteArray>{kRead, kReading};
+        QTest::newRow("both in one delivery") << QList<Arrival>{{0, kRead + kReading}} << QList<QByteArray>{kRead, kReading};
+        QTest::newRow("a reply byte by byte") << QList<Arrival>{{0, kReading.first(1)}, {1000, kReading.sliced(1, 1)}, {2000, kReading.sliced(2, 3)}, {3000, kReading.sliced(5)}} << QList<QByteArray>{kReading};
+        QTest::newRow("a reply paused by an adapter") << QList<Arrival>{{0, kReading.first(4)}, {16000, kReading.sliced(4)}} << QList<QByteArray>{kReading};
+        QTest::newRow("noise before a reply") << QList<Arrival>{{0, noise + kReading}} << QList<QByteArray>{noise, kReading};
+        QTest::newRow("a bad CRC ends at the silence") << QList<Arrival>{{0, bad}, {15000, kRead}} << QList<QByteArray>{bad, kRead};
+        QTest::newRow("a bad CRC, then a frame in the same delivery") << QList<Arrival>{{0, bad + kRead}} << QList<QByteArray>{bad, kRead};
+        QTest::newRow("a frame cut short") << QList<Arrival>{{0, kReading.first(4)}} << QList<QByteArray>{kReading.first(4)};
+        QTest::newRow("an unknown function ends at the silence") << QList<Arrival>{{0, QByteArray::fromHex("014100")}, {5000, kException}} << QList<QByteArray>{QByteArray::fromHex("014100"), kException};
+        QTest::newRow("more than any frame of garbage") << QList<Arrival>{{0, endless}} << QList<QByteArray>{endless.first(44), endless.sliced(44)};
+        // clang-format on
+    }
+
+    void frames()
+    {
+        QFETCH(QList<Arrival>, arrivals);
+        QFETCH(QList<QByteArray>, expected);
+        const QList<QByteArray> got = cut(arrivals);
+        QCOMPARE(got, expected);
+    }
+
+    void meaning_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("frames");
+        QTest::addColumn<QStringList>("meanings");
+        // clang-format off
+        QTest::newRow("reading") << QList<QByteArray>{kRead, kReading} << QStringList{"request: read 2 registers from 0, station 1", "reply: moisture 33.33 %, temperature 22.34 \u00B0C"};
+        QTest::newRow("below zero") << QList<QByteArray>{frame("010300010001"), frame("010302ff38")} << QStringList{"request: read 1 register from 1, station 1", "reply: temperature -2.00 \u00B0C"};
+        QTest::newRow("parameters") << QList<QByteArray>{frame("010300050004"), frame("0103082328000013882710")} << QStringList{"request: read 4 registers from 5, station 1", "reply: moisture-min 90.00 %, temp-slope 0.0000, temp-offset 0.00 ohm, PT100 resistance 100.00 ohm"};
+        QTest::newRow("address query") << QList<QByteArray>{frame("fa0300000001"), frame("050302000a")} << QStringList{"request: address query (read 1 register from 0, station 250)", "reply: station 5 answers the address query"};
+        QTest::newRow("parameter write and echo") << QList<QByteArray>{frame("01060a042328"), frame("01060a042328")} << QStringList{"request: write moisture-max = 9000 (90.00 %), station 1", "reply: echo, station 1 takes it"};
+        QTest::newRow("the same write again") << QList<QByteArray>{frame("01060a042328"), frame("01060a042328"), frame("01060a042328")} << QStringList{"request: write moisture-max = 9000 (90.00 %), station 1", "reply: echo, station 1 takes it", "request: write moisture-max = 9000 (90.00 %), station 1"};
+        QTest::newRow("address change") << QList<QByteArray>{frame("01060b000005")} << QStringList{"request: change the station address to 5, station 1"};
+        QTest::newRow("exception") << QList<QByteArray>{kRead, kException} << QStringList{"request: read 2 registers from 0, station 1", "reply: exception 02 (illegal data address), station 1"};
+        QTest::newRow("a reply heard without its request") << QList<QByteArray>{kReading} << QStringList{"reply: 2 register(s) from station 1: 3333 2234"};
+        // clang-format on
+    }
+
+    void meaning()
+    {
+        QFETCH(QList<QByteArray>, frames);
+        QFETCH(QStringList, meanings);
+        FrameMeaning meaning;
+        QStringList got;
+        for (const QByteArray &f : std::as_const(frames))
+            got << meaning.describe(f);
+        QCOMPARE(got, meanings);
+    }
+};
+
+QTEST_GUILESS_MAIN(FrameCutterTest)
+
+#include "tst_cli_framecutter.moc"

@@ -1,0 +1,310 @@
+#include "clitest.h"
+#include "modbus/crc.h"
+#include "ptypair.h"
+#include "sandbox.h"
+#include "scriptedsensor.h"
+#include "sensorprocess.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+// A PT100 measured without error, so that the sensor reports the soil's own temperature.
+const QStringList kExactPt100{"--pt100-gain", "1", "--pt100-offset", "0"};
+const QRegularExpression kTextRow(QStringLiteral(
+    "^(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3})  moisture (\\d+\\.\\d\\d) %  "
+    "temperature (-?\\d+\\.\\d\\d) \u00B0C$"));
+const QRegularExpression kIsoTime(
+    QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d$"));
+
+// The registers of the last reading reply the sensor sent, as hundredths.
+std::pair<int, int> lastReading(const SensorProcess &sensor, qsizetype mark)
+{
+    const QByteArray sent = sensor.sentSince(mark);
+    const QByteArray reply = sent.right(9);
+    return {std::uint8_t(reply[3]) * 256 + std::uint8_t(reply[4]),
+            std::int16_t(std::uint8_t(reply[5]) * 256 + std::uint8_t(reply[6]))};
+}
+
+int hundredths(const QString &text)
+{
+    return qRound(text.toDouble() * 100);
+}
+
+} // namespace
+
+// measure against the simulated sensor on a pseudo-terminal and over TCP, against pymodbus, and
+// against sensors the test plays: every output format, every kind of failure, the summary.
+class MeasureTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void oneReading_data()
+    {
+        QTest::addColumn<QStringList>("line");
+        QTest::addColumn<int>("baud");
+        QTest::newRow("pseudo-terminal, 9600") << QStringList{} << 9600;
+        QTest::newRow("pseudo-terminal, 19200") << QStringList{} << 19200;
+        QTest::newRow("TCP, 9600") << QStringList{"--tcp", "0"} << 9600;
+    }
+
+    void oneReading()
+    {
+        QFETCH(QStringList, line);
+        QFETCH(int, baud);
+        auto sensor = SensorProcess::simulator(
+            line + kExactPt100 + QStringList{"--moisture", "30", "--temperature", "-5"}, baud);
+        QVERIFY(sensor->isListening());
+        const qsizetype mark = sensor->mark();
+        CliProcess cli(
+            {"measure", "--port", sensor->devicePath(), "--baud", QString::number(baud)});
+        QVERIFY2(cli.finish(), cli.diagnosis());
+        QVERIFY2(cli.exitCode() == 0, cli.diagnosis());
+        QCOMPARE(cli.outLines().size(), 1);
+        const QRegularExpressionMatch row = kTextRow.match(cli.outLines().first());
+        QVERIFY2(row.hasMatch(), cli.diagnosis());
+        QVERIFY(
+            qAbs(QDateTime::fromString(row.captured(1), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
+                     .msecsTo(QDateTime::currentDateTime())) < 60000);
+        // The request the window sends for a reading, and exactly what the sensor answered.
+        QCOMPARE(sensor->receivedSince(mark), QByteArray::fromHex("010300000002c40b"));
+        const auto [moisture, temperature] = lastReading(*sensor, mark);
+        QCOMPARE(hundredths(row.captured(2)), moisture);
+        QCOMPARE(hundredths(row.captured(3)), temperature);
+        QVERIFY(qAbs(row.captured(2).toDouble() - 30) < 3.6);
+        QVERIFY(qAbs(row.captured(3).toDouble() + 5) < 1.8);
+        // A single reading ends without a summary.
+        QCOMPARE(cli.err(), QString());
+    }
+
+    void seriesAsCsvAndJson()
+    {
+        auto sensor = SensorProcess::simulator({"--station", "4"}, 19200);
+        const QStringList common{"measure", "--port",  sensor->devicePath(),
+                                 "--baud",  "19200",   "--station",
+                                 "4",       "--count", "3"};
+        CliProcess csv(common + QStringList{"--csv"});
+        QVERIFY2(csv.finish() && csv.exitCode() == 0, csv.diagnosis());
+        const QStringList rows = csv.outLines();
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows[0], QStringLiteral("time,moisture_percent,temperature_celsius,status"));
+        for (const QString &row : rows.sliced(1)) {
+            const QStringList cells = row.split(QLatin1Char(','));
+            QCOMPARE(cells.size(), 4);
+            QVERIFY2(kIsoTime.match(cells[0]).hasMatch(), qPrintable(row));
+            QVERIFY2(cells[1].contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d$"))),
+                     qPrintable(row));
+            QCOMPARE(cells[3], QStringLiteral("ok"));
+        }
+        QVERIFY2(csv.err().contains(QLatin1String("hv7140k: 3 sent, 3 answered; latency min ")),
+                 csv.diagnosis());
+
+        CliProcess json(common + QStringList{"--json"});
+        QVERIFY2(json.finish() && json.exitCode() == 0, json.diagnosis());
+        QCOMPARE(json.outLines().size(), 3);
+        for (const QString &row : json.outLines()) {
+            const QJsonObject object = QJsonDocument::fromJson(row.toUtf8()).object();
+            QVERIFY2(kIsoTime.match(object[QStringLiteral("time")].toString()).hasMatch(),
+                     qPrintable(row));
+            QVERIFY(object[QStringLiteral("moisture_percent")].isDouble());
+            QVERIFY(object[QStringLiteral("temperature_celsius")].isDouble());
+            QCOMPARE(object[QStringLiteral("status")].toString(), QStringLiteral("ok"));
+        }
+    }
+
+    void intervalKeepsItsGrid()
+    {
+        auto sensor = SensorProcess::simulator({}, 19200);
+        CliProcess cli({"measure", "--port", sensor->devicePath(), "--baud", "19200", "--interval",
+                        "100", "--count", "5", "--csv"});
+        QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
+        QCOMPARE(cli.outLines().size(), 6);
+        // No grid point comes early: the readings are at least an interval apart on average,
+        // and none less than half of one after the one before.
+        QList<QDateTime> times;
+        for (const QString &row : cli.outLines().sliced(1))
+            times << QDateTime::fromString(row.section(QLatin1Char(','), 0, 0), Qt::ISODateWithMs);
+        for (qsizetype i = 1; i < times.size(); ++i)
+            QVERIFY2(times[i - 1].msecsTo(times[i]) >= 50, cli.diagnosis());
+        QVERIFY2(times.first().msecsTo(times.last()) >= 390, cli.diagnosis());
+        QVERIFY2(cli.err().contains(QLatin1String("5 sent, 5 answered")), cli.diagnosis());
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("text");
+        // clang-format off
+        QTest::newRow("time-out") << QStringList{"--fault", "silent"} << QStringList{} << "timeout" << "timeout: no reply from station 1 within 72 ms. Is the sensor powered and wired";
+        QTest::newRow("time-out after part of a reply") << QStringList{"--fault", "split=300"} << QStringList{"--timeout", "150"} << "timeout" << "no reply from station 1 within 150 ms; 4 byte(s) arrived: 01 03 04 ";
+        QTest::newRow("CRC") << QStringList{"--fault", "bad-crc"} << kPatient << "crc" << "crc: a reply with a bad CRC: received ";
+        QTest::newRow("exception") << QStringList{"--fault", "exception=4"} << kPatient << "server-device-failure" << "the sensor refused the request: exception 04 (server device failure)";
+        // clang-format on
+    }
+
+    void failures()
+    {
+        QFETCH(QStringList, faults);
+        QFETCH(QStringList, options);
+        QFETCH(QString, status);
+        QFETCH(QString, text);
+        // A sensor each, so that what is late for one run does not reach the next.
+        auto sensor = SensorProcess::simulator(faults);
+        auto another = SensorProcess::simulator(faults);
+        const QStringList common = QStringList{"measure", "--retries", "0"} + options;
+        CliProcess readable(common + QStringList{"--port", sensor->devicePath()});
+        QVERIFY2(readable.finish(), readable.diagnosis());
+        QVERIFY2(readable.exitCode() == 1, readable.diagnosis());
+        QVERIFY2(readable.out().contains(text), readable.diagnosis());
+        CliProcess csv(common +
+                       QStringList{"--port", another->devicePath(), "--csv", "--count", "2"});
+        QVERIFY2(csv.finish(), csv.diagnosis());
+        QVERIFY2(csv.exitCode() == 1, csv.diagnosis());
+        QVERIFY2(csv.outLines().value(1).endsWith(QStringLiteral(",,,") + status), csv.diagnosis());
+        QVERIFY2(
+            csv.outLines().value(2).contains(QRegularExpression(QStringLiteral(",,,[a-z-]+$"))),
+            csv.diagnosis());
+        QVERIFY2(csv.err().contains(QStringLiteral("2 sent, 0 answered")), csv.diagnosis());
+    }
+
+    void retriesRecoverWhatIsLost()
+    {
+        // Every second reply lost: each reading needs a retry, and all are answered.
+        auto sensor = SensorProcess::simulator({"--fault", "silent/2"}, 19200);
+        const qsizetype mark = sensor->mark();
+        CliProcess cli(
+            {"measure", "--port", sensor->devicePath(), "--baud", "19200", "--count", "3"});
+        QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
+        QCOMPARE(cli.outLines().size(), 3);
+        QVERIFY2(cli.err().contains(QLatin1String("3 sent, 3 answered")), cli.diagnosis());
+        QCOMPARE(sensor->receivedSince(mark).size(), 8 * 5);
+    }
+
+    void replyFromAnotherStationOrFunction_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("text");
+        // clang-format off
+        QTest::newRow("station") << sealed(QByteArray::fromHex("0203040d0508ba")) << "wrong-station" << "a reply from station 2 to a request for station 1";
+        QTest::newRow("function") << sealed(QByteArray::fromHex("0104040d0508ba")) << "wrong-function" << "a reply for function 4 to a request of function 3";
+        QTest::newRow("length") << sealed(QByteArray::fromHex("0103020d05")) << "wrong-length" << "a reply of another length than the 2 register(s) asked for";
+        QTest::newRow("stray bytes") << sealed(QByteArray::fromHex("0103040d0508ba")) + "\x01" << "oversized" << "stray bytes after the reply";
+        // clang-format on
+    }
+
+    void replyFromAnotherStationOrFunction()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, status);
+        QFETCH(QString, text);
+        PtyPair pty;
+        ScriptedSensor sensor(pty, [&](const QByteArray &) { return reply; });
+        CliProcess readable(QStringList{"measure", "--port", pty.slavePath(), "--retries", "0"} +
+                            kPatient);
+        QVERIFY2(readable.finish(), readable.diagnosis());
+        QVERIFY2(readable.exitCode() == 1, readable.diagnosis());
+        QVERIFY2(readable.out().contains(status + QStringLiteral(": ") + text),
+                 readable.diagnosis());
+        // Tried again as often as asked, every time refused.
+        CliProcess retried(
+            QStringList{"measure", "--port", pty.slavePath(), "--retries", "2", "--json"} +
+            kPatient);
+        QVERIFY2(retried.finish(), retried.diagnosis());
+        QVERIFY2(retried.exitCode() == 1, retried.diagnosis());
+        QVERIFY2(retried.out().contains(QStringLiteral("\"status\":\"%1\"").arg(status)),
+                 retried.diagnosis());
+        QCOMPARE(sensor.requests.size(), 4);
+    }
+
+    void ctrlCEndsWithASummary()
+    {
+        auto sensor = SensorProcess::simulator({}, 19200);
+        CliProcess cli(
+            {"measure", "--port", sensor->devicePath(), "--baud", "19200", "--interval", "50"});
+        QVERIFY2(QTest::qWaitFor([&] { return cli.outLines().size() >= 3; }, 30000),
+                 cli.diagnosis());
+        cli.interrupt();
+        QVERIFY2(cli.finish(), cli.diagnosis());
+        QVERIFY2(cli.exitCode() == 0, cli.diagnosis());
+        const QRegularExpression summary(QStringLiteral(
+            "^hv7140k: \\d+ sent, \\d+ answered(, 1 cut short)?; latency min [\\d.]+ ms, median "
+            "[\\d.]+ ms, max [\\d.]+ ms\n$"));
+        QVERIFY2(summary.match(cli.err()).hasMatch(), cli.diagnosis());
+    }
+
+    void lineLostDuringASeries()
+    {
+        auto sensor = SensorProcess::simulator({}, 19200);
+        CliProcess cli({"measure", "--port", sensor->devicePath(), "--baud", "19200", "--interval",
+                        "50", "--csv"});
+        QVERIFY2(QTest::qWaitFor([&] { return cli.outLines().size() >= 3; }, 30000),
+                 cli.diagnosis());
+        sensor.reset();
+        QVERIFY2(cli.finish(), cli.diagnosis());
+        QVERIFY2(cli.exitCode() == 1, cli.diagnosis());
+        QVERIFY2(cli.outLines().last().endsWith(QLatin1String(",,,line-lost")), cli.diagnosis());
+        QVERIFY2(cli.err().contains(QLatin1String("1 line-lost")), cli.diagnosis());
+    }
+
+    void pymodbusSlave()
+    {
+        auto slave = SensorProcess::pymodbus();
+        if (slave->failedToStart() || (slave->hasEnded() && slave->exitCode() == 77))
+            QSKIP("no pymodbus");
+        QVERIFY(slave->isListening());
+        CliProcess cli({"measure", "--port", slave->devicePath(), "--csv"});
+        QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
+        QVERIFY2(cli.outLines().value(1).endsWith(QLatin1String(",40.00,-2.00,ok")),
+                 cli.diagnosis());
+    }
+
+    void portErrors_data()
+    {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("text");
+        // clang-format off
+        QTest::newRow("no such device") << "/dev/ttyUSB-none" << "/dev/ttyUSB-none does not exist: is the adapter plugged in, and is it the right port?";
+        QTest::newRow("no such port number") << "COM9" << "COM9 (/dev/ttyS8): /dev/ttyS8 does not exist";
+        QTest::newRow("TCP refused") << "tcp://127.0.0.1:1" << "tcp://127.0.0.1:1: Connection refused. Is the device server on";
+        // clang-format on
+    }
+
+    void portErrors()
+    {
+        QFETCH(QString, port);
+        QFETCH(QString, text);
+        CliProcess cli({"measure", "--port", port});
+        QVERIFY2(cli.finish(), cli.diagnosis());
+        QVERIFY2(cli.exitCode() == 1, cli.diagnosis());
+        QVERIFY2(cli.err().contains(text), cli.diagnosis());
+    }
+
+    void portHeldByAnotherProgram()
+    {
+        PtyPair line;
+        auto holder = SensorProcess::simulator({"--device", line.slavePath()});
+        QVERIFY(holder->isListening());
+        CliProcess cli({"measure", "--port", line.slavePath()});
+        QVERIFY2(cli.finish(), cli.diagnosis());
+        QVERIFY2(cli.exitCode() == 1, cli.diagnosis());
+        QVERIFY2(cli.err().contains(QStringLiteral("%1 is in use by ").arg(line.slavePath())),
+                 cli.diagnosis());
+        QVERIFY2(cli.err().contains(QLatin1String("hv7140k-sim (pid ")), cli.diagnosis());
+    }
+
+private:
+    // No port of the operator's own is found by accident.
+    SettingsSandbox m_sandbox;
+};
+
+QTEST_GUILESS_MAIN(MeasureTest)
+
+#include "tst_cli_measure.moc"

@@ -1,0 +1,140 @@
+#include "clitest.h"
+#include "modbus/crc.h"
+#include "ptypair.h"
+#include "sensorprocess.h"
+
+#include <QRegularExpression>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+QByteArray frame(const char *hex)
+{
+    return sealed(QByteArray::fromHex(hex));
+}
+
+const QString kTime = QStringLiteral("\\d\\d:\\d\\d:\\d\\d\\.\\d{3}  ");
+
+// Waits until the monitor has printed a line for every pattern, in order.
+bool printed(CliProcess &monitor, const QStringList &patterns)
+{
+    return QTest::qWaitFor(
+        [&] {
+            const QStringList lines = monitor.outLines();
+            if (lines.size() < patterns.size())
+                return false;
+            for (qsizetype i = 0; i < patterns.size(); ++i)
+                if (!QRegularExpression(QLatin1Char('^') + kTime + patterns[i] + QLatin1Char('$'))
+                         .match(lines[i])
+                         .hasMatch())
+                    return false;
+            return true;
+        },
+        30000);
+}
+
+} // namespace
+
+// monitor listens to conversations it takes no part in: pymodbus as the master of the simulator
+// over TCP, and frames the test puts on a pseudo-terminal with the timing a USB adapter gives.
+class MonitorTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pymodbusTalksToTheSimulator()
+    {
+        auto sensor = SensorProcess::simulator({"--tcp", "0", "--moisture", "30"});
+        QVERIFY(sensor->isListening());
+        CliProcess monitor({"monitor", "--port", sensor->devicePath()});
+        QVERIFY2(monitor.waitFor(QStringLiteral("sending nothing")), monitor.diagnosis());
+
+        const QUrl bus(sensor->devicePath());
+        QProcess master;
+        master.setProcessChannelMode(QProcess::MergedChannels);
+        master.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral(HV_PYMODBUS_MASTER), bus.host(), QString::number(bus.port())});
+        QVERIFY(master.waitForFinished(60000));
+        if (master.exitCode() == 77)
+            QSKIP("no pymodbus");
+        QVERIFY2(master.exitCode() == 0, master.readAll().constData());
+
+        const QStringList expected{
+            "01 03 00 00 00 02 C4 0B  crc ok  request: read 2 registers from 0, station 1",
+            "01 03 04 [0-9A-F ]{17}  crc ok  reply: moisture \\d+\\.\\d\\d %, temperature "
+            "-?\\d+\\.\\d\\d \u00B0C",
+            "01 06 0A 04 23 28 [0-9A-F ]{5}  crc ok  request: write moisture-max = 9000 \\(90.00 "
+            "%\\), station 1",
+            "01 06 0A 04 23 28 [0-9A-F ]{5}  crc ok  reply: echo, station 1 takes it",
+            "01 03 00 02 00 07 A5 C8  crc ok  request: read 7 registers from 2, station 1",
+            "01 03 0E [0-9A-F ]{47}  crc ok  reply: moisture-scale 1.0000, moisture-offset 0.00 %, "
+            "moisture-max 90.00 %, moisture-min 0.00 %, temp-slope 1.0000, temp-offset 0.00 ohm, "
+            "PT100 resistance \\d+\\.\\d\\d ohm",
+        };
+        QVERIFY2(printed(monitor, expected), monitor.diagnosis());
+        monitor.interrupt();
+        QVERIFY2(monitor.finish(), monitor.diagnosis());
+        QCOMPARE(monitor.exitCode(), 0);
+        // Only pymodbus's three requests reached the sensor.
+        QCOMPARE(sensor->receivedSince(0).size(), 3 * 8);
+    }
+
+    void framesThroughAnAdapter()
+    {
+        PtyPair line;
+        CliProcess monitor({"monitor", "--port", line.slavePath(), "--baud", "9600"});
+        QVERIFY2(monitor.waitFor(QStringLiteral("sending nothing")), monitor.diagnosis());
+
+        // A request and its reply in one delivery; noise before a reply; a reply with a bad
+        // CRC, ended by the silence after it. (A pause inside a frame is the cutter's own test:
+        // here a loaded machine could stretch it.)
+        const QByteArray read = frame("010300000002");
+        const QByteArray reading = frame("0103040d0508ba");
+        QByteArray bad = reading;
+        bad.back() = char(~bad.back());
+        line.write(read + reading);
+        QVERIFY2(monitor.waitFor(QStringLiteral("22.34")), monitor.diagnosis());
+        line.write(QByteArray::fromHex("ffee") + reading);
+        line.write(read);
+        QVERIFY2(monitor.waitFor(QStringLiteral("FF EE")), monitor.diagnosis());
+        line.write(bad);
+        QVERIFY2(monitor.waitFor(QStringLiteral("crc BAD")), monitor.diagnosis());
+        line.write(read + reading);
+
+        const QStringList expected{
+            "01 03 00 00 00 02 C4 0B  crc ok  request: read 2 registers from 0, station 1",
+            "01 03 04 0D 05 08 BA 6E ED  crc ok  reply: moisture 33.33 %, temperature 22.34 "
+            "\u00B0C",
+            "FF EE  no frame",
+            "01 03 04 0D 05 08 BA 6E ED  crc ok  reply: 2 register\\(s\\) from station 1: 3333 "
+            "2234",
+            "01 03 00 00 00 02 C4 0B  crc ok  request: read 2 registers from 0, station 1",
+            "01 03 04 0D 05 08 BA 6E 12  crc BAD, received 126E, computed ED6E",
+            "01 03 00 00 00 02 C4 0B  crc ok  request: read 2 registers from 0, station 1",
+            "01 03 04 0D 05 08 BA 6E ED  crc ok  reply: moisture 33.33 %, temperature 22.34 "
+            "\u00B0C",
+        };
+        QVERIFY2(printed(monitor, expected), monitor.diagnosis());
+        // Listening only: the monitor put nothing on the line.
+        QCOMPARE(line.received(), QByteArray());
+    }
+
+    void lineLost()
+    {
+        // The simulator's end of its pseudo-terminal closes with it. (A pair the test opens
+        // would stay open: the monitor inherits its descriptor.)
+        auto sensor = SensorProcess::simulator({});
+        CliProcess monitor({"monitor", "--port", sensor->devicePath()});
+        QVERIFY2(monitor.waitFor(QStringLiteral("sending nothing")), monitor.diagnosis());
+        sensor.reset();
+        QVERIFY2(monitor.finish(), monitor.diagnosis());
+        QVERIFY2(monitor.exitCode() == 1, monitor.diagnosis());
+        QVERIFY2(monitor.err().contains(QLatin1String("hv7140k: the line failed: ")),
+                 monitor.diagnosis());
+    }
+};
+
+QTEST_GUILESS_MAIN(MonitorTest)
+
+#include "tst_cli_monitor.moc"

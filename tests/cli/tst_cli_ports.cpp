@@ -1,0 +1,66 @@
+#include "clitest.h"
+#include "sandbox.h"
+#include "sensorprocess.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+// ports lists what the window can open and points its ports at devices.
+class PortsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listsTheWindowsLinks()
+    {
+        SettingsSandbox sandbox;
+        auto sensor = SensorProcess::simulator({});
+        sandbox.linkPort(3, sensor->devicePath());
+        sandbox.linkPort(7, QStringLiteral("/dev/ttyUSB-gone"));
+        CliProcess cli({"ports"});
+        QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
+        QVERIFY2(
+            cli.outLines().contains(sensor->devicePath() + QStringLiteral("  window port COM3")),
+            cli.diagnosis());
+        QVERIFY2(cli.outLines().contains(QStringLiteral("COM7 points at /dev/ttyUSB-gone, which is "
+                                                        "not there")),
+                 cli.diagnosis());
+    }
+
+    void linksAPortForTheWindow()
+    {
+        SettingsSandbox sandbox;
+        auto sensor = SensorProcess::simulator({});
+        auto other = SensorProcess::simulator({"--station", "2"});
+        for (const auto *s : {sensor.get(), other.get()}) {
+            CliProcess link({"ports", "link", "com4", s->devicePath()});
+            QVERIFY2(link.finish() && link.exitCode() == 0, link.diagnosis());
+            QCOMPARE(link.out(), QStringLiteral("COM4 -> %1\n").arg(s->devicePath()));
+            QCOMPARE(QFileInfo(sandbox.folder() + QStringLiteral("/ports/COM4")).symLinkTarget(),
+                     s->devicePath());
+        }
+        // The window's COM4 now opens the second sensor, and so does --port COM4.
+        CliProcess measure({"measure", "--port", "COM4", "--station", "2"});
+        QVERIFY2(measure.finish() && measure.exitCode() == 0, measure.diagnosis());
+    }
+
+    void leavesTheOperatorsOwnFile()
+    {
+        SettingsSandbox sandbox;
+        QFile own(sandbox.folder() + QStringLiteral("/ports/COM2"));
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.close();
+        CliProcess cli({"ports", "link", "COM2", "/dev/null"});
+        QVERIFY2(cli.finish(), cli.diagnosis());
+        QVERIFY2(cli.exitCode() == 1, cli.diagnosis());
+        QVERIFY2(
+            cli.err().contains(QLatin1String("is there and is not a link: move it away first")),
+            cli.diagnosis());
+        QVERIFY(!QFileInfo(own.fileName()).isSymLink());
+    }
+};
+
+QTEST_GUILESS_MAIN(PortsTest)
+
+#include "tst_cli_ports.moc"

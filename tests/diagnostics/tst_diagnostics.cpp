@@ -1,0 +1,434 @@
+#include "diagnostics/decimation.h"
+#include "diagnostics/rowtext.h"
+#include "diagnostics/trafficmodel.h"
+#include "diagnostics/window/logpage.h"
+#include "diagnostics/window/trendpage.h"
+#include "diagnostics/window/trendplot.h"
+#include "modbus/crc.h"
+#include "modbus/rtubytes.h"
+#include "operatorsteps.h"
+#include "scriptedsensor.h"
+#include "windowfixture.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <qcustomplot.h>
+
+namespace {
+
+using Answer = std::function<QByteArray(const QByteArray &request)>;
+
+const QByteArray kMeasured = readReply(1, {3333, 2234}); // 33.33 %, 22.34 ℃
+
+QString hex(char byte)
+{
+    return QString::asprintf("%02X", unsigned(std::uint8_t(byte)));
+}
+
+QByteArray withLastByteInverted(QByteArray bytes)
+{
+    bytes.back() = char(~bytes.back());
+    return bytes;
+}
+
+// The echo of a write with another value in it.
+QByteArray echoOfValue(const QByteArray &request, std::uint16_t value)
+{
+    QByteArray echo = request.left(4);
+    appendWord(echo, value);
+    return sealed(echo);
+}
+
+const TrafficLog &logOf(const WindowFixture &f)
+{
+    return f.window->diagnostics().log();
+}
+
+QString text(const TrafficLog &log, qint64 seq, LogColumn column)
+{
+    return rowText(log, log.rows().at(seq), column);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Answer)
+
+// The traffic log's verdicts and the diagnostics window, on the real window with a scripted
+// sensor at the other end of a pseudo-terminal.
+class TestDiagnostics : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void verdicts_data();
+    void verdicts();
+    void replyAfterTimeOutIsUnexpected();
+    void ringDropsOldestAtItsBound();
+    void rowsKeepAtMostTheLongestFrame();
+    void decimationKeepsExtremes_data();
+    void decimationKeepsExtremes();
+    void opensByShortcutAndMenus_data();
+    void opensByShortcutAndMenus();
+    void keepsRowsWhileClosedFiltersCopiesSaves();
+    void unwritableCsvIsReported();
+    void trendFollowsPansAndReturns();
+    void portsShowLinksAndLastFailure();
+};
+
+void TestDiagnostics::verdicts_data()
+{
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<Verdict>("verdict");
+    QTest::addColumn<QString>("verdictText"); // of the last row
+    QTest::addColumn<QString>("meaning");     // of the last row
+
+    const QString crcError =
+        QStringLiteral("CRC错误（收到 %1 %2，应为 %1 %3）")
+            .arg(hex(kMeasured[7]), hex(char(~kMeasured[8])), hex(kMeasured[8]));
+    const auto fixed = [](const QByteArray &reply) {
+        return Answer([reply](const QByteArray &) { return reply; });
+    };
+    // clang-format off
+    QTest::newRow("good measurement") << Action::MeasureOnce << fixed(kMeasured) << Verdict::Good << "正常" << "水分 33.33 %，温度 22.34 ℃";
+    QTest::newRow("CRC error") << Action::MeasureOnce << fixed(withLastByteInverted(kMeasured)) << Verdict::CrcError << crcError << "";
+    // Five bytes never reach the receive threshold of 9: found waiting when the time-out runs out.
+    QTest::newRow("exception below the threshold") << Action::MeasureOnce << fixed(exceptionReply(1, 3, 2)) << Verdict::Exception << "异常应答 02 非法数据地址" << "";
+    QTest::newRow("another station") << Action::MeasureOnce << fixed(readReply(2, {3333, 2234})) << Verdict::WrongStation << "站号不符" << "";
+    QTest::newRow("another function") << Action::MeasureOnce << fixed(sealed(QByteArray::fromHex("01040400010002"))) << Verdict::WrongFunction << "功能码不符" << "";
+    QTest::newRow("short") << Action::MeasureOnce << fixed(QByteArray::fromHex("010306000100020003")) << Verdict::Short << "帧过短" << "";
+    QTest::newRow("oversized") << Action::MeasureOnce << fixed(kMeasured + QByteArray(2, '\0')) << Verdict::Oversized << "帧过长" << "";
+    QTest::newRow("another register count") << Action::MeasureOnce << fixed(readReply(1, {1, 2, 3})) << Verdict::WrongLength << "字节数不符" << "";
+    QTest::newRow("time-out") << Action::MeasureOnce << fixed({}) << Verdict::TimeOut << "超时" << "读 站1 寄存器0–1（水分、温度）";
+    QTest::newRow("write confirmed") << Action::WriteParameter << Answer([](const QByteArray &request) { return request; }) << Verdict::Good << "正常" << "写入已确认：水分量程缩放系数 = 1.0000（10000）";
+    QTest::newRow("echo mismatch") << Action::WriteParameter << Answer([](const QByteArray &request) { return echoOfValue(request, 9999); }) << Verdict::EchoMismatch << "回显不符" << "回显不符，写入未确认：回显 水分量程缩放系数 = 0.9999（9999）";
+    // clang-format on
+}
+
+void TestDiagnostics::verdicts()
+{
+    QFETCH(Action, action);
+    QFETCH(Answer, answer);
+    QFETCH(Verdict, verdict);
+    QFETCH(QString, verdictText);
+    QFETCH(QString, meaning);
+    WindowFixture f;
+    QByteArray sent;
+    ScriptedSensor sensor(f.pty, [&](const QByteArray &request) { return sent = answer(request); });
+    const TrafficLog &log = logOf(f);
+
+    f.click(action);
+    QTRY_COMPARE(log.counts().exchanges, 1);
+    QCOMPARE(log.counts().of(verdict), 1);
+    // The request first, then what came back, all of it, each row with the exchange's verdict.
+    const TrafficRing &rows = log.rows();
+    QCOMPARE(rows.at(0).direction, Direction::Sent);
+    QCOMPARE(frameBytes(rows.at(0).request).toByteArray(), sensor.requests.value(0));
+    QByteArray logged;
+    for (qint64 seq = 0; seq < rows.end(); ++seq) {
+        QCOMPARE(rows.at(seq).verdict, verdict);
+        if (seq > 0)
+            logged += rows.at(seq).bytes;
+    }
+    QCOMPARE(logged, sent);
+    // A latency for every exchange whose reply the window took, whatever its verdict.
+    const bool taken = rows.end() > 1 && rows.at(1).direction == Direction::Received;
+    QCOMPARE(log.counts().latency.count(), taken ? 1 : 0);
+    QCOMPARE(text(log, rows.end() - 1, LogColumn::Verdict), verdictText);
+    QCOMPARE(text(log, rows.end() - 1, LogColumn::Meaning), meaning);
+}
+
+void TestDiagnostics::replyAfterTimeOutIsUnexpected()
+{
+    WindowFixture f;
+    ScriptedSensor sensor(f.pty, [](const QByteArray &) { return QByteArray(); });
+    const TrafficLog &log = logOf(f);
+    f.click(Action::MeasureOnce);
+    QTRY_COMPARE(log.counts().of(Verdict::TimeOut), 1);
+    QVERIFY(!log.awaitsReply());
+
+    f.pty.write(kMeasured);
+    QTRY_COMPARE(log.rows().size(), 2);
+    QCOMPARE(log.rows().at(1).verdict, Verdict::Unexpected);
+    QCOMPARE(text(log, 1, LogColumn::Verdict), QStringLiteral("无请求的接收"));
+    QCOMPARE(log.counts().of(Verdict::Unexpected), 1);
+    QCOMPARE(log.counts().exchanges, 1);
+    // The window decodes it all the same, as it always has.
+    QCOMPARE(f.text(valueField(0)), QStringLiteral("33.33"));
+}
+
+void TestDiagnostics::ringDropsOldestAtItsBound()
+{
+    WindowFixture f;
+    ScriptedSensor sensor(f.pty, [](const QByteArray &) { return kMeasured; });
+    QCOMPARE(logOf(f).rows().capacity(), 100'000);
+    // A second log on the same line with room for three rows.
+    TrafficLog small(f.exchange(), f.window->line(), {}, 3);
+    TrafficModel model(small);
+    for (int i = 1; i <= 4; ++i) {
+        f.click(Action::MeasureOnce);
+        QTRY_COMPARE(small.counts().exchanges, i);
+    }
+    // Eight rows: request and reply four times. The last three are kept.
+    QCOMPARE(small.rows().size(), 3);
+    QCOMPARE(small.rows().dropped(), 5);
+    QTRY_COMPARE(model.rowCount(), 3);
+    const QStringList directions = {QStringLiteral("接收"), QStringLiteral("发送"),
+                                    QStringLiteral("接收")};
+    for (int row = 0; row < 3; ++row)
+        QCOMPARE(model.index(row, int(LogColumn::Direction)).data().toString(), directions[row]);
+    QCOMPARE(small.counts().of(Verdict::Good), 4);
+}
+
+void TestDiagnostics::rowsKeepAtMostTheLongestFrame()
+{
+    WindowFixture f;
+    const TrafficLog &log = logOf(f);
+    // One write into the pseudo-terminal arrives in one piece, and before any request the window
+    // takes whatever comes.
+    f.pty.write(QByteArray(3000, char(0x7F)));
+    QTRY_COMPARE(log.rows().size(), 1);
+    const TrafficRow &row = log.rows().at(0);
+    QCOMPARE(row.arrived, 3000);
+    QCOMPARE(row.bytes, QByteArray(256, char(0x7F)));
+    QVERIFY(text(log, 0, LogColumn::Bytes).endsWith(QStringLiteral("7F 7F …（共 3000 字节）")));
+    QCOMPARE(row.verdict, Verdict::Unexpected);
+}
+
+void TestDiagnostics::decimationKeepsExtremes_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("spikeAt");  // -1: none
+    QTest::addColumn<int>("expected"); // points out; -1: at most two a column and one each side
+    // clang-format off
+    QTest::newRow("a spike in many points") << 100000 << 0.0 << 99999.0 << 50 << 31234 << -1;
+    QTest::newRow("a dip at the very end") << 100000 << 0.0 << 99999.0 << 50 << 99999 << -1;
+    QTest::newRow("few points as they are") << 7 << 0.0 << 6.0 << 50 << 3 << 7;
+    QTest::newRow("a range inside: one point beyond each edge") << 1000 << 100.0 << 109.0 << 50 << -1 << 12;
+    QTest::newRow("a range beyond the points") << 10 << 20.0 << 30.0 << 50 << -1 << 1;
+    // clang-format on
+}
+
+void TestDiagnostics::decimationKeepsExtremes()
+{
+    QFETCH(int, points);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(int, columns);
+    QFETCH(int, spikeAt);
+    QFETCH(int, expected);
+    std::vector<double> keys;
+    std::vector<float> values;
+    for (int i = 0; i < points; ++i) {
+        keys.push_back(i);
+        values.push_back(i == spikeAt ? (i % 2 ? 1000.f : -1000.f) : float(i % 3));
+    }
+    const PlotPoints out = decimate(keys, values, from, to, columns);
+    QCOMPARE(out.keys.size(), out.values.size());
+    if (expected >= 0)
+        QCOMPARE(out.keys.size(), expected);
+    else
+        QVERIFY(out.keys.size() <= 2 * columns + 2);
+    QVERIFY(std::is_sorted(out.keys.begin(), out.keys.end()));
+    if (spikeAt >= 0) {
+        const qsizetype at = out.keys.indexOf(double(spikeAt));
+        QVERIFY(at >= 0);
+        QCOMPARE(out.values[at], double(values[std::size_t(spikeAt)]));
+    }
+}
+
+void TestDiagnostics::opensByShortcutAndMenus_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("F12") << "F12";
+    QTest::newRow("the background's menu") << "background";
+    QTest::newRow("the observation frame's menu") << "二次开发命令观察窗口";
+}
+
+void TestDiagnostics::opensByShortcutAndMenus()
+{
+    QFETCH(QString, how);
+    WindowFixture f;
+    f.window->show();
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    if (how == QLatin1String("F12")) {
+        QTest::keyClick(f.window.get(), Qt::Key_F12);
+    } else {
+        QWidget *target = f.window.get();
+        for (QGroupBox *frame : f.window->findChildren<QGroupBox *>())
+            if (frame->title() == how)
+                target = frame;
+        QVERIFY(how == QLatin1String("background") || target != f.window.get());
+        chooseFromNextMenu(QStringLiteral("通信诊断"));
+        const QPoint at(2, 2);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &click);
+    }
+    QTRY_VERIFY(f.window->diagnosticsWindow() && f.window->diagnosticsWindow()->isVisible());
+    QCOMPARE(f.window->diagnosticsWindow()->windowTitle(), QStringLiteral("通信诊断"));
+    // A window of its own: the main window keeps its place and size.
+    QVERIFY(f.window->diagnosticsWindow()->isWindow());
+    QCOMPARE(f.window->size(), QSize(twipsToPixels(16008), twipsToPixels(11784)));
+}
+
+void TestDiagnostics::keepsRowsWhileClosedFiltersCopiesSaves()
+{
+    WindowFixture f;
+    int answered = 0;
+    // The first request is answered, the second not.
+    ScriptedSensor sensor(
+        f.pty, [&](const QByteArray &) { return answered++ == 0 ? kMeasured : QByteArray(); });
+    const TrafficLog &log = logOf(f);
+    f.click(Action::MeasureOnce);
+    QTRY_COMPARE(log.counts().exchanges, 1);
+    f.click(Action::MeasureOnce);
+    QTRY_COMPARE(log.counts().exchanges, 2);
+
+    f.window->openDiagnostics();
+    LogPage *page = f.window->diagnosticsWindow()->logPage();
+    QTableView *table = page->table();
+    QCOMPARE(table->model()->rowCount(), 3);
+    QTRY_VERIFY(page->counters()->text().contains(QStringLiteral("交换 2")));
+    QVERIFY(page->counters()->text().contains(QStringLiteral("超时 1")));
+
+    const auto show = [&](const QString &choice) {
+        page->verdictChoice()->setCurrentIndex(page->verdictChoice()->findText(choice));
+        return table->model()->rowCount();
+    };
+    QCOMPARE(show(QStringLiteral("超时")), 1);
+    QCOMPARE(table->model()->index(0, int(LogColumn::Verdict)).data().toString(),
+             QStringLiteral("超时"));
+    QCOMPARE(show(QStringLiteral("全部故障")), 1);
+    QCOMPARE(show(QStringLiteral("正常")), 2);
+    QCOMPARE(show(QStringLiteral("全部")), 3);
+
+    f.window->diagnosticsWindow()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window->diagnosticsWindow()));
+    table->setFocus();
+    table->selectAll();
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    const QStringList lines =
+        QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(
+        lines[0].section(QLatin1Char('\t'), 1),
+        QStringLiteral("发送\t01 03 00 00 00 02 C4 0B\t正常\t读 站1 寄存器0–1（水分、温度）\t"));
+    QCOMPARE(lines[1].section(QLatin1Char('\t'), 1, 4),
+             QStringLiteral("接收\t01 03 04 0D 05 08 BA 6E ED\t正常\t水分 33.33 %，温度 22.34 ℃"));
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("通信记录.csv"));
+    answerNextFileDialog(path);
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("saveCsv")), Qt::LeftButton);
+    QTRY_VERIFY(QFile::exists(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList csv =
+        QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(csv.size(), 4);
+    QCOMPARE(csv[0], QStringLiteral("时间,方向,字节,判定,含义,延迟(ms)"));
+    static const QRegularExpression isoWithOffset(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d,"));
+    QVERIFY2(isoWithOffset.match(csv[3]).hasMatch(), qPrintable(csv[3]));
+    QVERIFY(csv[3].endsWith(
+        QStringLiteral(",发送,01 03 00 00 00 02 C4 0B,超时,读 站1 寄存器0–1（水分、温度）,")));
+    QVERIFY(f.messages.shown.isEmpty());
+}
+
+void TestDiagnostics::unwritableCsvIsReported()
+{
+    WindowFixture f;
+    f.window->openDiagnostics();
+    LogPage *page = f.window->diagnosticsWindow()->logPage();
+    answerNextFileDialog(QStringLiteral("/nonexistent-folder/通信记录.csv"));
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("saveCsv")), Qt::LeftButton);
+    QTRY_COMPARE(f.messages.shown.size(), 1);
+    const QString text = f.messages.shown[0].text;
+    QVERIFY2(
+        text.startsWith(QStringLiteral("通信记录未能保存。/nonexistent-folder/通信记录.csv：")),
+        qPrintable(text));
+}
+
+void TestDiagnostics::trendFollowsPansAndReturns()
+{
+    WindowFixture f;
+    std::uint16_t moisture = 3000;
+    ScriptedSensor sensor(f.pty, [&](const QByteArray &) {
+        return readReply(1, {moisture++, 2000});
+    });
+    f.window->openDiagnostics();
+    DiagnosticsWindow *diagnostics = f.window->diagnosticsWindow();
+    TrendPage *page = diagnostics->trendPage();
+    diagnostics->pages()->setCurrentWidget(page);
+    QCustomPlot *plot = page->plot()->plot();
+    f.setText(Field::PollInterval, QStringLiteral("50"));
+    f.click(Action::StartPolling);
+
+    // Following: the time axis ends at the newest point drawn.
+    const auto newestDrawn = [plot] {
+        const auto data = plot->graph(0)->data();
+        return data->isEmpty() ? 0.0 : (data->constEnd() - 1)->key;
+    };
+    QTRY_VERIFY(plot->graph(0)->dataCount() >= 5);
+    QTRY_COMPARE(plot->xAxis->range().upper, newestDrawn());
+    QVERIFY(!page->followButton()->isEnabled());
+
+    // The wheel zooms the time axis and stops following: newer points stay out of view.
+    QWheelEvent wheel(QPointF(plot->width() / 2, plot->height() / 2),
+                      plot->mapToGlobal(QPointF(plot->width() / 2, plot->height() / 2)), {},
+                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(plot, &wheel);
+    QVERIFY(page->followButton()->isEnabled());
+    const double zoomedTo = plot->xAxis->range().upper;
+    const qsizetype points = f.window->diagnostics().trend().size();
+    QTRY_VERIFY(f.window->diagnostics().trend().size() >= points + 3);
+    QCOMPARE(plot->xAxis->range().upper, zoomedTo);
+
+    QTest::mouseClick(page->followButton(), Qt::LeftButton);
+    QVERIFY(!page->followButton()->isEnabled());
+    QTRY_COMPARE(plot->xAxis->range().upper, f.window->diagnostics().trend().seconds().back());
+    f.click(Action::StopPolling);
+}
+
+void TestDiagnostics::portsShowLinksAndLastFailure()
+{
+    WindowFixture f;
+    // COM5 leads to a plain file, which no serial line opens.
+    const QString notALine = f.sandbox.folder() + QStringLiteral("/not-a-line");
+    QFile plain(notALine);
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    f.sandbox.linkPort(5, notALine);
+    QComboBox *ports = f.window->list(Choice::Port);
+    ports->setCurrentIndex(3);
+    QTest::keyClick(ports, Qt::Key_Down);
+    QVERIFY(!f.window->line().isOpen());
+
+    f.window->openDiagnostics();
+    DiagnosticsWindow *diagnostics = f.window->diagnosticsWindow();
+    PortsPage *page = diagnostics->portsPage();
+    diagnostics->pages()->setCurrentWidget(page);
+    const QTableWidget *table = page->ports();
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->item(0, 0)->text(), QStringLiteral("COM4"));
+    QCOMPARE(table->item(0, 1)->text(), QFileInfo(f.pty.slavePath()).canonicalFilePath());
+    QCOMPARE(table->item(1, 0)->text(), QStringLiteral("COM5"));
+    QCOMPARE(table->item(1, 1)->text(), QFileInfo(notALine).canonicalFilePath());
+    QVERIFY2(
+        page->lastFailure()->text().startsWith(QStringLiteral("上次串口打开失败：") + notALine),
+        qPrintable(page->lastFailure()->text()));
+}
+
+QTEST_MAIN(TestDiagnostics)
+#include "tst_diagnostics.moc"
