@@ -3,6 +3,7 @@
 #include "buildinfo.h"
 #include "linewidget.h"
 #include "sensor/linesettings.h"
+#include "serial/portnames.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -45,7 +46,7 @@ QComboBox *createList(const ControlRow &row, QWidget *parent)
     QObject::disconnect(list->lineEdit(), &QLineEdit::returnPressed, list, nullptr);
     QObject::disconnect(list->lineEdit(), &QLineEdit::editingFinished, list, nullptr);
     if (std::get<Choice>(row.binding) == Choice::Port) {
-        for (int port = 1; port <= 16; ++port)
+        for (int port = 1; port <= WindowPortCount; ++port)
             list->addItem(QStringLiteral("COM%1").arg(port));
     } else {
         for (const int rate : sensor::BaudRates)

@@ -3,7 +3,6 @@
 #include "buildinfo.h"
 #include "controlfactory.h"
 #include "controltable.h"
-#include "openfailuretext.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -81,7 +80,7 @@ void MainWindow::openDiagnostics()
     if (!m_diagnosticsWindow)
         m_diagnosticsWindow = std::make_unique<DiagnosticsWindow>(
             DiagnosticsWindow::Sources{m_diagnostics, *this, m_line, m_portSettings->settings(),
-                                       m_messages, &openFailureText},
+                                       m_messages},
             this);
     m_diagnosticsWindow->show();
     m_diagnosticsWindow->raise();

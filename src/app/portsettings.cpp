@@ -1,8 +1,8 @@
 #include "portsettings.h"
 
-#include "openfailuretext.h"
 #include "operator/exchange.h"
 #include "operator/fieldnumber.h"
+#include "operator/openfailuretext.h"
 #include "sensor/linesettings.h"
 #include "serial/portnames.h"
 #include "serial/serialline.h"

@@ -2,7 +2,6 @@
 
 #include "commandline.h"
 #include "exitstatus.h"
-#include "modbus/rtubytes.h"
 #include "outcometext.h"
 #include "sensor/linesettings.h"
 #include "sensor/registermap.h"

@@ -1,7 +1,6 @@
 #include "commandline.h"
 
 #include "console/master.h"
-#include "modbus/rtubytes.h"
 #include "parametertext.h"
 #include "sensor/linesettings.h"
 #include "sensor/reading.h"

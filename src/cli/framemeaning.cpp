@@ -1,6 +1,7 @@
 #include "framemeaning.h"
 
 #include "modbus/rtubytes.h"
+#include "outcometext.h"
 #include "parametertext.h"
 #include "sensor/reading.h"
 #include "sensor/registermap.h"
@@ -10,11 +11,9 @@
 
 namespace {
 
-constexpr qsizetype kRequestLength = 8;
-
 std::optional<RequestFrame> asRequest(QByteArrayView frame)
 {
-    if (frame.size() != kRequestLength)
+    if (frame.size() != RequestLength)
         return std::nullopt;
     RequestFrame request;
     std::copy(frame.begin(), frame.end(), reinterpret_cast<char *>(request.data()));
@@ -32,9 +31,8 @@ QString registerMeaning(int address, std::uint16_t value)
     if (address == sensor::ResistanceRegister)
         return QStringLiteral("PT100 resistance %1 ohm")
             .arg(sensor::resistanceOhmOf(value), 0, 'f', 2);
-    const int i = address - sensor::FirstParameterRegister;
-    if (i >= 0 && i < sensor::ParameterCount && sensor::parameterReadable(i)) {
-        const auto p = sensor::Parameter(i);
+    if (const auto i = sensor::parameterReadAt(address)) {
+        const auto p = sensor::Parameter(*i);
         return QStringLiteral("%1 %2").arg(QLatin1String(sensor::parameterInfo(p).name),
                                            engineeringText(p, value));
     }
@@ -46,10 +44,8 @@ QString writeMeaning(int address, std::uint16_t value)
 {
     if (address == sensor::AddressRegister)
         return QStringLiteral("change the station address to %1").arg(value);
-    for (int i = 0; i < sensor::ParameterCount; ++i) {
-        if (address != sensor::parameterWriteRegister(i))
-            continue;
-        const auto p = sensor::Parameter(i);
+    if (const auto i = sensor::parameterWrittenAt(address)) {
+        const auto p = sensor::Parameter(*i);
         return QStringLiteral("write %1 = %2 (%3)")
             .arg(QLatin1String(sensor::parameterInfo(p).name), registerText(p, value),
                  engineeringText(p, value));
@@ -70,7 +66,7 @@ QString FrameMeaning::describe(QByteArrayView frame)
 {
     const std::uint8_t function = byteAt(frame, 1);
     const bool isReply = (function & ExceptionFlag) || isEchoOf(frame, m_request) ||
-                         (function == ReadHoldingRegisters && frame.size() != kRequestLength);
+                         (function == ReadHoldingRegisters && frame.size() != RequestLength);
     if (isReply) {
         const QString text = QStringLiteral("reply: ") + reply(frame);
         // Answered: the same write sent again is a request again, not an echo.
@@ -85,7 +81,7 @@ QString FrameMeaning::request(QByteArrayView frame) const
 {
     const std::uint8_t station = byteAt(frame, 0);
     const std::uint8_t function = byteAt(frame, 1);
-    if (frame.size() != kRequestLength ||
+    if (frame.size() != RequestLength ||
         (function != ReadHoldingRegisters && function != WriteSingleRegister))
         return QStringLiteral("function %1, station %2").arg(function).arg(station);
     const int address = wordAt(frame, 2);
@@ -107,13 +103,8 @@ QString FrameMeaning::reply(QByteArrayView frame) const
 {
     const std::uint8_t station = byteAt(frame, 0);
     const std::uint8_t function = byteAt(frame, 1);
-    if (function & ExceptionFlag) {
-        const char *name = exceptionName(byteAt(frame, 2));
-        return QStringLiteral("exception %1%2, station %3")
-            .arg(byteAt(frame, 2), 2, 16, QLatin1Char('0'))
-            .arg(name ? QStringLiteral(" (%1)").arg(QLatin1String(name)) : QString())
-            .arg(station);
-    }
+    if (function & ExceptionFlag)
+        return QStringLiteral("%1, station %2").arg(exceptionText(byteAt(frame, 2))).arg(station);
     if (function == WriteSingleRegister)
         return QStringLiteral("echo, station %1 takes it").arg(station);
     return readReply(frame);

@@ -15,8 +15,6 @@ constexpr int kLongestTimeoutMs = 60000;
 constexpr int kMostRetries = 10;
 constexpr int kReadRetries = 2;
 constexpr int kWriteRetries = 0;
-constexpr int kLowestBaud = 50;
-constexpr int kHighestBaud = 4000000;
 
 // What the window saved, if it saved anything readable.
 std::optional<CommSettings> savedSettings()
@@ -28,7 +26,7 @@ std::optional<CommSettings> savedSettings()
     return settings;
 }
 
-LineAddress portOption(const CommandLine &commandLine)
+LineAddress portOption(const CommandLine &commandLine, const std::optional<CommSettings> &saved)
 {
     QString error;
     if (commandLine.isSet(QStringLiteral("port"))) {
@@ -37,17 +35,20 @@ LineAddress portOption(const CommandLine &commandLine)
             refuse(QStringLiteral("--port: ") + error);
         return *address;
     }
-    const auto saved = savedSettings();
     const auto device = saved ? devicePathForPort(saved->port) : std::nullopt;
     if (!device)
         refuse(QStringLiteral("no port: give --port, or save one in the window (%1 %2); "
                               "hv7140k ports lists the ports present")
                    .arg(commSettingsPath(), saved ? QStringLiteral("names no port")
                                                   : QStringLiteral("cannot be read")));
-    LineAddress address;
-    address.device = *device;
-    address.name = QStringLiteral("COM%1 (%2)").arg(saved->port).arg(*device);
-    return address;
+    return portAddress(saved->port, *device);
+}
+
+int baudOption(const CommandLine &commandLine, const std::optional<CommSettings> &saved)
+{
+    if (const auto baud = commandLine.wholeNumber(QStringLiteral("baud"), LowestBaud, HighestBaud))
+        return *baud;
+    return saved && saved->rate > 0 ? saved->rate : sensor::DefaultBaudRate;
 }
 
 } // namespace
@@ -68,28 +69,25 @@ std::uint8_t stationOption(const CommandLine &commandLine)
         commandLine.wholeNumber(QStringLiteral("station"), 1, kHighestStation).value_or(1));
 }
 
-int baudOption(const CommandLine &commandLine)
-{
-    if (const auto baud =
-            commandLine.wholeNumber(QStringLiteral("baud"), kLowestBaud, kHighestBaud))
-        return *baud;
-    const auto saved = savedSettings();
-    return saved && saved->rate > 0 ? saved->rate : sensor::DefaultBaudRate;
-}
-
 std::chrono::milliseconds timeoutOption(const CommandLine &commandLine)
 {
     return std::chrono::milliseconds(
         commandLine.wholeNumber(QStringLiteral("timeout"), 1, kLongestTimeoutMs).value_or(0));
 }
 
+std::optional<int> retriesOption(const CommandLine &commandLine)
+{
+    return commandLine.wholeNumber(QStringLiteral("retries"), 0, kMostRetries);
+}
+
 LineOptions lineOptions(const CommandLine &commandLine)
 {
+    const auto saved = savedSettings();
     LineOptions options;
     options.station = stationOption(commandLine);
     options.timeout = timeoutOption(commandLine);
-    options.retries = commandLine.wholeNumber(QStringLiteral("retries"), 0, kMostRetries);
-    options.baud = baudOption(commandLine);
-    options.address = portOption(commandLine);
+    options.retries = retriesOption(commandLine);
+    options.baud = baudOption(commandLine, saved);
+    options.address = portOption(commandLine, saved);
     return options;
 }

@@ -27,7 +27,11 @@ struct LineOptions
 // defaults. Throws UsageError for a value that is no good, or when no port is given or saved.
 LineOptions lineOptions(const CommandLine &commandLine);
 
+// The rates --baud takes.
+inline constexpr int LowestBaud = 50;
+inline constexpr int HighestBaud = 4000000;
+
 // The options alone, for what needs no port.
 std::uint8_t stationOption(const CommandLine &commandLine);
-int baudOption(const CommandLine &commandLine);
 std::chrono::milliseconds timeoutOption(const CommandLine &commandLine);
+std::optional<int> retriesOption(const CommandLine &commandLine);

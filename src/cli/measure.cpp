@@ -3,7 +3,6 @@
 #include "commandline.h"
 #include "console/quitonsignals.h"
 #include "exitstatus.h"
-#include "modbus/rtubytes.h"
 #include "sensor/reading.h"
 #include "session.h"
 #include "textout.h"
@@ -60,7 +59,6 @@ void Poller::start()
 
 void Poller::take()
 {
-    ++m_taken;
     m_tally.sent();
     m_master.transact(m_request, [this](const Outcome &outcome) { ended(outcome); });
 }
@@ -69,7 +67,7 @@ void Poller::ended(const Outcome &outcome)
 {
     m_tally.ended(outcome);
     printRaw(m_rows.row(system_clock::now(), m_request, outcome));
-    if (!outcome.lineLost.isEmpty() || m_taken == m_options.count)
+    if (!outcome.lineLost.isEmpty() || m_tally.sentCount() == m_options.count)
         emit finished();
     else if (!m_options.interval)
         take();

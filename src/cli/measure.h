@@ -52,7 +52,6 @@ private:
     QTimer m_timer;
     std::chrono::steady_clock::time_point m_start;
     qint64 m_gridPoint = 0;
-    qint64 m_taken = 0;
 };
 
 int runMeasure(const CommandLine &commandLine);

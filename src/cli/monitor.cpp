@@ -7,6 +7,7 @@
 #include "lineoptions.h"
 #include "modbus/crc.h"
 #include "modbus/linetiming.h"
+#include "operator/hextext.h"
 #include "textout.h"
 #include "usageerror.h"
 
@@ -22,9 +23,9 @@ namespace {
 // a pause that long may fall inside a frame.
 constexpr milliseconds kAdapterLatency{20};
 
-QString verdictText(QByteArrayView bytes)
+QString verdictText(QByteArrayView bytes, bool crcGood)
 {
-    if (crcValid(bytes))
+    if (crcGood)
         return QStringLiteral("crc ok");
     if (bytes.size() < 3)
         return QStringLiteral("no frame");
@@ -77,11 +78,11 @@ void Monitor::print(const QList<FrameCutter::Frame> &frames)
         const QString time = QDateTime::fromMSecsSinceEpoch(
                                  duration_cast<milliseconds>(at.time_since_epoch()).count())
                                  .toString(QStringLiteral("HH:mm:ss.zzz"));
-        const QString meaning = crcValid(frame.bytes)
-                                    ? QStringLiteral("  ") + m_meaning.describe(frame.bytes)
-                                    : QString();
+        const bool crcGood = crcValid(frame.bytes);
+        const QString meaning =
+            crcGood ? QStringLiteral("  ") + m_meaning.describe(frame.bytes) : QString();
         printLine(QStringLiteral("%1  %2  %3%4")
-                      .arg(time, hexText(frame.bytes), verdictText(frame.bytes), meaning));
+                      .arg(time, hexText(frame.bytes), verdictText(frame.bytes, crcGood), meaning));
     }
 }
 

@@ -1,9 +1,8 @@
 #include "outcometext.h"
 
 #include "modbus/rtubytes.h"
+#include "operator/hextext.h"
 #include "textout.h"
-
-namespace {
 
 QString exceptionText(std::uint8_t code)
 {
@@ -13,6 +12,8 @@ QString exceptionText(std::uint8_t code)
                       .arg(QLatin1String(name))
                 : QStringLiteral("exception %1").arg(code, 2, 16, QLatin1Char('0'));
 }
+
+namespace {
 
 QString timeoutText(const Request &request, const Outcome &o)
 {

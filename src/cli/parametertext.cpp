@@ -1,20 +1,10 @@
 #include "parametertext.h"
 
-#include "sensor/scales.h"
-
-#include <cmath>
-
 namespace {
-
-// As many decimals as the register resolves.
-int decimalsOf(const sensor::ParameterInfo &info)
-{
-    return int(std::lround(std::log10(info.rawPerUnit)));
-}
 
 QString valueText(const sensor::ParameterInfo &info, double value)
 {
-    const QString number = QString::number(value, 'f', decimalsOf(info));
+    const QString number = QString::number(value, 'f', sensor::engineeringDecimals(info.parameter));
     return *info.unit ? number + QLatin1Char(' ') + QString::fromUtf8(info.unit) : number;
 }
 
@@ -47,6 +37,7 @@ QString rangeText(sensor::Parameter p)
         std::swap(first, last);
     return QStringLiteral("register %1 to %2 = %3 to %4")
         .arg(registerText(p, first), registerText(p, last),
-             QString::number(sensor::engineeringValue(p, first), 'f', decimalsOf(info)),
+             QString::number(sensor::engineeringValue(p, first), 'f',
+                             sensor::engineeringDecimals(p)),
              valueText(info, sensor::engineeringValue(p, last)));
 }

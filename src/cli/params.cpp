@@ -4,6 +4,7 @@
 #include "exitstatus.h"
 #include "modbus/rtubytes.h"
 #include "operator/fieldnumber.h"
+#include "operator/hextext.h"
 #include "outcometext.h"
 #include "parametertext.h"
 #include "sensor/reading.h"

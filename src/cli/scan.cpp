@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QSet>
 #include <algorithm>
 #include <csignal>
@@ -24,8 +23,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kMostRetries = 10;
 
 // Every serial port present, by-id names first, then what the window's links point at.
 QList<LineAddress> presentPorts()
@@ -42,8 +39,7 @@ QList<LineAddress> presentPorts()
         if (it.value().isEmpty() || seen.contains(it.value()))
             continue;
         seen.insert(it.value());
-        ports.append(
-            {it.value(), {}, 0, QStringLiteral("COM%1 (%2)").arg(it.key()).arg(it.value())});
+        ports.append(portAddress(it.key(), it.value()));
     }
     return ports;
 }
@@ -74,7 +70,7 @@ QList<int> baudsOption(const CommandLine &commandLine)
         return {sensor::BaudRates.begin(), sensor::BaudRates.end()};
     QList<int> rates;
     for (const QString &item : commandLine.list(QStringLiteral("bauds")))
-        rates.append(wholeNumber(item, QStringLiteral("--bauds"), 50, 4000000));
+        rates.append(wholeNumber(item, QStringLiteral("--bauds"), LowestBaud, HighestBaud));
     return rates;
 }
 
@@ -154,8 +150,7 @@ int runScan(const CommandLine &commandLine)
         refuse(QStringLiteral("scan takes no arguments; --ports names the ports"));
     const QList<int> rates = baudsOption(commandLine);
     const std::chrono::milliseconds timeout = timeoutOption(commandLine);
-    const int retries =
-        commandLine.wholeNumber(QStringLiteral("retries"), 0, kMostRetries).value_or(0);
+    const int retries = retriesOption(commandLine).value_or(0);
     const QList<LineAddress> ports = portsOption(commandLine);
     if (ports.isEmpty()) {
         tell(QStringLiteral("no serial port is present, and the window links none"));

@@ -13,6 +13,7 @@ class Tally
 {
 public:
     void sent() { ++m_sent; }
+    qint64 sentCount() const { return m_sent; }
     void ended(const Outcome &outcome);
     void skipped(qint64 gridPoints) { m_skipped += gridPoints; }
 

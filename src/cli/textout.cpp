@@ -22,11 +22,6 @@ void tell(const QString &line)
     std::fflush(stderr);
 }
 
-QString hexText(QByteArrayView bytes)
-{
-    return QString::fromLatin1(bytes.toByteArray().toHex(' ').toUpper());
-}
-
 QString crcText(std::uint16_t crc)
 {
     return QStringLiteral("%1").arg(crc, 4, 16, QLatin1Char('0')).toUpper();

@@ -12,7 +12,5 @@ void printRaw(QByteArrayView bytes);
 // "hv7140k: " and the line, on standard error.
 void tell(const QString &line);
 
-// Bytes as a person reads them off a bus monitor: "01 03 04 0F A0".
-QString hexText(QByteArrayView bytes);
 // A CRC as a four-digit hexadecimal number: "B927".
 QString crcText(std::uint16_t crc);

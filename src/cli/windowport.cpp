@@ -8,13 +8,10 @@
 
 namespace {
 
-// The window's port list.
-constexpr int kWindowPorts = 16;
-
 std::optional<int> windowPortOf(const QString &device)
 {
     const QString wanted = canonicalDevice(device);
-    for (int n = 1; n <= kWindowPorts; ++n) {
+    for (int n = 1; n <= WindowPortCount; ++n) {
         const auto path = devicePathForPort(n);
         if (path && QFileInfo::exists(*path) && canonicalDevice(*path) == wanted)
             return n;
@@ -31,7 +28,7 @@ QString windowAdvice(const QString &device, const QString &byIdName, int baud)
             .arg(device)
             .arg(*n)
             .arg(baud);
-    for (int n = 1; n <= kWindowPorts; ++n) {
+    for (int n = 1; n <= WindowPortCount; ++n) {
         const auto path = devicePathForPort(n);
         const QFileInfo link(portLinkPath(n));
         if (!link.isSymLink() && !link.exists() && path && !QFileInfo::exists(*path))

@@ -1,6 +1,6 @@
 #include "deviceaddress.h"
 
-#include "modbus/rtubytes.h"
+#include "modbus/request.h"
 #include "operator/exchange.h"
 #include "operator/fieldnumber.h"
 #include "sensor/linesettings.h"
@@ -43,10 +43,8 @@ void DeviceAddress::change()
         return m_messages.show({kAddressRange + QLatin1Char('!')});
     if (oldAddress < 0 || oldAddress > 255 || newAddress < 0)
         return m_messages.show({kAddressRange});
-    const std::uint16_t target = sensor::AddressRegister;
-    m_exchange.unguardedSend({std::uint8_t(oldAddress), WriteSingleRegister,
-                              std::uint8_t(target >> 8), std::uint8_t(target & 0xFF), 0,
-                              std::uint8_t(newAddress)},
+    m_exchange.unguardedSend(writeRegisterHead(std::uint8_t(oldAddress), sensor::AddressRegister,
+                                               std::uint8_t(newAddress)),
                              kReplyThreshold, [this](QByteArrayView reply) {
                                  // The sensor echoes the write: the new address is the low
                                  // byte of the echoed value.
@@ -57,8 +55,8 @@ void DeviceAddress::change()
 
 void DeviceAddress::query()
 {
-    m_exchange.unguardedSend({sensor::QueryStation, ReadHoldingRegisters, 0, 0, 0, 1},
-                             kReplyThreshold, [this](QByteArrayView reply) {
+    m_exchange.unguardedSend(readRegistersHead(sensor::QueryStation, 0, 1), kReplyThreshold,
+                             [this](QByteArrayView reply) {
                                  // The station that answered.
                                  if (const auto address = replyByte(reply, 0))
                                      showAddress(*address);

@@ -1,6 +1,6 @@
 #include "parameters.h"
 
-#include "modbus/rtubytes.h"
+#include "modbus/request.h"
 #include "operator/exchange.h"
 #include "operator/fieldnumber.h"
 #include "operator/registerread.h"
@@ -38,9 +38,6 @@ void Parameters::write(int i)
     const auto station = floorByte(m_form.text(Field::Station));
     if (!station)
         return m_messages.show({QStringLiteral("你输入的设备地址格式有误!")});
-    const std::uint16_t target = sensor::parameterWriteRegister(i);
-    m_exchange.unguardedSend({*station, WriteSingleRegister, std::uint8_t(target >> 8),
-                              std::uint8_t(target & 0xFF), std::uint8_t(*value >> 8),
-                              std::uint8_t(*value & 0xFF)},
+    m_exchange.unguardedSend(writeRegisterHead(*station, sensor::parameterWriteRegister(i), *value),
                              kWriteReplyThreshold, {});
 }

@@ -29,6 +29,11 @@ std::optional<LineAddress> tcpAddress(const QString &text, QString *error)
 
 } // namespace
 
+LineAddress portAddress(int n, const QString &device)
+{
+    return {device, {}, 0, QStringLiteral("COM%1 (%2)").arg(n).arg(device)};
+}
+
 std::optional<LineAddress> lineAddress(const QString &text, QString *error)
 {
     if (text.isEmpty()) {

@@ -15,6 +15,9 @@ struct LineAddress
     bool isTcp() const { return device.isEmpty(); }
 };
 
+// Port COMn of the window, which leads to device.
+LineAddress portAddress(int n, const QString &device);
+
 // Reads a port as given: tcp://HOST:PORT, COMn (found as the window finds it) or a device path.
 // Nothing, with the reason in *error, for text that names none of them.
 std::optional<LineAddress> lineAddress(const QString &text, QString *error);

@@ -16,7 +16,6 @@ class Diagnostics : public QObject
 public:
     Diagnostics(Exchange &exchange, SerialLine &line, QObject *parent = nullptr);
 
-    TrafficLog &log() { return m_log; }
     const TrafficLog &log() const { return m_log; }
     TrendSeries &trend() { return m_trend; }
     Recorder &recorder() { return m_recorder; }

@@ -6,10 +6,7 @@
 
 QByteArray logCsv(const TrafficLog &log)
 {
-    QStringList header;
-    for (int c = 0; c < LogColumnCount; ++c)
-        header << columnTitle(LogColumn(c));
-    QString text = csvLine(header);
+    QString text = csvLine(columnTitles());
     const TrafficRing &rows = log.rows();
     for (qint64 seq = rows.first(); seq < rows.end(); ++seq) {
         const TrafficRow &row = rows.at(seq);

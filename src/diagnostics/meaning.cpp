@@ -3,11 +3,9 @@
 #include "modbus/rtubytes.h"
 #include "registers.h"
 #include "sensor/parameters.h"
-#include "sensor/registermap.h"
-#include "sensor/scales.h"
+#include "sensor/reading.h"
 
 #include <QStringList>
-#include <cmath>
 
 namespace {
 
@@ -30,30 +28,34 @@ QString registerName(int reg)
         return QStringLiteral("水分");
     if (reg == sensor::TemperatureRegister)
         return QStringLiteral("温度");
-    if (reg >= sensor::FirstParameterRegister && reg < sensor::ResistanceRegister)
-        return parameterName(reg - sensor::FirstParameterRegister);
+    if (const auto parameter = sensor::parameterReadAt(reg))
+        return parameterName(*parameter);
     if (reg == sensor::ResistanceRegister)
         return QStringLiteral("PT100电阻");
     return QStringLiteral("寄存器%1").arg(reg);
 }
 
-QString hundredths(double value)
+// "1.0000（10000）": the engineering value with its unit, and the register value.
+QString parameterValueText(int parameter, std::uint16_t raw)
 {
-    return QString::number(value / sensor::HundredthsPerUnit, 'f', 2);
+    return QStringLiteral("%1（%2）").arg(parameterEngineeringText(parameter, raw)).arg(raw);
+}
+
+QString twoDecimals(double value)
+{
+    return QString::number(value, 'f', 2);
 }
 
 QString registerValueText(int reg, std::uint16_t raw)
 {
     if (reg == sensor::MoistureRegister)
-        return QStringLiteral("水分 %1 %").arg(hundredths(raw));
+        return QStringLiteral("水分 %1 %").arg(twoDecimals(sensor::moisturePercentOf(raw)));
     if (reg == sensor::TemperatureRegister)
-        return QStringLiteral("温度 %1 ℃").arg(hundredths(sensor::signedHundredths(raw)));
-    if (reg >= sensor::FirstParameterRegister && reg < sensor::ResistanceRegister) {
-        const int parameter = reg - sensor::FirstParameterRegister;
-        return parameterName(parameter) + QLatin1Char(' ') + parameterValueText(parameter, raw);
-    }
+        return QStringLiteral("温度 %1 ℃").arg(twoDecimals(sensor::temperatureCelsiusOf(raw)));
+    if (const auto parameter = sensor::parameterReadAt(reg))
+        return parameterName(*parameter) + QLatin1Char(' ') + parameterValueText(*parameter, raw);
     if (reg == sensor::ResistanceRegister)
-        return QStringLiteral("PT100电阻 %1 Ω").arg(hundredths(raw));
+        return QStringLiteral("PT100电阻 %1 Ω").arg(twoDecimals(sensor::resistanceOhmOf(raw)));
     return QStringLiteral("寄存器%1 = %2").arg(reg).arg(raw);
 }
 
@@ -77,7 +79,7 @@ QString readMeaning(const RequestFrame &request, const RegisterSpan &span)
 
 QString writeTarget(std::uint16_t reg, std::uint16_t value)
 {
-    if (const auto parameter = writtenParameter(reg))
+    if (const auto parameter = sensor::parameterWrittenAt(reg))
         return parameterName(*parameter) + QStringLiteral(" = ") +
                parameterValueText(*parameter, value);
     return QStringLiteral("寄存器0x%1 = %2").arg(reg, 4, 16, QLatin1Char('0')).arg(value);
@@ -135,13 +137,8 @@ QString parameterEngineeringText(int parameter, std::uint16_t raw)
 {
     const auto p = sensor::Parameter(parameter);
     const sensor::ParameterInfo &info = sensor::parameterInfo(p);
-    const int decimals = int(std::lround(std::log10(info.rawPerUnit)));
-    return QString::number(sensor::engineeringValue(p, raw), 'f', decimals) + unitText(info.unit);
-}
-
-QString parameterValueText(int parameter, std::uint16_t raw)
-{
-    return QStringLiteral("%1（%2）").arg(parameterEngineeringText(parameter, raw)).arg(raw);
+    return QString::number(sensor::engineeringValue(p, raw), 'f', sensor::engineeringDecimals(p)) +
+           unitText(info.unit);
 }
 
 QString requestMeaning(const RequestFrame &request)

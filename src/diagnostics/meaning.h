@@ -13,8 +13,6 @@
 QString parameterName(int parameter);
 // "0.00 Ω": the engineering value of parameter 0 to 6 with its unit.
 QString parameterEngineeringText(int parameter, std::uint16_t raw);
-// "1.0000（10000）": the engineering value with its unit, and the register value.
-QString parameterValueText(int parameter, std::uint16_t raw);
 
 // "读 站1 寄存器0–1（水分、温度）".
 QString requestMeaning(const RequestFrame &request);

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "modbus/request.h"
-#include "sensor/registermap.h"
-#include "sensor/scales.h"
+#include "sensor/reading.h"
 
 #include <QByteArrayView>
 #include <cstdint>
@@ -33,9 +32,6 @@ inline std::optional<std::uint16_t> repliedRegister(const RegisterSpan &span, QB
     return std::uint16_t(std::uint8_t(reply[high]) << 8 | std::uint8_t(reply[high + 1]));
 }
 
-// The parameter that a write to this register sets, if any.
-std::optional<int> writtenParameter(std::uint16_t reg);
-
 // A read that covers moisture and temperature: what the window's measurement sends.
 inline bool coversMeasurement(const RegisterSpan &span)
 {
@@ -52,8 +48,8 @@ inline MeasuredValues measuredValues(const RegisterSpan &span, QByteArrayView re
 {
     MeasuredValues values;
     if (const auto raw = repliedRegister(span, reply, sensor::MoistureRegister))
-        values.moisturePercent = *raw / sensor::HundredthsPerUnit;
+        values.moisturePercent = sensor::moisturePercentOf(*raw);
     if (const auto raw = repliedRegister(span, reply, sensor::TemperatureRegister))
-        values.temperatureCelsius = sensor::signedHundredths(*raw) / sensor::HundredthsPerUnit;
+        values.temperatureCelsius = sensor::temperatureCelsiusOf(*raw);
     return values;
 }

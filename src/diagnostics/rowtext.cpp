@@ -28,7 +28,7 @@ QString directionText(Direction direction)
 QString crcText(std::uint16_t crc)
 {
     const char bytes[] = {char(crc & 0xFF), char(crc >> 8)};
-    return replyText(QByteArrayView(bytes, 2)).trimmed();
+    return hexText(QByteArrayView(bytes, 2));
 }
 
 QString verdictText(const TrafficRow &row)
@@ -48,8 +48,8 @@ QString bytesText(const TrafficRow &row)
     if (row.direction == Direction::Line)
         return QString::fromUtf8(row.bytes);
     if (row.direction == Direction::Sent)
-        return replyText(frameBytes(row.request)).trimmed();
-    const QString shown = replyText(row.bytes).trimmed();
+        return hexText(frameBytes(row.request));
+    const QString shown = hexText(row.bytes);
     if (row.arrived > row.bytes.size())
         return shown + QStringLiteral(" …（共 %1 字节）").arg(row.arrived);
     return shown;
@@ -95,6 +95,14 @@ QString columnTitle(LogColumn column)
         return QStringLiteral("延迟(ms)");
     }
     return {};
+}
+
+QStringList columnTitles()
+{
+    QStringList titles;
+    for (int c = 0; c < LogColumnCount; ++c)
+        titles << columnTitle(LogColumn(c));
+    return titles;
 }
 
 QString rowText(const TrafficLog &log, const TrafficRow &row, LogColumn column)

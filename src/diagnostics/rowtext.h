@@ -3,6 +3,7 @@
 #include "trafficrow.h"
 
 #include <QString>
+#include <QStringList>
 
 class TrafficLog;
 
@@ -19,6 +20,8 @@ enum class LogColumn
 inline constexpr int LogColumnCount = int(LogColumn::Latency) + 1;
 
 QString columnTitle(LogColumn column);
+// Every column's title, in order: a header line.
+QStringList columnTitles();
 QString rowText(const TrafficLog &log, const TrafficRow &row, LogColumn column);
 
 // "2026-12-16T10:31:07.123+08:00": local time with its offset.

@@ -15,9 +15,8 @@ void SensorSnapshot::take(const ClosedExchange &exchange, qint64 wallMsecs)
             const auto raw = repliedRegister(*span, exchange.reply, reg);
             if (!raw)
                 break;
-            if (reg >= sensor::FirstParameterRegister && reg < sensor::ResistanceRegister)
-                m_parameters[std::size_t(reg - sensor::FirstParameterRegister)] =
-                    Known{*raw, wallMsecs, false};
+            if (const auto parameter = sensor::parameterReadAt(reg))
+                m_parameters[std::size_t(*parameter)] = Known{*raw, wallMsecs, false};
             else if (reg == sensor::ResistanceRegister)
                 m_resistance = Known{*raw, wallMsecs, false};
         }
@@ -26,6 +25,6 @@ void SensorSnapshot::take(const ClosedExchange &exchange, qint64 wallMsecs)
     if (request[1] != WriteSingleRegister)
         return;
     const QByteArrayView bytes = frameBytes(request);
-    if (const auto parameter = writtenParameter(wordAt(bytes, 2)))
+    if (const auto parameter = sensor::parameterWrittenAt(wordAt(bytes, 2)))
         m_parameters[std::size_t(*parameter)] = Known{wordAt(bytes, 4), wallMsecs, true};
 }

@@ -9,6 +9,10 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+namespace {
+
+// "/dev/ttyUSB0（usb-FTDI_…，FTDI FT232R，序列号 A1B2）": the device a port leads to, and the
+// adapter behind it as far as the system tells.
 QString deviceDescription(int port)
 {
     const auto path = devicePathForPort(port);
@@ -30,6 +34,8 @@ QString deviceDescription(int port)
     return about.isEmpty() ? node
                            : QStringLiteral("%1（%2）").arg(node, about.join(QStringLiteral("，")));
 }
+
+} // namespace
 
 ServiceFacts serviceFacts(const Form &form, const SerialLine &line, const CommSettings &settings)
 {

@@ -5,6 +5,7 @@
 #include "meaning.h"
 #include "operator/fieldnumber.h"
 #include "rowtext.h"
+#include "sensor/reading.h"
 #include "sensor/twopoint.h"
 
 #include <variant>
@@ -71,7 +72,8 @@ QString parameters(const SensorSnapshot &snapshot)
     if (const auto &resistance = snapshot.resistance())
         rows << cells({QStringLiteral("–"), QStringLiteral("PT100电阻（寄存器8）"),
                        QString::number(resistance->raw),
-                       QString::number(resistance->raw / 100.0, 'f', 2) + QStringLiteral(" Ω"),
+                       QString::number(sensor::resistanceOhmOf(resistance->raw), 'f', 2) +
+                           QStringLiteral(" Ω"),
                        QStringLiteral("读出 ") + timeText(resistance->wallMsecs)});
     return table({QStringLiteral("序号"), QStringLiteral("参数"), QStringLiteral("原始值"),
                   QStringLiteral("工程值"), QStringLiteral("来源")},
@@ -118,9 +120,6 @@ QString counters(const TrafficLog &log)
 
 QString lastRows(const TrafficLog &log)
 {
-    QStringList header;
-    for (int c = 0; c < LogColumnCount; ++c)
-        header << columnTitle(LogColumn(c));
     QStringList rows;
     const TrafficRing &ring = log.rows();
     for (qint64 seq = std::max(ring.first(), ring.end() - ReportRows); seq < ring.end(); ++seq) {
@@ -131,7 +130,7 @@ QString lastRows(const TrafficLog &log)
         rows << cells(texts, "td",
                       isFailure(row.verdict) ? QStringLiteral(" class=\"bad\"") : QString());
     }
-    return table(header, rows);
+    return table(columnTitles(), rows);
 }
 
 } // namespace

@@ -80,7 +80,7 @@ void TrafficLog::requestSent(const RequestFrame &frame)
     const qint64 first = m_rows.end();
     // Its bytes were discarded before this request went out: what was taken is all there is.
     if (m_open)
-        closeWith(m_open->taken, judge(m_open->request, m_open->taken), m_open->lastTakenNsecs, at);
+        closeWith(m_open->taken, judge(m_open->request, m_open->taken), at);
     append(at, Direction::Sent, {}).request = frame;
     const int timeOutMs = replyTimeOutMs(m_line.baudRate(), frame);
     m_open = OpenExchange{m_rows.end() - 1, at, at + qint64(timeOutMs) * 1'000'000, frame, {}};
@@ -110,7 +110,7 @@ void TrafficLog::received(const QByteArray &bytes)
     const qint64 requestSeq = m_open->requestSeq;
     const ReplyCheck check = judge(m_open->request, m_open->taken);
     if (check.verdict != ReplyVerdict::Short)
-        closeWith(m_open->taken, check, at, at);
+        closeWith(m_open->taken, check, at);
     announce(std::min(first, requestSeq));
 }
 
@@ -128,7 +128,7 @@ void TrafficLog::timeOut()
         append(at, Direction::LeftWaiting, waiting).request = m_open->request;
         judged += waiting;
     }
-    closeWith(judged, judge(m_open->request, judged), m_open->lastTakenNsecs, at);
+    closeWith(judged, judge(m_open->request, judged), at);
     announce(requestSeq);
 }
 
@@ -140,9 +140,7 @@ void TrafficLog::lineEvent(Verdict verdict, const QString &reason)
     announce(m_rows.end() - 1);
 }
 
-// lastTakenNsecs: when the last byte judged arrived, or -1 when the window took none; at: now.
-void TrafficLog::closeWith(QByteArray judged, const ReplyCheck &check, qint64 lastTakenNsecs,
-                           qint64 at)
+void TrafficLog::closeWith(QByteArray judged, const ReplyCheck &check, qint64 at)
 {
     const OpenExchange open = std::move(*m_open);
     m_open.reset();
@@ -156,8 +154,9 @@ void TrafficLog::closeWith(QByteArray judged, const ReplyCheck &check, qint64 la
     }
     ++m_counts.exchanges;
     ++m_counts.verdicts[std::size_t(verdict)];
-    if (lastTakenNsecs >= 0)
-        m_counts.latency.add(lastTakenNsecs - open.sentNsecs);
+    // Latency to the last byte the window took; none when it took none.
+    if (open.lastTakenNsecs >= 0)
+        m_counts.latency.add(open.lastTakenNsecs - open.sentNsecs);
     if (m_closed)
         m_closed({at, open.request, std::move(judged), verdict});
 }

@@ -83,7 +83,7 @@ private:
     void received(const QByteArray &bytes);
     void lineEvent(Verdict verdict, const QString &reason);
     void timeOut();
-    void closeWith(QByteArray judged, const ReplyCheck &check, qint64 lastTakenNsecs, qint64 at);
+    void closeWith(QByteArray judged, const ReplyCheck &check, qint64 at);
     qint64 now() const { return m_clock.nsecsElapsed(); }
     TrafficRow &append(qint64 at, Direction direction, const QByteArray &bytes);
     void announce(qint64 first);

@@ -31,8 +31,8 @@ QList<FrameCutter::Frame> FrameCutter::close(Clock::time_point now)
 
 QList<FrameCutter::Frame> FrameCutter::flush()
 {
+    // Every whole frame was cut as its bytes came: what is held is one piece.
     QList<Frame> frames;
-    cut(frames);
     if (!m_held.isEmpty())
         take(m_held.size(), frames);
     return frames;

@@ -11,12 +11,12 @@ bool isRead(std::uint8_t function)
     return function >= 1 && function <= 4;
 }
 
+} // namespace
+
 bool isSingleWrite(std::uint8_t function)
 {
-    return function == 5 || function == 6;
+    return function == 5 || function == WriteSingleRegister;
 }
-
-} // namespace
 
 bool knownFunction(std::uint8_t function)
 {

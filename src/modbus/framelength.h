@@ -18,3 +18,6 @@ std::optional<qsizetype> replyLength(QByteArrayView head);
 
 // Whether a reply's function byte, the exception flag aside, is one whose lengths are known.
 bool knownFunction(std::uint8_t function);
+
+// Write single coil (5) or single register (6): requests whose normal reply is their echo.
+bool isSingleWrite(std::uint8_t function);

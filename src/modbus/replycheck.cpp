@@ -15,7 +15,7 @@ ReplyCheck contentCheck(const RequestFrame &request, QByteArrayView frame, Reply
     if (check.function & ExceptionFlag) {
         check.exceptionCode = byteAt(frame, 2);
         check.verdict = ReplyVerdict::Exception;
-    } else if (check.function == WriteSingleRegister || check.function == 5) {
+    } else if (isSingleWrite(check.function)) {
         // The normal reply to a single write is its echo.
         check.verdict = std::equal(sent.begin(), sent.begin() + 6, frame.begin())
                             ? ReplyVerdict::Good

@@ -8,6 +8,7 @@
 // high and low, then the CRC. The head is the six bytes before the CRC.
 using RequestHead = std::array<std::uint8_t, 6>;
 using RequestFrame = std::array<std::uint8_t, 8>;
+inline constexpr qsizetype RequestLength = std::tuple_size_v<RequestFrame>;
 
 // The head with its CRC in bytes 6 (low-order byte) and 7.
 RequestFrame sealedFrame(const RequestHead &head);

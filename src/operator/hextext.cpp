@@ -56,3 +56,16 @@ QString replyText(QByteArrayView bytes)
     }
     return text;
 }
+
+QString hexText(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    QString text(3 * bytes.size() - 1, Qt::Uninitialized);
+    QChar *out = putTwoDigits(text.data(), static_cast<std::uint8_t>(bytes.front()));
+    for (char c : bytes.sliced(1)) {
+        *out++ = QLatin1Char(' ');
+        out = putTwoDigits(out, static_cast<std::uint8_t>(c));
+    }
+    return text;
+}

@@ -21,3 +21,6 @@ QString requestText(const RequestFrame &frame, Rendering rendering);
 
 // Each byte preceded by one blank, so the text starts with a blank; no bytes give "".
 QString replyText(QByteArrayView bytes);
+
+// Bytes as a person reads them off a bus monitor, one blank between them: "01 03 04 0F A0".
+QString hexText(QByteArrayView bytes);

@@ -57,6 +57,11 @@ double engineeringValue(Parameter p, std::uint16_t raw)
     return (value - info.rawZero) / info.rawPerUnit;
 }
 
+int engineeringDecimals(Parameter p)
+{
+    return int(std::lround(std::log10(parameterInfo(p).rawPerUnit)));
+}
+
 EngineeringRange documentedRange(Parameter p)
 {
     const ParameterInfo &info = parameterInfo(p);

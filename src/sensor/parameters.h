@@ -36,6 +36,8 @@ std::span<const ParameterInfo> parameters();
 const ParameterInfo &parameterInfo(Parameter p);
 
 double engineeringValue(Parameter p, std::uint16_t raw);
+// As many decimals as the register resolves of the engineering value.
+int engineeringDecimals(Parameter p);
 
 // The documented range as engineering values, the lower first. The register values of a signed
 // parameter stand for the ends in either order: the moisture offset's 1000 and 64535 are

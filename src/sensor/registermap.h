@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 // Where the HV7140K keeps what it measures and what it is set to.
 namespace sensor {
@@ -37,9 +38,27 @@ constexpr bool parameterReadable(int i)
     return parameterReadOffset(i) < ResistanceRegister;
 }
 
+// The parameter a read register holds, counted from register 0, if any.
+constexpr std::optional<int> parameterReadAt(int reg)
+{
+    const int i = reg - FirstParameterRegister;
+    if (i < 0 || i >= ParameterCount || !parameterReadable(i))
+        return std::nullopt;
+    return i;
+}
+
 constexpr std::uint16_t parameterWriteRegister(int i)
 {
     return static_cast<std::uint16_t>(ParameterWriteBlock + 2 * i);
+}
+
+// The parameter that a write to this register sets, if any.
+constexpr std::optional<int> parameterWrittenAt(int reg)
+{
+    const int offset = reg - ParameterWriteBlock;
+    if (offset < 0 || offset % 2 != 0 || offset / 2 >= ParameterCount)
+        return std::nullopt;
+    return offset / 2;
 }
 
 } // namespace sensor

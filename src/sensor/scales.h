@@ -22,14 +22,4 @@ inline constexpr double FactorScale = 10000;
 // The temperature offset OF (parameter 5): hundredths of an ohm above 5000, so 5000 is 0 ohm.
 inline constexpr double OffsetZero = 5000;
 
-constexpr double factorOf(std::uint16_t raw)
-{
-    return raw / FactorScale;
-}
-
-constexpr double offsetOhmOf(std::uint16_t raw)
-{
-    return (raw - OffsetZero) / HundredthsPerUnit;
-}
-
 } // namespace sensor

@@ -10,6 +10,8 @@ QString settingsFolder();
 
 // Port numbers run from 1 ("COM1") to this.
 inline constexpr int HighestPortNumber = 255;
+// The window's port list offers COM1 to this.
+inline constexpr int WindowPortCount = 16;
 
 // The number of a port name, 4 for "COM4"; nothing for another name or a number outside
 // 1..HighestPortNumber.

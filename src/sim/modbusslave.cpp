@@ -1,13 +1,7 @@
 #include "modbusslave.h"
 
 #include "modbus/crc.h"
-
-namespace {
-
-// Station, function, register and count or value, CRC.
-constexpr qsizetype RequestLength = 8;
-
-} // namespace
+#include "modbus/request.h"
 
 Answer ModbusSlave::answer(QByteArrayView frame, Conditions soil)
 {

@@ -52,10 +52,10 @@ std::optional<ModbusException> Sensor::writeRegister(std::uint16_t address, std:
         m_station = static_cast<std::uint8_t>(value);
         return std::nullopt;
     }
-    const int offset = address - sensor::ParameterWriteBlock;
-    if (offset < 0 || offset % 2 != 0 || offset / 2 >= sensor::ParameterCount)
+    const auto written = sensor::parameterWrittenAt(address);
+    if (!written)
         return ModbusException::IllegalDataAddress;
-    const auto p = Parameter(offset / 2);
+    const auto p = Parameter(*written);
     // The hardware range must be one the probe has; the other parameters take any value.
     const sensor::ParameterInfo &range = sensor::parameterInfo(Parameter::HardwareRange);
     if (p == Parameter::HardwareRange && (value < range.lowest || value > range.highest))

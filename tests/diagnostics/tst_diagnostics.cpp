@@ -2,6 +2,7 @@
 #include "diagnostics/rowtext.h"
 #include "diagnostics/trafficmodel.h"
 #include "diagnostics/window/logpage.h"
+#include "diagnostics/window/portspage.h"
 #include "diagnostics/window/trendpage.h"
 #include "diagnostics/window/trendplot.h"
 #include "modbus/crc.h"

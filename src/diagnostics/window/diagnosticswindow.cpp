@@ -6,6 +6,7 @@
 #include "filechoice.h"
 #include "logpage.h"
 #include "operator/messages.h"
+#include "portspage.h"
 #include "trendpage.h"
 
 #include <QPushButton>
@@ -17,7 +18,7 @@ DiagnosticsWindow::DiagnosticsWindow(Sources sources, QWidget *parent)
       m_log(new LogPage(m_sources.diagnostics.log(), m_sources.messages, this)),
       m_trend(new TrendPage(m_sources.diagnostics.trend(), m_sources.diagnostics.log(),
                             m_sources.diagnostics.recorder(), m_sources.messages, this)),
-      m_ports(new PortsPage(m_sources.line, m_sources.failureText, this))
+      m_ports(new PortsPage(m_sources.line, this))
 {
     setObjectName(QStringLiteral("diagnostics"));
     setWindowTitle(QStringLiteral("通信诊断"));

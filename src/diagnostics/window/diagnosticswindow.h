@@ -1,14 +1,14 @@
 #pragma once
 
-#include "portspage.h"
-
 #include <QWidget>
 
 class Diagnostics;
 class Form;
 class LogPage;
 class MessageBoxes;
+class PortsPage;
 class QTabWidget;
+class SerialLine;
 class TrendPage;
 struct CommSettings;
 
@@ -27,7 +27,6 @@ public:
         const SerialLine &line;
         const CommSettings &settings;
         MessageBoxes &messages;
-        PortsPage::FailureText failureText;
     };
 
     explicit DiagnosticsWindow(Sources sources, QWidget *parent = nullptr);

@@ -1,5 +1,6 @@
 #include "portspage.h"
 
+#include "operator/openfailuretext.h"
 #include "serial/portinfo.h"
 #include "serial/portnames.h"
 #include "serial/serialline.h"
@@ -10,9 +11,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-PortsPage::PortsPage(const SerialLine &line, FailureText failureText, QWidget *parent)
-    : QWidget(parent), m_line(line), m_failureText(std::move(failureText)),
-      m_ports(new QTableWidget(0, 6, this)), m_lastFailure(new QLabel(this))
+PortsPage::PortsPage(const SerialLine &line, QWidget *parent)
+    : QWidget(parent), m_line(line), m_ports(new QTableWidget(0, 6, this)),
+      m_lastFailure(new QLabel(this))
 {
     m_ports->setHorizontalHeaderLabels({QStringLiteral("端口"), QStringLiteral("设备"),
                                         QStringLiteral("by-id 名称"), QStringLiteral("厂商"),
@@ -62,5 +63,5 @@ void PortsPage::refresh()
     m_lastFailure->setText(
         failure.device.isEmpty()
             ? QStringLiteral("串口打开失败：本次运行中没有发生。")
-            : QStringLiteral("上次串口打开失败：%1").arg(m_failureText(failure)));
+            : QStringLiteral("上次串口打开失败：%1").arg(openFailureText(failure)));
 }
