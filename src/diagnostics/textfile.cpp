@@ -35,8 +35,9 @@ std::optional<QString> saveFile(const QString &path, const QByteArray &content)
 QString csvLine(const QStringList &fields)
 {
     QString line;
-    for (const QString &field : fields) {
-        if (!line.isEmpty())
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const QString &field = fields[i];
+        if (i > 0)
             line += QLatin1Char(',');
         if (field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) ||
             field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r'))) {

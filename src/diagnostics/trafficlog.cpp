@@ -77,7 +77,8 @@ TrafficRow &TrafficLog::append(qint64 at, Direction direction, const QByteArray 
 void TrafficLog::requestSent(const RequestFrame &frame)
 {
     const qint64 at = now();
-    const qint64 first = m_rows.end();
+    // The rows of an exchange this request closes change their verdict too.
+    const qint64 first = m_open ? m_open->requestSeq : m_rows.end();
     // Its bytes were discarded before this request went out: what was taken is all there is.
     if (m_open)
         closeWith(m_open->taken, judge(m_open->request, m_open->taken), at);
@@ -87,7 +88,7 @@ void TrafficLog::requestSent(const RequestFrame &frame)
     // A timer set for an earlier, slower request would be late for this one.
     if (!m_deadline.isActive() || m_timerDueNsecs > m_open->deadlineNsecs)
         armDeadline(at, m_open->deadlineNsecs);
-    announce(std::min(first, m_open->requestSeq));
+    announce(first);
 }
 
 void TrafficLog::received(const QByteArray &bytes)

@@ -1,5 +1,6 @@
 #include "diagnostics/decimation.h"
 #include "diagnostics/rowtext.h"
+#include "diagnostics/textfile.h"
 #include "diagnostics/trafficmodel.h"
 #include "diagnostics/window/logpage.h"
 #include "diagnostics/window/portspage.h"
@@ -17,6 +18,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -72,6 +74,9 @@ private slots:
     void verdicts_data();
     void verdicts();
     void replyAfterTimeOutIsUnexpected();
+    void requestBeforeTimeOutAnnouncesTheExchangeItCloses();
+    void csvLines_data();
+    void csvLines();
     void ringDropsOldestAtItsBound();
     void rowsKeepAtMostTheLongestFrame();
     void decimationKeepsExtremes_data();
@@ -164,6 +169,43 @@ void TestDiagnostics::replyAfterTimeOutIsUnexpected()
     QCOMPARE(log.counts().exchanges, 1);
     // The window decodes it all the same, as it always has.
     QCOMPARE(f.text(valueField(0)), QStringLiteral("33.33"));
+}
+
+void TestDiagnostics::requestBeforeTimeOutAnnouncesTheExchangeItCloses()
+{
+    WindowFixture f;
+    ScriptedSensor sensor(f.pty, [](const QByteArray &) { return QByteArray(); });
+    const TrafficLog &log = logOf(f);
+    QSignalSpy changed(&log, &TrafficLog::rowsChanged);
+    f.click(Action::MeasureOnce);
+    QCOMPARE(log.rows().size(), 1);
+    QCOMPARE(changed.size(), 1);
+    // Polling faster than the time-out: the next request ends the unanswered one.
+    f.click(Action::MeasureOnce);
+    QCOMPARE(log.rows().at(0).verdict, Verdict::TimeOut);
+    QCOMPARE(changed.size(), 2);
+    // A view that already shows the first row must learn of its verdict, or a filter on
+    // failures never shows it.
+    QCOMPARE(changed.at(1).at(0).toLongLong(), 0);
+}
+
+void TestDiagnostics::csvLines_data()
+{
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("line");
+    // clang-format off
+    QTest::newRow("plain") << QStringList{"a", "b"} << "a,b\r\n";
+    QTest::newRow("an empty first field") << QStringList{"", "b"} << ",b\r\n";
+    QTest::newRow("empty fields only") << QStringList{"", "", ""} << ",,\r\n";
+    QTest::newRow("quoted") << QStringList{"1,5", "say \"hi\"", "two\nlines"} << "\"1,5\",\"say \"\"hi\"\"\",\"two\nlines\"\r\n";
+    // clang-format on
+}
+
+void TestDiagnostics::csvLines()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(QString, line);
+    QCOMPARE(csvLine(fields), line);
 }
 
 void TestDiagnostics::ringDropsOldestAtItsBound()
