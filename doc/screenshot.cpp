@@ -11,6 +11,9 @@
 #include <QTest>
 #include <cstdio>
 
+using namespace app;
+using namespace operations;
+
 int main(int argc, char *argv[])
 {
     if (argc != 2) {

@@ -2,13 +2,16 @@
 // rules applied to the whole text at once, and what it accepts must survive a save and a re-read.
 #include "check.h"
 
-#include "operator/commsettings.h"
-#include "operator/fieldnumber.h"
+#include "fieldtext/fieldnumber.h"
 #include "sensor/parameters.h"
+#include "serial/commsettings.h"
 
 #include <QBuffer>
 #include <cstddef>
 #include <cstdint>
+
+using namespace fieldtext;
+using namespace serial;
 
 namespace {
 

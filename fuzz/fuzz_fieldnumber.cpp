@@ -7,8 +7,8 @@
 #include "bytereader.h"
 #include "check.h"
 
-#include "operator/fieldnumber.h"
-#include "operator/valuetext.h"
+#include "fieldtext/fieldnumber.h"
+#include "fieldtext/valuetext.h"
 #include "sensor/parameters.h"
 
 #include <QRegularExpression>
@@ -16,6 +16,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+
+using namespace fieldtext;
 
 namespace {
 

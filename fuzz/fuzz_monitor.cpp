@@ -14,6 +14,9 @@
 #include "modbus/linetiming.h"
 #include "sensor/linesettings.h"
 
+using namespace cli;
+using namespace modbus;
+
 using namespace std::chrono;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)

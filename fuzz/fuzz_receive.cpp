@@ -15,13 +15,13 @@
 #include "fieldstore.h"
 #include "recordingmessages.h"
 
-#include "calibration/calibration.h"
-#include "config/deviceaddress.h"
-#include "config/parameters.h"
-#include "measure/measurement.h"
-#include "operator/exchange.h"
-#include "operator/fieldnumber.h"
-#include "operator/registerread.h"
+#include "fieldtext/fieldnumber.h"
+#include "operations/calibration.h"
+#include "operations/deviceaddress.h"
+#include "operations/exchange.h"
+#include "operations/measurement.h"
+#include "operations/parameters.h"
+#include "operations/registerread.h"
 #include "ptypair.h"
 #include "sensor/registermap.h"
 #include "serial/serialline.h"
@@ -29,6 +29,10 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <array>
+
+using namespace fieldtext;
+using namespace operations;
+using namespace serial;
 
 namespace {
 

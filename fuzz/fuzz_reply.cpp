@@ -15,6 +15,10 @@
 
 #include <algorithm>
 
+using namespace cli;
+using namespace master;
+using namespace modbus;
+
 namespace {
 
 bool isMeasurement(const RequestFrame &r)

@@ -1,6 +1,10 @@
 #include "modbus/request.h"
 #include "windowfixture.h"
 
+using namespace app;
+using namespace modbus;
+using namespace operations;
+
 namespace {
 
 QByteArray frame(const char *hex)

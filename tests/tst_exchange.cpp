@@ -1,5 +1,5 @@
 #include "fieldstore.h"
-#include "operator/exchange.h"
+#include "operations/exchange.h"
 #include "ptypair.h"
 #include "recordingmessages.h"
 #include "serial/serialline.h"
@@ -7,6 +7,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <limits>
+
+using namespace modbus;
+using namespace operations;
+using namespace serial;
 
 // The send sequences and the receive handler against a real serial line on a pseudo-terminal,
 // with the window's fields kept in a FieldStore.

@@ -1,8 +1,10 @@
 #include "modbus/crc.h"
+#include "modbus/hextext.h"
 #include "modbus/request.h"
-#include "operator/hextext.h"
 
 #include <QTest>
+
+using namespace modbus;
 
 class TestFrame : public QObject
 {

@@ -9,6 +9,9 @@
 #include <QSocketNotifier>
 #include <unistd.h>
 
+using namespace app;
+using namespace operations;
+
 namespace {
 
 const QByteArray kWorkedReply = QByteArray::fromHex("0103040FA0FF38B927");

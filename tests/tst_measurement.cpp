@@ -1,11 +1,14 @@
 #include "fieldstore.h"
-#include "measure/measurement.h"
-#include "measure/measurementdecoder.h"
+#include "operations/measurement.h"
+#include "operations/measurementdecoder.h"
 #include "scriptedsensor.h"
 #include "windowfixture.h"
 
 #include <QComboBox>
 #include <QSignalSpy>
+
+using namespace app;
+using namespace operations;
 
 namespace {
 

@@ -8,6 +8,9 @@
 #include <QProcess>
 #include <QScopeGuard>
 
+using namespace app;
+using namespace operations;
+
 namespace {
 const QString kErrorTitle = QStringLiteral("DWQN系统出错提示");
 const QString kPortClosed = QStringLiteral("打开串口出错，请确定串口是否已被占用");

@@ -10,6 +10,9 @@
 #include <QPlainTextEdit>
 #include <QSet>
 
+using namespace app;
+using namespace operations;
+
 // The real window under the offscreen platform: every control where it was designed, with its
 // initial text, and the state it starts in.
 class TestWindow : public QObject

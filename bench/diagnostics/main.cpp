@@ -18,6 +18,10 @@
 #include <cstdio>
 #include <sys/resource.h>
 
+using namespace app;
+using namespace diagnostics::window;
+using namespace operations;
+
 namespace {
 
 constexpr int kWarmUpMs = 3000;

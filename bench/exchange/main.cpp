@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <valgrind/callgrind.h>
 
+using namespace app;
+
 namespace {
 
 std::unique_ptr<Master> makeMaster(const QString &mode, const QString &device)

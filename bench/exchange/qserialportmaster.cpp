@@ -6,6 +6,8 @@
 
 #include <QSerialPort>
 
+using namespace modbus;
+
 namespace {
 
 constexpr qsizetype kReplySize = 9; // station, function, byte count, 2 registers, CRC

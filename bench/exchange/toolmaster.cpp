@@ -4,13 +4,18 @@
 #include "diagnostics/diagnostics.h"
 #include "fieldstore.h"
 #include "mainwindow.h"
-#include "measure/measurement.h"
-#include "operator/exchange.h"
+#include "operations/exchange.h"
+#include "operations/measurement.h"
 #include "recordingmessages.h"
 #include "sandbox.h"
 #include "serial/serialline.h"
 
 #include <QTest>
+
+using namespace app;
+using namespace diagnostics;
+using namespace operations;
+using namespace serial;
 
 namespace {
 

@@ -1,7 +1,9 @@
 // The "field holds a number" rule and the two conversions to a request byte.
-#include "operator/fieldnumber.h"
+#include "fieldtext/fieldnumber.h"
 
 #include <benchmark/benchmark.h>
+
+using namespace fieldtext;
 
 namespace {
 

@@ -1,11 +1,14 @@
 // A 7-register measurement reply: its text for the reply field and its decoding into the value
 // fields.
 #include "fieldstore.h"
-#include "measure/measurementdecoder.h"
-#include "operator/hextext.h"
+#include "modbus/hextext.h"
+#include "operations/measurementdecoder.h"
 #include "scriptedsensor.h"
 
 #include <benchmark/benchmark.h>
+
+using namespace modbus;
+using namespace operations;
 
 namespace {
 

@@ -1,8 +1,10 @@
 // Building a request: the frame with its CRC, and its text in both renderings.
+#include "modbus/hextext.h"
 #include "modbus/request.h"
-#include "operator/hextext.h"
 
 #include <benchmark/benchmark.h>
+
+using namespace modbus;
 
 namespace {
 

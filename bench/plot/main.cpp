@@ -23,6 +23,8 @@
 #include <qcustomplot.h>
 #include <vector>
 
+using namespace diagnostics;
+
 namespace {
 
 constexpr int kWidth = 1000;

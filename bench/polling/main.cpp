@@ -17,6 +17,9 @@
 #include <QTimer>
 #include <cstdio>
 
+using namespace app;
+using namespace operations;
+
 namespace {
 
 // Replies still on the line when polling stops are waited for this long.

@@ -4,6 +4,11 @@
 #include "modbus/crc.h"
 #include "modbus/rtubytes.h"
 
+using namespace app;
+using namespace modbus;
+using namespace operations;
+using namespace serial;
+
 PollCounter::PollCounter(MainWindow &window) : QObject(&window), m_window(window)
 {
     // Both connections come after the tool's own, so these slots see what the tick and the

@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QString>
 
+namespace app {
 class MainWindow;
+}
 
 // Watches cyclic polling in the real window from the outside: the requests its ticks send, the
 // replies that came back whole, and everything else the line delivered.
@@ -12,7 +14,7 @@ class PollCounter : public QObject
     Q_OBJECT
 
 public:
-    explicit PollCounter(MainWindow &window);
+    explicit PollCounter(app::MainWindow &window);
 
     long long sent = 0;       // ticks that sent a request
     long long decoded = 0;    // receive events holding exactly one good reply, decoded
@@ -23,6 +25,6 @@ private:
     void afterTick();
     void afterReceived();
 
-    MainWindow &m_window;
+    app::MainWindow &m_window;
     QString m_lastCounter;
 };

@@ -19,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+using namespace app;
+
 namespace {
 
 // The tool's client area in twips.

@@ -2,8 +2,12 @@
 
 #include <QApplication>
 
+namespace app {
+
 void applyToolAppearance()
 {
     QApplication::setStyle(QStringLiteral("Windows"));
     QApplication::setCursorFlashTime(0);
 }
+
+} // namespace app

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <cstring>
 
+namespace app {
+
 namespace {
 
 const char kDescription[] = R"(
@@ -31,8 +33,10 @@ bool asksForHelpOrVersion(int argc, char *argv[])
 void readCommandLine(const QCoreApplication &app)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromUtf8(kDescription).arg(settingsFolder()));
+    parser.setApplicationDescription(QString::fromUtf8(kDescription).arg(serial::settingsFolder()));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.process(app);
 }
+
+} // namespace app

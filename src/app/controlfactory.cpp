@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+namespace app {
+
 namespace {
 
 const QColor kRed(255, 0, 0);
@@ -46,7 +48,7 @@ QComboBox *createList(const ControlRow &row, QWidget *parent)
     QObject::disconnect(list->lineEdit(), &QLineEdit::returnPressed, list, nullptr);
     QObject::disconnect(list->lineEdit(), &QLineEdit::editingFinished, list, nullptr);
     if (std::get<Choice>(row.binding) == Choice::Port) {
-        for (int port = 1; port <= WindowPortCount; ++port)
+        for (int port = 1; port <= serial::WindowPortCount; ++port)
             list->addItem(QStringLiteral("COM%1").arg(port));
     } else {
         for (const int rate : sensor::BaudRates)
@@ -160,3 +162,5 @@ std::vector<QWidget *> createControls(QWidget *window)
     }
     return controls;
 }
+
+} // namespace app

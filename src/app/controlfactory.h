@@ -6,6 +6,10 @@
 
 class QWidget;
 
+namespace app {
+
 // Creates every control of the window from the control table, each with its control name as
 // objectName; the controls come in the order of the table's rows.
 std::vector<QWidget *> createControls(QWidget *window);
+
+} // namespace app

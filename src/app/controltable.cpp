@@ -1,5 +1,10 @@
 #include "controltable.h"
 
+namespace app {
+
+using operations::Field;
+using operations::Light;
+
 namespace {
 
 using K = ControlKind;
@@ -140,3 +145,5 @@ std::span<const ControlRow> controlTable()
 {
     return kRows;
 }
+
+} // namespace app

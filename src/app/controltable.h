@@ -1,9 +1,11 @@
 #pragma once
 
-#include "operator/form.h"
+#include "operations/form.h"
 
 #include <span>
 #include <variant>
+
+namespace app {
 
 // The window's layout as data: one row per control, places and sizes in twips relative to the
 // containing frame or picture area, exactly as the window was designed, and what each control
@@ -66,7 +68,7 @@ enum class Choice
     Rate
 };
 
-using Binding = std::variant<std::monostate, Field, Button, Choice, Light>;
+using Binding = std::variant<std::monostate, operations::Field, Button, Choice, operations::Light>;
 
 struct ControlRow
 {
@@ -88,3 +90,5 @@ constexpr int twipsToPixels(int twips)
 {
     return (twips + 7) / 15;
 }
+
+} // namespace app

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace app {
+
 LineWidget::LineWidget(QLine line, QColor colour, QWidget *parent)
     : QWidget(parent), m_colour(colour)
 {
@@ -17,3 +19,5 @@ void LineWidget::paintEvent(QPaintEvent *)
     painter.setPen(m_colour);
     painter.drawLine(m_line);
 }
+
+} // namespace app

@@ -4,6 +4,8 @@
 #include <QLine>
 #include <QWidget>
 
+namespace app {
+
 // A straight line between two points of its container, drawn over nothing else.
 class LineWidget : public QWidget
 {
@@ -17,3 +19,5 @@ private:
     QLine m_line;
     QColor m_colour;
 };
+
+} // namespace app

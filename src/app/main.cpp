@@ -10,21 +10,21 @@ int main(int argc, char *argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("hv7140k-tool"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HV_VERSION));
-    if (asksForHelpOrVersion(argc, argv)) {
+    if (app::asksForHelpOrVersion(argc, argv)) {
         QCoreApplication app(argc, argv);
-        readCommandLine(app);
+        app::readCommandLine(app);
     }
     QApplication app(argc, argv);
-    readCommandLine(app);
+    app::readCommandLine(app);
     // Lets a desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.hv7140k.hv7140k_tool"));
-    applyToolAppearance();
-    MessageBoxPresenter messages;
-    MainWindow window(messages);
+    app::applyToolAppearance();
+    app::MessageBoxPresenter messages;
+    app::MainWindow window(messages);
     messages.setParent(&window);
     // For start-up measurements.
     if (qEnvironmentVariableIsSet("HV7140K_QUIT_WHEN_SHOWN"))
-        quitOnceShown(window);
+        app::quitOnceShown(window);
     window.show();
     return app.exec();
 }

@@ -15,6 +15,12 @@
 #include <QScreen>
 #include <QShortcut>
 
+namespace app {
+
+using diagnostics::window::DiagnosticsWindow;
+using operations::Field;
+using operations::Light;
+
 namespace {
 
 constexpr int kClientWidth = 16008;
@@ -36,7 +42,7 @@ void installFontSubstitutes()
 
 } // namespace
 
-MainWindow::MainWindow(MessageBoxes &messages, QWidget *parent)
+MainWindow::MainWindow(operations::MessageBoxes &messages, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_exchange(m_line, *this, messages), m_registerReads(m_exchange, *this),
@@ -184,3 +190,5 @@ void MainWindow::showLight(Light light)
 {
     lamp(light)->raise();
 }
+
+} // namespace app

@@ -4,7 +4,9 @@
 
 #include <QMessageBox>
 
-void MessageBoxPresenter::show(const Message &message)
+namespace app {
+
+void MessageBoxPresenter::show(const operations::Message &message)
 {
     QMessageBox box(message.warning ? QMessageBox::Warning : QMessageBox::NoIcon,
                     message.title.isEmpty() ? QString::fromUtf8(kAppTitle) : message.title,
@@ -13,3 +15,5 @@ void MessageBoxPresenter::show(const Message &message)
     box.exec();
     --m_open;
 }
+
+} // namespace app

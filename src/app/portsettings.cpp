@@ -1,9 +1,9 @@
 #include "portsettings.h"
 
-#include "operator/exchange.h"
-#include "operator/fieldnumber.h"
-#include "operator/openfailuretext.h"
+#include "fieldtext/fieldnumber.h"
+#include "operations/exchange.h"
 #include "sensor/linesettings.h"
+#include "serial/openfailuretext.h"
 #include "serial/portnames.h"
 #include "serial/serialline.h"
 
@@ -12,12 +12,18 @@
 #include <QFile>
 #include <cstdio>
 
+namespace app {
+
+using serial::commSettingsPath;
+using serial::devicePathForPort;
+
 namespace {
 // Start-up compares this many positions of the port list with the saved port.
 constexpr int kPortListScan = 25;
 } // namespace
 
-PortSettings::PortSettings(SerialLine &line, Exchange &exchange, Form &form, MessageBoxes &messages,
+PortSettings::PortSettings(serial::SerialLine &line, operations::Exchange &exchange,
+                           operations::Form &form, operations::MessageBoxes &messages,
                            QComboBox &portList, QComboBox &rateList)
     : m_line(line), m_exchange(exchange), m_form(form), m_messages(messages), m_portList(portList),
       m_rateList(rateList)
@@ -33,10 +39,10 @@ void PortSettings::startUp()
     };
 
     QFile file(commSettingsPath());
-    if (!file.open(QIODevice::ReadOnly) || !readCommSettings(file, m_settings))
+    if (!file.open(QIODevice::ReadOnly) || !serial::readCommSettings(file, m_settings))
         return fail();
     file.close();
-    m_form.setText(Field::Station, QStringLiteral("1"));
+    m_form.setText(operations::Field::Station, QStringLiteral("1"));
 
     if (!devicePathForPort(m_settings.port))
         return fail();
@@ -46,7 +52,7 @@ void PortSettings::startUp()
         return fail();
 
     for (int i = 0; i < m_rateList.count(); ++i) {
-        if (fieldNumber(m_rateList.itemText(i)) == double(m_settings.rate))
+        if (fieldtext::fieldNumber(m_rateList.itemText(i)) == double(m_settings.rate))
             m_rateList.setCurrentIndex(i);
     }
     const QString saved = QStringLiteral("COM%1").arg(m_settings.port);
@@ -79,10 +85,10 @@ void PortSettings::openPort()
     if (device && m_line.open(*device)) {
         m_portList.setToolTip(QString());
     } else if (device) {
-        const OpenFailure &failure = m_line.openFailure();
-        m_portList.setToolTip(openFailureText(failure));
+        const serial::OpenFailure &failure = m_line.openFailure();
+        m_portList.setToolTip(serial::openFailureText(failure));
         std::fprintf(stderr, "hv7140k-tool: COM%d: %s\n", int(m_settings.port),
-                     qPrintable(explanation(failure)));
+                     qPrintable(serial::explanation(failure)));
     }
     // Until the first request, every byte that arrives is shown.
     m_line.arm(1);
@@ -107,7 +113,7 @@ void PortSettings::settingsSave()
     m_line.setBaudRate(m_settings.rate);
     openPort();
 
-    if (const auto failure = saveCommSettings(m_settings)) {
+    if (const auto failure = serial::saveCommSettings(m_settings)) {
         m_messages.show({QStringLiteral("串口设置保存失败：%1（%2）")
                              .arg(QDir::toNativeSeparators(commSettingsPath()), *failure),
                          QStringLiteral("系统提示")});
@@ -115,3 +121,5 @@ void PortSettings::settingsSave()
     }
     m_messages.show({QStringLiteral("串口设置保存成功"), QStringLiteral("系统提示")});
 }
+
+} // namespace app

@@ -1,37 +1,47 @@
 #pragma once
 
-#include "operator/commsettings.h"
+#include "serial/commsettings.h"
 
+class QComboBox;
+
+namespace operations {
 class Exchange;
 class Form;
 class MessageBoxes;
-class QComboBox;
+} // namespace operations
+
+namespace serial {
 class SerialLine;
+}
+
+namespace app {
 
 // The only owners of the port: start-up, choosing an entry of the port list and "保存设置".
 // Port selection and settings save skip a failing step and go on with the next.
 class PortSettings
 {
 public:
-    PortSettings(SerialLine &line, Exchange &exchange, Form &form, MessageBoxes &messages,
-                 QComboBox &portList, QComboBox &rateList);
+    PortSettings(serial::SerialLine &line, operations::Exchange &exchange, operations::Form &form,
+                 operations::MessageBoxes &messages, QComboBox &portList, QComboBox &rateList);
 
     void startUp();
     void portSelection();
     void settingsSave();
 
-    const CommSettings &settings() const { return m_settings; }
+    const serial::CommSettings &settings() const { return m_settings; }
 
 private:
     // Closes the port and switches to the selected entry; false when no entry is selected.
     bool switchToSelectedPort();
     void openPort();
 
-    SerialLine &m_line;
-    Exchange &m_exchange;
-    Form &m_form;
-    MessageBoxes &m_messages;
+    serial::SerialLine &m_line;
+    operations::Exchange &m_exchange;
+    operations::Form &m_form;
+    operations::MessageBoxes &m_messages;
     QComboBox &m_portList;
     QComboBox &m_rateList;
-    CommSettings m_settings;
+    serial::CommSettings m_settings;
 };
+
+} // namespace app

@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QTimer>
 
+namespace app {
+
 namespace {
 
 class FirstPaintWatcher : public QObject
@@ -29,3 +31,5 @@ void quitOnceShown(QObject &window)
 {
     window.installEventFilter(new FirstPaintWatcher(&window));
 }
+
+} // namespace app

@@ -2,6 +2,10 @@
 
 class QObject;
 
+namespace app {
+
 // For start-up measurements: quits the application as soon as the window has painted its first
 // frame, fonts, images and all.
 void quitOnceShown(QObject &window);
+
+} // namespace app

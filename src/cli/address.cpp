@@ -9,6 +9,12 @@
 #include "textout.h"
 #include "usageerror.h"
 
+namespace cli {
+
+using master::Outcome;
+using master::Request;
+using modbus::readRegistersHead;
+
 namespace {
 
 int query(const CommandLine &commandLine)
@@ -22,7 +28,7 @@ int query(const CommandLine &commandLine)
         return Failed;
     const LineOptions &line = session->options();
     const Request request =
-        line.read(readRegistersHead(sensor::QueryStation, 0, 1), StationMatch::Any);
+        line.read(readRegistersHead(sensor::QueryStation, 0, 1), modbus::StationMatch::Any);
     const Outcome outcome = session->exchange(request);
     if (!outcome.answered()) {
         tell(QStringLiteral("no sensor told its address: ") + failureText(request, outcome));
@@ -41,7 +47,7 @@ int change(const CommandLine &commandLine, const QString &newText)
         return Failed;
     const LineOptions &line = session->options();
     const Request write =
-        line.write(writeRegisterHead(line.station, sensor::AddressRegister, newAddress));
+        line.write(modbus::writeRegisterHead(line.station, sensor::AddressRegister, newAddress));
     const Outcome echo = session->exchange(write);
     if (!echo.answered()) {
         tell(QStringLiteral("the address was not changed: ") + failureText(write, echo));
@@ -75,3 +81,5 @@ int runAddress(const CommandLine &commandLine)
     refuse(QStringLiteral("address takes query, or change NEW, not \"%1\"")
                .arg(words.join(QLatin1Char(' '))));
 }
+
+} // namespace cli

@@ -1,6 +1,10 @@
 #pragma once
 
+namespace cli {
+
 class CommandLine;
 
 // address query; address change NEW.
 int runAddress(const CommandLine &commandLine);
+
+} // namespace cli

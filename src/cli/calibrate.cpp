@@ -2,8 +2,8 @@
 
 #include "commandline.h"
 #include "exitstatus.h"
+#include "fieldtext/fieldnumber.h"
 #include "modbus/rtubytes.h"
-#include "operator/fieldnumber.h"
 #include "outcometext.h"
 #include "sensor/reading.h"
 #include "sensor/registermap.h"
@@ -17,11 +17,13 @@
 #include <string>
 #include <variant>
 
+namespace cli {
+
 namespace {
 
 double ohmArgument(const QString &text, const char *name)
 {
-    const auto number = fieldNumber(text);
+    const auto number = fieldtext::fieldNumber(text);
     if (!number)
         refuse(QStringLiteral("%1 must be a resistance in ohm, not \"%2\"")
                    .arg(QLatin1String(name), text));
@@ -40,14 +42,15 @@ std::optional<double> readPoint(Session &session, const char *point, double true
         refuse(QStringLiteral("standard input ended before the %1 point was confirmed")
                    .arg(QLatin1String(point)));
     const LineOptions &line = session.options();
-    const Request read = line.read(readRegistersHead(line.station, sensor::ResistanceRegister, 1));
-    const Outcome outcome = session.exchange(read);
+    const master::Request read =
+        line.read(modbus::readRegistersHead(line.station, sensor::ResistanceRegister, 1));
+    const master::Outcome outcome = session.exchange(read);
     if (!outcome.answered()) {
         tell(QStringLiteral("the %1 point could not be read: %2")
                  .arg(QLatin1String(point), failureText(read, outcome)));
         return std::nullopt;
     }
-    const double ohm = sensor::resistanceOhmOf(replyRegister(outcome.bytes, 0));
+    const double ohm = sensor::resistanceOhmOf(modbus::replyRegister(outcome.bytes, 0));
     printLine(QStringLiteral("%1 point: the sensor reads %2 ohm")
                   .arg(QLatin1String(point))
                   .arg(ohm, 0, 'f', 2));
@@ -116,3 +119,5 @@ int runCalibrate(const CommandLine &commandLine)
                ? Success
                : Failed;
 }
+
+} // namespace cli

@@ -1,6 +1,10 @@
 #pragma once
 
+namespace cli {
+
 class CommandLine;
 
 // calibrate RL RH RA RB; calibrate RL RH --read-points; --write.
 int runCalibrate(const CommandLine &commandLine);
+
+} // namespace cli

@@ -14,6 +14,8 @@
 
 #include <QCoreApplication>
 
+namespace cli {
+
 namespace {
 
 int run(const CommandLine &commandLine)
@@ -60,3 +62,5 @@ int runCommandLine(const QStringList &arguments)
         return BadUsage;
     }
 }
+
+} // namespace cli

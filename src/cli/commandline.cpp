@@ -1,6 +1,6 @@
 #include "commandline.h"
 
-#include "console/master.h"
+#include "master/master.h"
 #include "parametertext.h"
 #include "sensor/linesettings.h"
 #include "sensor/reading.h"
@@ -9,6 +9,10 @@
 
 #include <QRegularExpression>
 #include <initializer_list>
+
+namespace cli {
+
+using serial::settingsFolder;
 
 namespace {
 
@@ -188,8 +192,8 @@ QString programDescription()
         commands += QStringLiteral("  %1 %2\n")
                         .arg(QString::fromLatin1(info.syntax), -31)
                         .arg(QString::fromLatin1(info.summary));
-    const RequestFrame reading =
-        sealedFrame(readRegistersHead(1, sensor::MoistureRegister, sensor::ReadingRegisters));
+    const modbus::RequestFrame reading = modbus::sealedFrame(
+        modbus::readRegistersHead(1, sensor::MoistureRegister, sensor::ReadingRegisters));
     return QStringLiteral(R"(
 Reads, logs, configures and finds HV7140K soil moisture and temperature sensors, Modbus RTU
 slaves on a serial line. "hv7140k COMMAND --help" tells more of each command.
@@ -210,8 +214,8 @@ reading at 9600 baud. Reads are tried 3 times, writes once, unless --retries tel
 Exit status: 0 success, 1 the sensor or the line failed, 2 bad usage or bad input (nothing was
 sent).)")
         .arg(commands, settingsFolder())
-        .arg(TurnaroundMargin.count())
-        .arg(derivedTimeout(reading, sensor::DefaultBaudRate).count());
+        .arg(master::TurnaroundMargin.count())
+        .arg(master::derivedTimeout(reading, sensor::DefaultBaudRate).count());
 }
 
 // A negative number is a value, never an option, but QCommandLineParser would read -500 as the
@@ -322,7 +326,7 @@ std::optional<int> CommandLine::wholeNumber(const QString &option, int lowest, i
 {
     if (!isSet(option))
         return std::nullopt;
-    return ::wholeNumber(value(option), QStringLiteral("--") + option, lowest, highest);
+    return cli::wholeNumber(value(option), QStringLiteral("--") + option, lowest, highest);
 }
 
 QStringList CommandLine::list(const QString &option) const
@@ -349,3 +353,5 @@ int wholeNumber(const QString &text, const QString &what, int lowest, int highes
                    .arg(text));
     return int(n);
 }
+
+} // namespace cli

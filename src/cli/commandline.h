@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace cli {
+
 enum class Command
 {
     Measure,
@@ -59,3 +61,5 @@ private:
 
 // A whole number from the text, refused outside lowest..highest; what names it in the message.
 int wholeNumber(const QString &text, const QString &what, int lowest, int highest);
+
+} // namespace cli

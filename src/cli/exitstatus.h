@@ -1,5 +1,7 @@
 #pragma once
 
+namespace cli {
+
 // What the program's exit status tells a script.
 enum ExitStatus
 {
@@ -7,3 +9,5 @@ enum ExitStatus
     Failed = 1,  // the sensor or the line failed
     BadUsage = 2 // bad usage or bad input; nothing was sent
 };
+
+} // namespace cli

@@ -9,6 +9,17 @@
 #include <QStringList>
 #include <algorithm>
 
+namespace cli {
+
+using modbus::byteAt;
+using modbus::ExceptionFlag;
+using modbus::frameBytes;
+using modbus::ReadHoldingRegisters;
+using modbus::RequestFrame;
+using modbus::RequestLength;
+using modbus::wordAt;
+using modbus::WriteSingleRegister;
+
 namespace {
 
 std::optional<RequestFrame> asRequest(QByteArrayView frame)
@@ -121,7 +132,7 @@ QString FrameMeaning::readReply(QByteArrayView frame) const
     QStringList values;
     const int first = answers ? wordAt(frameBytes(*m_request), 2) : -1;
     for (int k = 0; k < registers && 4 + 2 * k < frame.size(); ++k) {
-        const std::uint16_t value = replyRegister(frame, k);
+        const std::uint16_t value = modbus::replyRegister(frame, k);
         values << (answers ? registerMeaning(first + k, value) : QString::number(value));
     }
     if (!answers)
@@ -131,3 +142,5 @@ QString FrameMeaning::readReply(QByteArrayView frame) const
             .arg(values.join(QLatin1Char(' ')));
     return values.join(QStringLiteral(", "));
 }
+
+} // namespace cli

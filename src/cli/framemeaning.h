@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+namespace cli {
+
 // What the frames on the sensor's bus mean, told from their bytes and, for a reply, from the
 // request before it: "request: read 2 registers from 0, station 1", "reply: moisture 33.33 %,
 // temperature 22.34 °C".
@@ -20,5 +22,7 @@ private:
     QString reply(QByteArrayView frame) const;
     QString readReply(QByteArrayView frame) const;
 
-    std::optional<RequestFrame> m_request;
+    std::optional<modbus::RequestFrame> m_request;
 };
+
+} // namespace cli

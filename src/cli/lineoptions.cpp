@@ -1,12 +1,21 @@
 #include "lineoptions.h"
 
 #include "commandline.h"
-#include "operator/commsettings.h"
 #include "sensor/linesettings.h"
+#include "serial/commsettings.h"
 #include "serial/portnames.h"
 #include "usageerror.h"
 
 #include <QFile>
+
+namespace cli {
+
+using master::Request;
+using modbus::RequestHead;
+using modbus::sealedFrame;
+using modbus::StationMatch;
+using serial::CommSettings;
+using serial::commSettingsPath;
 
 namespace {
 
@@ -21,27 +30,28 @@ std::optional<CommSettings> savedSettings()
 {
     QFile file(commSettingsPath());
     CommSettings settings;
-    if (!file.open(QIODevice::ReadOnly) || !readCommSettings(file, settings))
+    if (!file.open(QIODevice::ReadOnly) || !serial::readCommSettings(file, settings))
         return std::nullopt;
     return settings;
 }
 
-LineAddress portOption(const CommandLine &commandLine, const std::optional<CommSettings> &saved)
+master::LineAddress portOption(const CommandLine &commandLine,
+                               const std::optional<CommSettings> &saved)
 {
     QString error;
     if (commandLine.isSet(QStringLiteral("port"))) {
-        const auto address = lineAddress(commandLine.value(QStringLiteral("port")), &error);
+        const auto address = master::lineAddress(commandLine.value(QStringLiteral("port")), &error);
         if (!address)
             refuse(QStringLiteral("--port: ") + error);
         return *address;
     }
-    const auto device = saved ? devicePathForPort(saved->port) : std::nullopt;
+    const auto device = saved ? serial::devicePathForPort(saved->port) : std::nullopt;
     if (!device)
         refuse(QStringLiteral("no port: give --port, or save one in the window (%1 %2); "
                               "hv7140k ports lists the ports present")
                    .arg(commSettingsPath(), saved ? QStringLiteral("names no port")
                                                   : QStringLiteral("cannot be read")));
-    return portAddress(saved->port, *device);
+    return master::portAddress(saved->port, *device);
 }
 
 int baudOption(const CommandLine &commandLine, const std::optional<CommSettings> &saved)
@@ -91,3 +101,5 @@ LineOptions lineOptions(const CommandLine &commandLine)
     options.address = portOption(commandLine, saved);
     return options;
 }
+
+} // namespace cli

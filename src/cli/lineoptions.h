@@ -1,26 +1,29 @@
 #pragma once
 
-#include "console/lineaddress.h"
-#include "console/master.h"
+#include "master/lineaddress.h"
+#include "master/master.h"
 
 #include <chrono>
 #include <cstdint>
 #include <optional>
+
+namespace cli {
 
 class CommandLine;
 
 // The line and device options of a command that talks to a sensor, with their defaults.
 struct LineOptions
 {
-    LineAddress address;
+    master::LineAddress address;
     int baud = 0;
     std::uint8_t station = 1;
     std::chrono::milliseconds timeout{0}; // zero: derived
     std::optional<int> retries;
 
     // A request to the station, with the retries and the time-out for a read or a write.
-    Request read(const RequestHead &head, StationMatch match = StationMatch::Same) const;
-    Request write(const RequestHead &head) const;
+    master::Request read(const modbus::RequestHead &head,
+                         modbus::StationMatch match = modbus::StationMatch::Same) const;
+    master::Request write(const modbus::RequestHead &head) const;
 };
 
 // The port, rate, station, time-out and retries as given, else as comm.set has them, else the
@@ -35,3 +38,5 @@ inline constexpr int HighestBaud = 4000000;
 std::uint8_t stationOption(const CommandLine &commandLine);
 std::chrono::milliseconds timeoutOption(const CommandLine &commandLine);
 std::optional<int> retriesOption(const CommandLine &commandLine);
+
+} // namespace cli

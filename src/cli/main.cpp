@@ -10,5 +10,5 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("hv7140k"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HV_VERSION));
-    return runCommandLine(QCoreApplication::arguments());
+    return cli::runCommandLine(QCoreApplication::arguments());
 }

@@ -1,8 +1,8 @@
 #include "measure.h"
 
 #include "commandline.h"
-#include "console/quitonsignals.h"
 #include "exitstatus.h"
+#include "quit/quitonsignals.h"
 #include "sensor/reading.h"
 #include "session.h"
 #include "textout.h"
@@ -11,6 +11,10 @@
 #include <QCoreApplication>
 #include <csignal>
 #include <limits>
+
+namespace cli {
+
+using master::Outcome;
 
 using namespace std::chrono;
 
@@ -40,8 +44,8 @@ MeasureOptions measureOptions(const CommandLine &commandLine)
     return options;
 }
 
-Poller::Poller(Master &master, const Request &request, const MeasureOptions &options,
-               QObject *parent)
+Poller::Poller(master::Master &master, const master::Request &request,
+               const MeasureOptions &options, QObject *parent)
     : QObject(parent), m_master(master), m_request(request), m_options(options),
       m_rows(options.format)
 {
@@ -92,10 +96,10 @@ int runMeasure(const CommandLine &commandLine)
     if (!session)
         return Failed;
     const LineOptions &line = session->options();
-    quitOnSignals({SIGINT, SIGTERM, SIGHUP});
+    quit::quitOnSignals({SIGINT, SIGTERM, SIGHUP});
     Poller poller(session->master(),
-                  line.read(readRegistersHead(line.station, sensor::MoistureRegister,
-                                              sensor::ReadingRegisters)),
+                  line.read(modbus::readRegistersHead(line.station, sensor::MoistureRegister,
+                                                      sensor::ReadingRegisters)),
                   options);
     QObject::connect(&poller, &Poller::finished, QCoreApplication::instance(),
                      &QCoreApplication::quit);
@@ -105,3 +109,5 @@ int runMeasure(const CommandLine &commandLine)
         tell(poller.tally().summary());
     return poller.tally().noneFailed() ? Success : Failed;
 }
+
+} // namespace cli

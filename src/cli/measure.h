@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/master.h"
+#include "master/master.h"
 #include "readingrow.h"
 #include "tally.h"
 
@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <chrono>
 #include <optional>
+
+namespace cli {
 
 class CommandLine;
 
@@ -29,7 +31,7 @@ class Poller : public QObject
     Q_OBJECT
 
 public:
-    Poller(Master &master, const Request &request, const MeasureOptions &options,
+    Poller(master::Master &master, const master::Request &request, const MeasureOptions &options,
            QObject *parent = nullptr);
 
     void start();
@@ -41,11 +43,11 @@ signals:
 
 private:
     void take();
-    void ended(const Outcome &outcome);
+    void ended(const master::Outcome &outcome);
     void waitForNextGridPoint();
 
-    Master &m_master;
-    Request m_request;
+    master::Master &m_master;
+    master::Request m_request;
     MeasureOptions m_options;
     ReadingRows m_rows;
     Tally m_tally;
@@ -55,3 +57,5 @@ private:
 };
 
 int runMeasure(const CommandLine &commandLine);
+
+} // namespace cli

@@ -1,19 +1,25 @@
 #include "monitor.h"
 
 #include "commandline.h"
-#include "console/line.h"
-#include "console/quitonsignals.h"
 #include "exitstatus.h"
 #include "lineoptions.h"
+#include "master/line.h"
 #include "modbus/crc.h"
+#include "modbus/hextext.h"
 #include "modbus/linetiming.h"
-#include "operator/hextext.h"
+#include "quit/quitonsignals.h"
 #include "textout.h"
 #include "usageerror.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <csignal>
+
+namespace cli {
+
+using master::Line;
+using modbus::FrameCutter;
+using modbus::silentInterval;
 
 using namespace std::chrono;
 
@@ -30,7 +36,8 @@ QString verdictText(QByteArrayView bytes, bool crcGood)
     if (bytes.size() < 3)
         return QStringLiteral("no frame");
     return QStringLiteral("crc BAD, received %1, computed %2")
-        .arg(crcText(carriedCrc(bytes)), crcText(crc16(bytes.first(bytes.size() - 2))));
+        .arg(crcText(modbus::carriedCrc(bytes)),
+             crcText(modbus::crc16(bytes.first(bytes.size() - 2))));
 }
 
 } // namespace
@@ -78,11 +85,12 @@ void Monitor::print(const QList<FrameCutter::Frame> &frames)
         const QString time = QDateTime::fromMSecsSinceEpoch(
                                  duration_cast<milliseconds>(at.time_since_epoch()).count())
                                  .toString(QStringLiteral("HH:mm:ss.zzz"));
-        const bool crcGood = crcValid(frame.bytes);
+        const bool crcGood = modbus::crcValid(frame.bytes);
         const QString meaning =
             crcGood ? QStringLiteral("  ") + m_meaning.describe(frame.bytes) : QString();
         printLine(QStringLiteral("%1  %2  %3%4")
-                      .arg(time, hexText(frame.bytes), verdictText(frame.bytes, crcGood), meaning));
+                      .arg(time, modbus::hexText(frame.bytes), verdictText(frame.bytes, crcGood),
+                           meaning));
     }
 }
 
@@ -99,7 +107,7 @@ int runMonitor(const CommandLine &commandLine)
         tell(error);
         return Failed;
     }
-    quitOnSignals({SIGINT, SIGTERM, SIGHUP});
+    quit::quitOnSignals({SIGINT, SIGTERM, SIGHUP});
     Monitor monitor(*line);
     QObject::connect(line.get(), &Line::lost, QCoreApplication::instance(),
                      &QCoreApplication::quit);
@@ -114,3 +122,5 @@ int runMonitor(const CommandLine &commandLine)
     }
     return Success;
 }
+
+} // namespace cli

@@ -6,8 +6,13 @@
 #include <QObject>
 #include <QTimer>
 
-class CommandLine;
+namespace master {
 class Line;
+}
+
+namespace cli {
+
+class CommandLine;
 
 // Listens to a line and prints each frame as it ends: the time its first byte arrived, its
 // bytes, its CRC verdict and its meaning.
@@ -16,7 +21,7 @@ class Monitor : public QObject
     Q_OBJECT
 
 public:
-    explicit Monitor(Line &line, QObject *parent = nullptr);
+    explicit Monitor(master::Line &line, QObject *parent = nullptr);
 
     // Prints what is held, as when listening ends.
     void flush();
@@ -24,13 +29,15 @@ public:
 private:
     void receive();
     void silenceEnded();
-    void print(const QList<FrameCutter::Frame> &frames);
+    void print(const QList<modbus::FrameCutter::Frame> &frames);
     void awaitSilence();
 
-    Line &m_line;
-    FrameCutter m_cutter;
+    master::Line &m_line;
+    modbus::FrameCutter m_cutter;
     FrameMeaning m_meaning;
     QTimer m_silence;
 };
 
 int runMonitor(const CommandLine &commandLine);
+
+} // namespace cli

@@ -1,12 +1,20 @@
 #include "outcometext.h"
 
+#include "modbus/hextext.h"
 #include "modbus/rtubytes.h"
-#include "operator/hextext.h"
 #include "textout.h"
+
+namespace cli {
+
+using master::Outcome;
+using master::Request;
+using modbus::frameBytes;
+using modbus::hexText;
+using modbus::ReplyVerdict;
 
 QString exceptionText(std::uint8_t code)
 {
-    const char *name = exceptionName(code);
+    const char *name = modbus::exceptionName(code);
     return name ? QStringLiteral("exception %1 (%2)")
                       .arg(code, 2, 16, QLatin1Char('0'))
                       .arg(QLatin1String(name))
@@ -23,7 +31,7 @@ QString timeoutText(const Request &request, const Outcome &o)
         o.bytes.isEmpty()
             ? QString()
             : QStringLiteral("; %1 byte(s) arrived: %2").arg(o.bytes.size()).arg(hexText(o.bytes));
-    const QString to = request.station == StationMatch::Any
+    const QString to = request.station == modbus::StationMatch::Any
                            ? QStringLiteral("any sensor")
                            : QStringLiteral("station %1").arg(request.frame[0]);
     return QStringLiteral("no reply from %1 within %2 ms%3%4. Is the sensor powered and wired, "
@@ -40,7 +48,7 @@ QString failureText(const Request &request, const Outcome &o)
 {
     if (!o.lineLost.isEmpty())
         return QStringLiteral("the line failed: ") + o.lineLost;
-    const ReplyCheck &c = o.check;
+    const modbus::ReplyCheck &c = o.check;
     const QString reply = hexText(o.bytes);
     switch (c.verdict) {
     case ReplyVerdict::Short:
@@ -57,7 +65,7 @@ QString failureText(const Request &request, const Outcome &o)
             .arg(reply);
     case ReplyVerdict::WrongFunction:
         return QStringLiteral("a reply for function %1 to a request of function %2 (%3)")
-            .arg(c.function & ~ExceptionFlag)
+            .arg(c.function & ~modbus::ExceptionFlag)
             .arg(request.frame[1])
             .arg(reply);
     case ReplyVerdict::Exception:
@@ -65,7 +73,7 @@ QString failureText(const Request &request, const Outcome &o)
             .arg(exceptionText(c.exceptionCode));
     case ReplyVerdict::WrongLength:
         return QStringLiteral("a reply of another length than the %1 register(s) asked for (%2)")
-            .arg(wordAt(frameBytes(request.frame), 4))
+            .arg(modbus::wordAt(frameBytes(request.frame), 4))
             .arg(reply);
     case ReplyVerdict::NotEcho:
         return QStringLiteral("the sensor's echo differs from the request: sent %1, echoed %2")
@@ -92,7 +100,7 @@ QString statusWord(const Outcome &o)
     case ReplyVerdict::WrongFunction:
         return QStringLiteral("wrong-function");
     case ReplyVerdict::Exception: {
-        const char *name = exceptionName(o.check.exceptionCode);
+        const char *name = modbus::exceptionName(o.check.exceptionCode);
         return name ? QString::fromLatin1(name).replace(QLatin1Char(' '), QLatin1Char('-'))
                     : QStringLiteral("exception-%1").arg(o.check.exceptionCode);
     }
@@ -107,3 +115,5 @@ QString statusWord(const Outcome &o)
     }
     return QStringLiteral("ok");
 }
+
+} // namespace cli

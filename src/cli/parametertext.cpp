@@ -1,5 +1,7 @@
 #include "parametertext.h"
 
+namespace cli {
+
 namespace {
 
 QString valueText(const sensor::ParameterInfo &info, double value)
@@ -41,3 +43,5 @@ QString rangeText(sensor::Parameter p)
                              sensor::engineeringDecimals(p)),
              valueText(info, sensor::engineeringValue(p, last)));
 }
+
+} // namespace cli

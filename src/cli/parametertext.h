@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace cli {
+
 // The parameters in the command line's words.
 
 // By name ("moisture-max") or number ("2").
@@ -17,3 +19,5 @@ QString registerText(sensor::Parameter p, std::uint16_t raw);
 QString engineeringText(sensor::Parameter p, std::uint16_t raw);
 // The documented range: "register 1000 to 10000 = 10.00 to 100.00 %".
 QString rangeText(sensor::Parameter p);
+
+} // namespace cli

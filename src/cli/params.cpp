@@ -2,9 +2,9 @@
 
 #include "commandline.h"
 #include "exitstatus.h"
+#include "fieldtext/fieldnumber.h"
+#include "modbus/hextext.h"
 #include "modbus/rtubytes.h"
-#include "operator/fieldnumber.h"
-#include "operator/hextext.h"
 #include "outcometext.h"
 #include "parametertext.h"
 #include "sensor/reading.h"
@@ -13,6 +13,8 @@
 #include "textout.h"
 #include "usageerror.h"
 #include "verifiedwrite.h"
+
+namespace cli {
 
 namespace {
 
@@ -30,9 +32,9 @@ int readAll(const CommandLine &commandLine)
     if (!session)
         return Failed;
     const LineOptions &line = session->options();
-    const Request read = line.read(readRegistersHead(
+    const master::Request read = line.read(modbus::readRegistersHead(
         line.station, std::uint16_t(sensor::parameterReadOffset(0)), sensor::ParameterCount));
-    const Outcome outcome = session->exchange(read);
+    const master::Outcome outcome = session->exchange(read);
     if (!outcome.answered()) {
         tell(QStringLiteral("the parameters could not be read: ") + failureText(read, outcome));
         return Failed;
@@ -42,7 +44,7 @@ int readAll(const CommandLine &commandLine)
                   .arg(QStringLiteral("register"), 8));
     for (const sensor::ParameterInfo &info : sensor::parameters()) {
         const int i = int(info.parameter);
-        const std::uint16_t raw = replyRegister(outcome.bytes, i);
+        const std::uint16_t raw = modbus::replyRegister(outcome.bytes, i);
         const QString row = QStringLiteral("%1  %2 ").arg(i).arg(QLatin1String(info.name), -16);
         if (sensor::parameterReadable(i))
             printLine(row + QStringLiteral("%1  %2")
@@ -65,16 +67,17 @@ int set(const CommandLine &commandLine, const QStringList &words)
         refuse(QStringLiteral("no parameter \"%1\": the parameters are %2, or their numbers 0 to "
                               "6")
                    .arg(words[1], parameterNames()));
-    const auto typed = fieldNumber(words[2]);
+    const auto typed = fieldtext::fieldNumber(words[2]);
     if (!typed)
         refuse(QStringLiteral("\"%1\" is not a number").arg(words[2]));
     const std::uint16_t value = parameterRegisterValueOrRefuse(*parameter, *typed, words[2]);
 
     if (commandLine.isSet(QStringLiteral("dry-run"))) {
         const std::uint8_t station = stationOption(commandLine);
-        const RequestFrame frame = sealedFrame(parameterWriteHead(station, *parameter, value));
+        const modbus::RequestFrame frame =
+            modbus::sealedFrame(parameterWriteHead(station, *parameter, value));
         printLine(QStringLiteral("%1  write %2 = %3 (%4) to station %5")
-                      .arg(hexText(frameBytes(frame)),
+                      .arg(modbus::hexText(modbus::frameBytes(frame)),
                            QLatin1String(sensor::parameterInfo(*parameter).name),
                            registerText(*parameter, value), engineeringText(*parameter, value))
                       .arg(station));
@@ -101,3 +104,5 @@ int runParams(const CommandLine &commandLine)
                    .arg(words.join(QLatin1Char(' '))));
     return set(commandLine, words);
 }
+
+} // namespace cli

@@ -1,6 +1,10 @@
 #pragma once
 
+namespace cli {
+
 class CommandLine;
 
 // params: the seven parameters read; params set NAME|INDEX VALUE.
 int runParams(const CommandLine &commandLine);
+
+} // namespace cli

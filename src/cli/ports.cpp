@@ -12,6 +12,11 @@
 #include <QFileInfo>
 #include <QSet>
 
+namespace cli {
+
+using serial::DeviceInfo;
+using serial::portLinkPath;
+
 namespace {
 
 void printDevice(const DeviceInfo &device, const QStringList &windowPorts)
@@ -33,20 +38,20 @@ int list()
 {
     // The window's ports by the device they open.
     QMap<QString, QStringList> windowPorts;
-    const QMap<int, QString> links = linkedPorts();
+    const QMap<int, QString> links = serial::linkedPorts();
     for (auto it = links.cbegin(); it != links.cend(); ++it)
         if (!it.value().isEmpty())
             windowPorts[it.value()] << QStringLiteral("COM%1").arg(it.key());
 
     QSet<QString> shown;
-    for (const DeviceInfo &device : presentDevices()) {
-        const QString path = canonicalDevice(device.path);
+    for (const DeviceInfo &device : serial::presentDevices()) {
+        const QString path = serial::canonicalDevice(device.path);
         shown.insert(path);
         printDevice(device, windowPorts.value(path));
     }
     for (auto it = windowPorts.cbegin(); it != windowPorts.cend(); ++it)
         if (!shown.contains(it.key()))
-            printDevice(describeDevice(it.key()), it.value());
+            printDevice(serial::describeDevice(it.key()), it.value());
     for (auto it = links.cbegin(); it != links.cend(); ++it)
         if (it.value().isEmpty())
             printLine(QStringLiteral("COM%1 points at %2, which is not there")
@@ -59,11 +64,11 @@ int list()
 
 int link(const QString &portName, const QString &device)
 {
-    const auto n = portNumberOf(portName.toUpper());
+    const auto n = serial::portNumberOf(portName.toUpper());
     if (!n)
         refuse(QStringLiteral("\"%1\" is no port name: COM1 to COM%2")
                    .arg(portName)
-                   .arg(HighestPortNumber));
+                   .arg(serial::HighestPortNumber));
     const QFileInfo target(device);
     if (!target.exists())
         refuse(QStringLiteral("%1 does not exist: is the adapter plugged in? hv7140k ports lists "
@@ -98,3 +103,5 @@ int runPorts(const CommandLine &commandLine)
     refuse(QStringLiteral("ports takes nothing, or link COMn DEVICE, not \"%1\"")
                .arg(words.join(QLatin1Char(' '))));
 }
+
+} // namespace cli

@@ -1,6 +1,10 @@
 #pragma once
 
+namespace cli {
+
 class CommandLine;
 
 // ports: the serial ports present and the window's links; ports link COMn DEVICE.
 int runPorts(const CommandLine &commandLine);
+
+} // namespace cli

@@ -5,17 +5,26 @@
 
 #include <QMetaObject>
 
-PortScan::PortScan(const LineAddress &address, const QList<int> &rates,
+namespace cli {
+
+using master::Outcome;
+using master::Request;
+using modbus::readRegistersHead;
+using modbus::replyRegister;
+using modbus::sealedFrame;
+using modbus::StationMatch;
+
+PortScan::PortScan(const master::LineAddress &address, const QList<int> &rates,
                    std::chrono::milliseconds timeout, int retries, QObject *parent)
     : QObject(parent), m_address(address), m_rates(rates), m_timeout(timeout), m_retries(retries)
 {}
 
 void PortScan::start()
 {
-    m_line = Line::open(m_address, m_rates.first(), QIODevice::ReadWrite, &m_failure);
+    m_line = master::Line::open(m_address, m_rates.first(), QIODevice::ReadWrite, &m_failure);
     if (!m_line)
         return end();
-    m_master = std::make_unique<Master>(*m_line);
+    m_master = std::make_unique<master::Master>(*m_line);
     probe();
 }
 
@@ -66,3 +75,5 @@ void PortScan::end()
     // Whoever started the scan hears of its end from the event loop, after start() returned.
     QMetaObject::invokeMethod(this, &PortScan::finished, Qt::QueuedConnection);
 }
+
+} // namespace cli

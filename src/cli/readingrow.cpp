@@ -7,6 +7,10 @@
 #include <charconv>
 #include <cstdlib>
 
+namespace cli {
+
+using modbus::replyRegister;
+
 using namespace std::chrono;
 
 namespace {
@@ -71,8 +75,8 @@ void ReadingRows::appendTime(QByteArray &row, system_clock::time_point at)
         row += m_offsetText;
 }
 
-QByteArray ReadingRows::row(system_clock::time_point at, const Request &request,
-                            const Outcome &outcome)
+QByteArray ReadingRows::row(system_clock::time_point at, const master::Request &request,
+                            const master::Outcome &outcome)
 {
     QByteArray row;
     row.reserve(128);
@@ -105,3 +109,5 @@ QByteArray ReadingRows::row(system_clock::time_point at, const Request &request,
     row += m_format == RowFormat::Text ? " \u00B0C\n" : json ? ",\"status\":\"ok\"}\n" : ",ok\n";
     return row;
 }
+
+} // namespace cli

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "console/master.h"
+#include "master/master.h"
 
 #include <QByteArray>
 #include <chrono>
 #include <ctime>
+
+namespace cli {
 
 // How measure writes its rows: readable text, CSV or JSON lines.
 enum class RowFormat
@@ -28,8 +30,8 @@ public:
     // the status of a reading that failed (in text, what went wrong and why). The time is local,
     // to the millisecond: "2026-12-16T08:30:00.125+01:00" in ISO 8601 with its offset, or
     // "2026-12-16 08:30:00.125" in text.
-    QByteArray row(std::chrono::system_clock::time_point at, const Request &request,
-                   const Outcome &outcome);
+    QByteArray row(std::chrono::system_clock::time_point at, const master::Request &request,
+                   const master::Outcome &outcome);
 
 private:
     void appendTime(QByteArray &row, std::chrono::system_clock::time_point at);
@@ -40,3 +42,5 @@ private:
     QByteArray m_secondText; // the date and time up to the seconds
     QByteArray m_offsetText; // "+01:00" in ISO 8601
 };
+
+} // namespace cli

@@ -1,10 +1,10 @@
 #include "scan.h"
 
 #include "commandline.h"
-#include "console/quitonsignals.h"
 #include "exitstatus.h"
 #include "lineoptions.h"
 #include "portscan.h"
+#include "quit/quitonsignals.h"
 #include "sensor/linesettings.h"
 #include "serial/portinfo.h"
 #include "serial/portnames.h"
@@ -22,6 +22,11 @@
 #include <unistd.h>
 #include <vector>
 
+namespace cli {
+
+using master::LineAddress;
+using serial::DeviceInfo;
+
 namespace {
 
 // Every serial port present, by-id names first, then what the window's links point at.
@@ -29,17 +34,17 @@ QList<LineAddress> presentPorts()
 {
     QList<LineAddress> ports;
     QSet<QString> seen;
-    for (const DeviceInfo &device : presentDevices()) {
-        seen.insert(canonicalDevice(device.path));
+    for (const DeviceInfo &device : serial::presentDevices()) {
+        seen.insert(serial::canonicalDevice(device.path));
         ports.append(
             {device.path, {}, 0, device.byIdName.isEmpty() ? device.path : device.byIdName});
     }
-    const QMap<int, QString> links = linkedPorts();
+    const QMap<int, QString> links = serial::linkedPorts();
     for (auto it = links.cbegin(); it != links.cend(); ++it) {
         if (it.value().isEmpty() || seen.contains(it.value()))
             continue;
         seen.insert(it.value());
-        ports.append(portAddress(it.key(), it.value()));
+        ports.append(master::portAddress(it.key(), it.value()));
     }
     return ports;
 }
@@ -51,7 +56,7 @@ QList<LineAddress> portsOption(const CommandLine &commandLine)
     QList<LineAddress> ports;
     for (const QString &item : commandLine.list(QStringLiteral("ports"))) {
         QString error;
-        const auto address = lineAddress(item, &error);
+        const auto address = master::lineAddress(item, &error);
         if (!address)
             refuse(QStringLiteral("--ports: ") + error);
         if (address->isTcp())
@@ -130,7 +135,7 @@ void report(const std::vector<std::unique_ptr<PortScan>> &scans, qint64 elapsedM
                       .arg(f.baud, 6)
                       .arg(f.station, 7)
                       .arg(readingText(f)));
-        const DeviceInfo device = describeDevice(scan->address().device);
+        const DeviceInfo device = serial::describeDevice(scan->address().device);
         advice << windowAdvice(device.path, device.byIdName, f.baud);
     }
     for (const QString &line : std::as_const(advice))
@@ -157,7 +162,7 @@ int runScan(const CommandLine &commandLine)
         return Failed;
     }
 
-    quitOnSignals({SIGINT, SIGTERM, SIGHUP});
+    quit::quitOnSignals({SIGINT, SIGTERM, SIGHUP});
     QElapsedTimer elapsed;
     elapsed.start();
     Progress progress(int(ports.size() * rates.size()));
@@ -182,3 +187,5 @@ int runScan(const CommandLine &commandLine)
     report(scans, elapsed.elapsed(), int(rates.size()));
     return found > 0 ? Success : Failed;
 }
+
+} // namespace cli

@@ -4,6 +4,11 @@
 
 #include <QEventLoop>
 
+namespace cli {
+
+using master::Line;
+using master::Outcome;
+
 std::unique_ptr<Session> Session::open(const CommandLine &commandLine)
 {
     const LineOptions options = lineOptions(commandLine);
@@ -21,7 +26,7 @@ Session::Session(const LineOptions &options, std::unique_ptr<Line> line)
     : m_options(options), m_line(std::move(line)), m_master(*m_line)
 {}
 
-Outcome Session::exchange(const Request &request)
+Outcome Session::exchange(const master::Request &request)
 {
     std::optional<Outcome> outcome;
     QEventLoop loop;
@@ -33,3 +38,5 @@ Outcome Session::exchange(const Request &request)
         loop.exec();
     return *outcome;
 }
+
+} // namespace cli

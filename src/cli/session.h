@@ -1,10 +1,12 @@
 #pragma once
 
-#include "console/line.h"
-#include "console/master.h"
 #include "lineoptions.h"
+#include "master/line.h"
+#include "master/master.h"
 
 #include <memory>
+
+namespace cli {
 
 class CommandLine;
 
@@ -18,15 +20,17 @@ public:
     static std::unique_ptr<Session> open(const CommandLine &commandLine);
 
     const LineOptions &options() const { return m_options; }
-    Master &master() { return m_master; }
+    master::Master &master() { return m_master; }
 
     // The request's outcome, once it has one.
-    Outcome exchange(const Request &request);
+    master::Outcome exchange(const master::Request &request);
 
 private:
-    Session(const LineOptions &options, std::unique_ptr<Line> line);
+    Session(const LineOptions &options, std::unique_ptr<master::Line> line);
 
     LineOptions m_options;
-    std::unique_ptr<Line> m_line;
-    Master m_master;
+    std::unique_ptr<master::Line> m_line;
+    master::Master m_master;
 };
+
+} // namespace cli

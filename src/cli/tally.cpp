@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+namespace cli {
+
 namespace {
 
 QString milliseconds(double ms)
@@ -13,7 +15,7 @@ QString milliseconds(double ms)
 
 } // namespace
 
-void Tally::ended(const Outcome &outcome)
+void Tally::ended(const master::Outcome &outcome)
 {
     if (!outcome.answered()) {
         ++m_failed;
@@ -44,3 +46,5 @@ QString Tally::summary() const
                     .arg(m_skipped);
     return text;
 }
+
+} // namespace cli

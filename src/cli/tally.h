@@ -1,11 +1,13 @@
 #pragma once
 
-#include "console/master.h"
+#include "master/master.h"
 
 #include "modbus/latencystats.h"
 
 #include <QMap>
 #include <QString>
+
+namespace cli {
 
 // What a series of readings came to: how many were sent and answered, each kind of failure, and
 // the latencies of the answers.
@@ -14,7 +16,7 @@ class Tally
 public:
     void sent() { ++m_sent; }
     qint64 sentCount() const { return m_sent; }
-    void ended(const Outcome &outcome);
+    void ended(const master::Outcome &outcome);
     void skipped(qint64 gridPoints) { m_skipped += gridPoints; }
 
     // A reading cut short by Ctrl+C has not failed.
@@ -30,5 +32,7 @@ private:
     qint64 m_failed = 0;
     qint64 m_skipped = 0;
     QMap<QString, qint64> m_failures;
-    LatencyStats m_latencies;
+    modbus::LatencyStats m_latencies;
 };
+
+} // namespace cli

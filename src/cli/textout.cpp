@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace cli {
+
 void printRaw(QByteArrayView bytes)
 {
     // No bytes may have no buffer either, and fwrite takes none.
@@ -26,3 +28,5 @@ QString crcText(std::uint16_t crc)
 {
     return QStringLiteral("%1").arg(crc, 4, 16, QLatin1Char('0')).toUpper();
 }
+
+} // namespace cli

@@ -5,6 +5,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace cli {
+
 // Lines to standard output and standard error, each written out at once, so that a pipe or a
 // log file has every line as soon as it is known.
 void printLine(const QString &line);
@@ -14,3 +16,5 @@ void tell(const QString &line);
 
 // A CRC as a four-digit hexadecimal number: "B927".
 QString crcText(std::uint16_t crc);
+
+} // namespace cli

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace cli {
+
 // Bad usage or bad input, found before anything is sent: thrown where it is found, and told,
 // with exit status 2, where the command line is run.
 struct UsageError
@@ -13,3 +15,5 @@ struct UsageError
 {
     throw UsageError{message};
 }
+
+} // namespace cli

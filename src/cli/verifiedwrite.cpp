@@ -8,6 +8,11 @@
 #include "textout.h"
 #include "usageerror.h"
 
+namespace cli {
+
+using master::Outcome;
+using master::Request;
+
 namespace {
 
 QString nameOf(sensor::Parameter p)
@@ -35,9 +40,10 @@ std::uint16_t parameterRegisterValueOrRefuse(sensor::Parameter p, double typed,
     return *value;
 }
 
-RequestHead parameterWriteHead(std::uint8_t station, sensor::Parameter p, std::uint16_t value)
+modbus::RequestHead parameterWriteHead(std::uint8_t station, sensor::Parameter p,
+                                       std::uint16_t value)
 {
-    return writeRegisterHead(station, sensor::parameterWriteRegister(int(p)), value);
+    return modbus::writeRegisterHead(station, sensor::parameterWriteRegister(int(p)), value);
 }
 
 bool writeVerified(Session &session, sensor::Parameter p, std::uint16_t value)
@@ -55,15 +61,15 @@ bool writeVerified(Session &session, sensor::Parameter p, std::uint16_t value)
                       .arg(nameOf(p), valueOf(p, value)));
         return true;
     }
-    const Request read = line.read(
-        readRegistersHead(line.station, std::uint16_t(sensor::parameterReadOffset(int(p))), 1));
+    const Request read = line.read(modbus::readRegistersHead(
+        line.station, std::uint16_t(sensor::parameterReadOffset(int(p))), 1));
     const Outcome back = session.exchange(read);
     if (!back.answered()) {
         tell(QStringLiteral("%1 was written and echoed, but reading it back failed: %2")
                  .arg(nameOf(p), failureText(read, back)));
         return false;
     }
-    const std::uint16_t held = replyRegister(back.bytes, 0);
+    const std::uint16_t held = modbus::replyRegister(back.bytes, 0);
     if (held != value) {
         tell(QStringLiteral("%1 = %2 was echoed, but the sensor holds %3: it did not take the "
                             "value")
@@ -73,3 +79,5 @@ bool writeVerified(Session &session, sensor::Parameter p, std::uint16_t value)
     printLine(QStringLiteral("%1 = %2: written and read back").arg(nameOf(p), valueOf(p, value)));
     return true;
 }
+
+} // namespace cli

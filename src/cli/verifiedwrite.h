@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace cli {
+
 class Session;
 
 // The register value a typed parameter value is written as, converted as the window converts it
@@ -14,8 +16,11 @@ class Session;
 std::uint16_t parameterRegisterValueOrRefuse(sensor::Parameter p, double typed,
                                              const QString &typedText);
 
-RequestHead parameterWriteHead(std::uint8_t station, sensor::Parameter p, std::uint16_t value);
+modbus::RequestHead parameterWriteHead(std::uint8_t station, sensor::Parameter p,
+                                       std::uint16_t value);
 
 // Writes the parameter, checks the echo, reads the register back and compares. Tells what was
 // written, or what went wrong and why; true when the sensor holds the value.
 bool writeVerified(Session &session, sensor::Parameter p, std::uint16_t value);
+
+} // namespace cli

@@ -6,6 +6,12 @@
 #include <QFileInfo>
 #include <optional>
 
+namespace cli {
+
+using serial::canonicalDevice;
+using serial::devicePathForPort;
+using serial::WindowPortCount;
+
 namespace {
 
 std::optional<int> windowPortOf(const QString &device)
@@ -30,7 +36,7 @@ QString windowAdvice(const QString &device, const QString &byIdName, int baud)
             .arg(baud);
     for (int n = 1; n <= WindowPortCount; ++n) {
         const auto path = devicePathForPort(n);
-        const QFileInfo link(portLinkPath(n));
+        const QFileInfo link(serial::portLinkPath(n));
         if (!link.isSymLink() && !link.exists() && path && !QFileInfo::exists(*path))
             return QStringLiteral("Point the window's COM%1 at %2, then choose %3 baud there:\n"
                                   "  hv7140k ports link COM%1 %4")
@@ -44,3 +50,5 @@ QString windowAdvice(const QString &device, const QString &byIdName, int baud)
         .arg(byIdName.isEmpty() ? device : byIdName)
         .arg(baud);
 }
+
+} // namespace cli

@@ -2,7 +2,11 @@
 
 #include <QString>
 
+namespace cli {
+
 // How to point the window at a device found: which of its ports COM1 to COM16 already opens it
 // (a ports/COMn link to it, or /dev/ttyS<n-1> itself), or the ports link command for the first
 // free one.
 QString windowAdvice(const QString &device, const QString &byIdName, int baud);
+
+} // namespace cli

@@ -2,6 +2,8 @@
 
 #include "trafficlog.h"
 
+namespace diagnostics {
+
 namespace {
 
 QString milliseconds(const std::optional<double> &ms)
@@ -18,7 +20,7 @@ QList<std::pair<QString, QString>> countTexts(const TrafficLog &log)
         {QStringLiteral("交换"), QString::number(counts.exchanges)}};
     for (int v = int(Verdict::Good); v < VerdictCount; ++v)
         texts.append({verdictName(Verdict(v)), QString::number(counts.of(Verdict(v)))});
-    const LatencyStats &latency = counts.latency;
+    const modbus::LatencyStats &latency = counts.latency;
     texts.append({QStringLiteral("延迟 最小/中位/最大(ms)"),
                   QStringLiteral("%1 / %2 / %3")
                       .arg(milliseconds(latency.minimumMs()), milliseconds(latency.medianMs()),
@@ -26,3 +28,5 @@ QList<std::pair<QString, QString>> countTexts(const TrafficLog &log)
     texts.append({QStringLiteral("已丢弃的最旧行"), QString::number(log.rows().dropped())});
     return texts;
 }
+
+} // namespace diagnostics

@@ -4,8 +4,12 @@
 #include <QString>
 #include <utility>
 
+namespace diagnostics {
+
 class TrafficLog;
 
 // The log's counters as names and values: exchanges, each verdict, the latency and the rows
 // dropped from the ring.
 QList<std::pair<QString, QString>> countTexts(const TrafficLog &log);
+
+} // namespace diagnostics

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace diagnostics {
+
 namespace {
 
 void put(PlotPoints &points, double key, float value)
@@ -56,3 +58,5 @@ PlotPoints decimate(std::span<const double> keys, std::span<const float> values,
     }
     return points;
 }
+
+} // namespace diagnostics

@@ -3,6 +3,8 @@
 #include <QList>
 #include <span>
 
+namespace diagnostics {
+
 // A series thinned to what a plot of some columns can show: in each column its lowest and its
 // highest point, in the order they came, so that every spike still shows. Series with no more
 // than two points a column, and the points just outside the range that carry the line to the
@@ -15,3 +17,5 @@ struct PlotPoints
 
 PlotPoints decimate(std::span<const double> keys, std::span<const float> values, double from,
                     double to, int columns);
+
+} // namespace diagnostics

@@ -1,6 +1,8 @@
 #include "diagnostics.h"
 
-Diagnostics::Diagnostics(Exchange &exchange, SerialLine &line, QObject *parent)
+namespace diagnostics {
+
+Diagnostics::Diagnostics(operations::Exchange &exchange, serial::SerialLine &line, QObject *parent)
     : QObject(parent), m_log(exchange, line, [this](const ClosedExchange &closed) { take(closed); })
 {}
 
@@ -19,3 +21,5 @@ void Diagnostics::take(const ClosedExchange &exchange)
     if (m_recorder.isRecording())
         m_recorder.record(wallMsecs, values, exchange.verdict);
 }
+
+} // namespace diagnostics

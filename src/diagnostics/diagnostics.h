@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+namespace diagnostics {
+
 // Everything the diagnostics keep from the start, whether their window is open or not: the
 // traffic log, the trend of the measurements, their recording and what the sensor last said.
 class Diagnostics : public QObject
@@ -14,7 +16,8 @@ class Diagnostics : public QObject
     Q_OBJECT
 
 public:
-    Diagnostics(Exchange &exchange, SerialLine &line, QObject *parent = nullptr);
+    Diagnostics(operations::Exchange &exchange, serial::SerialLine &line,
+                QObject *parent = nullptr);
 
     const TrafficLog &log() const { return m_log; }
     TrendSeries &trend() { return m_trend; }
@@ -29,3 +32,5 @@ private:
     Recorder m_recorder;
     SensorSnapshot m_snapshot;
 };
+
+} // namespace diagnostics

@@ -4,6 +4,8 @@
 #include "textfile.h"
 #include "trafficlog.h"
 
+namespace diagnostics {
+
 QByteArray logCsv(const TrafficLog &log)
 {
     QString text = csvLine(columnTitles());
@@ -17,3 +19,5 @@ QByteArray logCsv(const TrafficLog &log)
     }
     return text.toUtf8();
 }
+
+} // namespace diagnostics

@@ -2,7 +2,11 @@
 
 #include <QByteArray>
 
+namespace diagnostics {
+
 class TrafficLog;
 
 // Every row the log holds as CSV in UTF-8, a header line first; times in ISO 8601 with the offset.
 QByteArray logCsv(const TrafficLog &log);
+
+} // namespace diagnostics

@@ -7,6 +7,12 @@
 
 #include <QStringList>
 
+namespace diagnostics {
+
+using modbus::RequestFrame;
+using modbus::wordAt;
+using modbus::WriteSingleRegister;
+
 namespace {
 
 // The names the main window gives the parameters.
@@ -87,7 +93,7 @@ QString writeTarget(std::uint16_t reg, std::uint16_t value)
 
 QString writeMeaning(const RequestFrame &request)
 {
-    const QByteArrayView bytes = frameBytes(request);
+    const QByteArrayView bytes = modbus::frameBytes(request);
     const std::uint16_t reg = wordAt(bytes, 2);
     const std::uint16_t value = wordAt(bytes, 4);
     if (reg == sensor::AddressRegister)
@@ -99,7 +105,8 @@ QString readReplyMeaning(const RequestFrame &request, QByteArrayView reply,
                          const RegisterSpan &span)
 {
     if (request[0] == sensor::QueryStation)
-        return reply.isEmpty() ? QString() : QStringLiteral("设备地址 %1").arg(byteAt(reply, 0));
+        return reply.isEmpty() ? QString()
+                               : QStringLiteral("设备地址 %1").arg(modbus::byteAt(reply, 0));
     QStringList values;
     for (int reg = span.start; reg < span.start + span.count; ++reg) {
         const auto raw = repliedRegister(span, reply, reg);
@@ -185,3 +192,5 @@ QString exceptionText(std::uint8_t code)
     }
     return QStringLiteral("未知异常");
 }
+
+} // namespace diagnostics

@@ -7,6 +7,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace diagnostics {
+
 // What the traffic means in the sensor's own terms, in the window's language.
 
 // "水分量程缩放系数" for parameter 0 to 6.
@@ -15,11 +17,13 @@ QString parameterName(int parameter);
 QString parameterEngineeringText(int parameter, std::uint16_t raw);
 
 // "读 站1 寄存器0–1（水分、温度）".
-QString requestMeaning(const RequestFrame &request);
+QString requestMeaning(const modbus::RequestFrame &request);
 
 // What a reply with this verdict tells from the bytes it holds: "水分 33.33 %，温度 22.34 ℃", a
 // confirmed write or the mismatch of its echo, an address. Empty when it tells nothing.
-QString replyMeaning(const RequestFrame &request, QByteArrayView reply, Verdict verdict);
+QString replyMeaning(const modbus::RequestFrame &request, QByteArrayView reply, Verdict verdict);
 
 // "从站设备故障" for code 4.
 QString exceptionText(std::uint8_t code);
+
+} // namespace diagnostics

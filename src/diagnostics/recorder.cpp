@@ -10,6 +10,8 @@
 #include <unistd.h>
 #endif
 
+namespace diagnostics {
+
 namespace {
 
 const QString kHeader = csvLine({QStringLiteral("时间"), QStringLiteral("水分(%)"),
@@ -78,3 +80,5 @@ bool Recorder::write(const QString &line)
 #endif
     return true;
 }
+
+} // namespace diagnostics

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <optional>
 
+namespace diagnostics {
+
 // Writes every measurement to a CSV file the operator chose: local time with its offset,
 // moisture, temperature and verdict, one row at a time, each on the disk before the next, so that
 // a crash or a power cut loses at most the row being written.
@@ -36,3 +38,5 @@ private:
 
     QFile m_file;
 };
+
+} // namespace diagnostics

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace diagnostics {
+
 // What replies to reads say of the sensor's registers. The helpers every measurement goes through
 // are inline: the log runs them for every reply.
 
@@ -19,7 +21,7 @@ struct RegisterSpan
 };
 
 // Nothing for a request that reads no holding registers.
-std::optional<RegisterSpan> readSpan(const RequestFrame &request);
+std::optional<RegisterSpan> readSpan(const modbus::RequestFrame &request);
 
 // Register reg as the reply to the read carries it, if the read covers it and the reply holds
 // its two bytes: after station, function and byte count, two bytes a register.
@@ -53,3 +55,5 @@ inline MeasuredValues measuredValues(const RegisterSpan &span, QByteArrayView re
         values.temperatureCelsius = sensor::temperatureCelsiusOf(*raw);
     return values;
 }
+
+} // namespace diagnostics

@@ -1,11 +1,15 @@
 #include "rowtext.h"
 
 #include "meaning.h"
-#include "operator/hextext.h"
+#include "modbus/hextext.h"
 #include "trafficlog.h"
 
 #include <QDateTime>
 #include <cstdlib>
+
+namespace diagnostics {
+
+using modbus::hexText;
 
 namespace {
 
@@ -38,7 +42,7 @@ QString verdictText(const TrafficRow &row)
         return name + QStringLiteral("（收到 %1，应为 %2）")
                           .arg(crcText(row.detail.receivedCrc), crcText(row.detail.computedCrc));
     if (row.verdict == Verdict::Exception)
-        return name + QStringLiteral(" %1 %2").arg(twoDigitHex(row.detail.exceptionCode),
+        return name + QStringLiteral(" %1 %2").arg(modbus::twoDigitHex(row.detail.exceptionCode),
                                                    exceptionText(row.detail.exceptionCode));
     return name;
 }
@@ -48,7 +52,7 @@ QString bytesText(const TrafficRow &row)
     if (row.direction == Direction::Line)
         return QString::fromUtf8(row.bytes);
     if (row.direction == Direction::Sent)
-        return hexText(frameBytes(row.request));
+        return hexText(modbus::frameBytes(row.request));
     const QString shown = hexText(row.bytes);
     if (row.arrived > row.bytes.size())
         return shown + QStringLiteral(" …（共 %1 字节）").arg(row.arrived);
@@ -137,3 +141,5 @@ QString isoTime(qint64 wallMsecs)
                .arg(magnitude / 60, 2, 10, QLatin1Char('0'))
                .arg(magnitude % 60, 2, 10, QLatin1Char('0'));
 }
+
+} // namespace diagnostics

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace diagnostics {
+
 class TrafficLog;
 
 // The texts of a log row, made when the row is shown or saved.
@@ -26,3 +28,5 @@ QString rowText(const TrafficLog &log, const TrafficRow &row, LogColumn column);
 
 // "2026-12-16T10:31:07.123+08:00": local time with its offset.
 QString isoTime(qint64 wallMsecs);
+
+} // namespace diagnostics

@@ -4,9 +4,13 @@
 #include "registers.h"
 #include "trafficlog.h"
 
+namespace diagnostics {
+
+using modbus::wordAt;
+
 void SensorSnapshot::take(const ClosedExchange &exchange, qint64 wallMsecs)
 {
-    const RequestFrame &request = exchange.request;
+    const modbus::RequestFrame &request = exchange.request;
     if (const auto span = readSpan(request)) {
         // Measurements, read again and again, hold none of these.
         if (span->start + span->count <= sensor::FirstParameterRegister)
@@ -22,9 +26,11 @@ void SensorSnapshot::take(const ClosedExchange &exchange, qint64 wallMsecs)
         }
         return;
     }
-    if (request[1] != WriteSingleRegister)
+    if (request[1] != modbus::WriteSingleRegister)
         return;
-    const QByteArrayView bytes = frameBytes(request);
+    const QByteArrayView bytes = modbus::frameBytes(request);
     if (const auto parameter = sensor::parameterWrittenAt(wordAt(bytes, 2)))
         m_parameters[std::size_t(*parameter)] = Known{wordAt(bytes, 4), wallMsecs, true};
 }
+
+} // namespace diagnostics

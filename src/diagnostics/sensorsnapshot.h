@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace diagnostics {
+
 struct ClosedExchange;
 
 // What the sensor last said of its parameters and resistance, from good replies.
@@ -30,3 +32,5 @@ private:
     std::array<std::optional<Known>, sensor::ParameterCount> m_parameters;
     std::optional<Known> m_resistance;
 };
+
+} // namespace diagnostics

@@ -1,7 +1,7 @@
 #include "servicefacts.h"
 
-#include "operator/commsettings.h"
-#include "operator/form.h"
+#include "operations/form.h"
+#include "serial/commsettings.h"
 #include "serial/portinfo.h"
 #include "serial/portnames.h"
 #include "serial/serialline.h"
@@ -9,20 +9,24 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+namespace diagnostics {
+
+using operations::Field;
+
 namespace {
 
 // "/dev/ttyUSB0（usb-FTDI_…，FTDI FT232R，序列号 A1B2）": the device a port leads to, and the
 // adapter behind it as far as the system tells.
 QString deviceDescription(int port)
 {
-    const auto path = devicePathForPort(port);
+    const auto path = serial::devicePathForPort(port);
     if (!path)
         return QStringLiteral("无");
     // The link in the settings folder, followed to the device node it names.
     const QString node = QFileInfo(*path).canonicalFilePath();
     if (node.isEmpty())
         return QStringLiteral("%1（不存在）").arg(*path);
-    const DeviceInfo info = describeDevice(node);
+    const serial::DeviceInfo info = serial::describeDevice(node);
     QStringList about;
     if (!info.byIdName.isEmpty())
         about << info.byIdName;
@@ -37,7 +41,8 @@ QString deviceDescription(int port)
 
 } // namespace
 
-ServiceFacts serviceFacts(const Form &form, const SerialLine &line, const CommSettings &settings)
+ServiceFacts serviceFacts(const operations::Form &form, const serial::SerialLine &line,
+                          const serial::CommSettings &settings)
 {
     ServiceFacts facts;
     facts.created = QDateTime::currentDateTime();
@@ -55,3 +60,5 @@ ServiceFacts serviceFacts(const Form &form, const SerialLine &line, const CommSe
     facts.highReading = form.text(Field::HighReading);
     return facts;
 }
+
+} // namespace diagnostics

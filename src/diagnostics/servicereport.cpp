@@ -2,13 +2,17 @@
 
 #include "counttext.h"
 #include "diagnostics.h"
+#include "fieldtext/fieldnumber.h"
 #include "meaning.h"
-#include "operator/fieldnumber.h"
 #include "rowtext.h"
 #include "sensor/reading.h"
 #include "sensor/twopoint.h"
 
 #include <variant>
+
+namespace diagnostics {
+
+using fieldtext::fieldNumber;
 
 namespace {
 
@@ -152,3 +156,5 @@ QByteArray serviceReport(const ServiceFacts &f, const Diagnostics &diagnostics)
     html += QStringLiteral("</body>\n</html>\n");
     return html.toUtf8();
 }
+
+} // namespace diagnostics

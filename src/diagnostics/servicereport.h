@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+namespace diagnostics {
+
 class Diagnostics;
 
 // What the report tells beside the diagnostics' own records, as the window shows it.
@@ -28,3 +30,5 @@ inline constexpr int ReportRows = 200;
 // One HTML file for the customer's records, in UTF-8, with its style inside: nothing in it is
 // loaded from elsewhere.
 QByteArray serviceReport(const ServiceFacts &facts, const Diagnostics &diagnostics);
+
+} // namespace diagnostics

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QSaveFile>
 
+namespace diagnostics {
+
 QString fileFailure(const QFileDevice &file)
 {
     QString why;
@@ -50,3 +52,5 @@ QString csvLine(const QStringList &fields)
     }
     return line + QStringLiteral("\r\n");
 }
+
+} // namespace diagnostics

@@ -7,6 +7,8 @@
 
 class QFileDevice;
 
+namespace diagnostics {
+
 // Why a file could not be written, in the window's language, with the system's own words.
 QString fileFailure(const QFileDevice &file);
 
@@ -16,3 +18,5 @@ std::optional<QString> saveFile(const QString &path, const QByteArray &content);
 
 // A line of comma-separated fields, each quoted where it must be, ending in CR LF.
 QString csvLine(const QStringList &fields);
+
+} // namespace diagnostics

@@ -1,22 +1,34 @@
 #include "trafficlog.h"
 
 #include "modbus/framelength.h"
-#include "operator/exchange.h"
+#include "operations/exchange.h"
 #include "sensor/registermap.h"
 #include "serial/serialline.h"
-#include "timeout.h"
 
 #include <QDateTime>
 #include <QMetaMethod>
 #include <cmath>
 
+namespace diagnostics {
+
+using modbus::LongestFrame;
+using modbus::ReplyCheck;
+using modbus::RequestFrame;
+using modbus::StationMatch;
+using operations::Exchange;
+using serial::SerialLine;
+
 namespace {
+
+// Sensors answer within a few milliseconds; this leaves room for a slow one and a busy computer.
+constexpr std::chrono::milliseconds kAnswerAllowance{100};
 
 ReplyCheck judge(const RequestFrame &request, QByteArrayView reply)
 {
     // Every sensor answers the address query with its own address.
-    return checkReply(request, reply,
-                      request[0] == sensor::QueryStation ? StationMatch::Any : StationMatch::Same);
+    return modbus::checkReply(request, reply,
+                              request[0] == sensor::QueryStation ? StationMatch::Any
+                                                                 : StationMatch::Same);
 }
 
 } // namespace
@@ -83,7 +95,8 @@ void TrafficLog::requestSent(const RequestFrame &frame)
     if (m_open)
         closeWith(m_open->taken, judge(m_open->request, m_open->taken), at);
     append(at, Direction::Sent, {}).request = frame;
-    const int timeOutMs = replyTimeOutMs(m_line.baudRate(), frame);
+    const int timeOutMs =
+        int(modbus::replyTimeout(frame, m_line.baudRate(), kAnswerAllowance).count());
     m_open = OpenExchange{m_rows.end() - 1, at, at + qint64(timeOutMs) * 1'000'000, frame, {}};
     // A timer set for an earlier, slower request would be late for this one.
     if (!m_deadline.isActive() || m_timerDueNsecs > m_open->deadlineNsecs)
@@ -110,7 +123,7 @@ void TrafficLog::received(const QByteArray &bytes)
     // the reply's beginning; the rest is still to come.
     const qint64 requestSeq = m_open->requestSeq;
     const ReplyCheck check = judge(m_open->request, m_open->taken);
-    if (check.verdict != ReplyVerdict::Short)
+    if (check.verdict != modbus::ReplyVerdict::Short)
         closeWith(m_open->taken, check, at);
     announce(std::min(first, requestSeq));
 }
@@ -161,3 +174,5 @@ void TrafficLog::closeWith(QByteArray judged, const ReplyCheck &check, qint64 at
     if (m_closed)
         m_closed({at, open.request, std::move(judged), verdict});
 }
+
+} // namespace diagnostics

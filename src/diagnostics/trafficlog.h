@@ -9,14 +9,21 @@
 #include <array>
 #include <functional>
 
+namespace operations {
 class Exchange;
+}
+
+namespace serial {
 class SerialLine;
+}
+
+namespace diagnostics {
 
 // An exchange once its verdict is known.
 struct ClosedExchange
 {
     qint64 nsecs; // when the verdict fell, on the log's clock
-    RequestFrame request;
+    modbus::RequestFrame request;
     QByteArray reply; // every byte judged
     Verdict verdict;
 };
@@ -27,7 +34,7 @@ struct TrafficCounts
 {
     qint64 exchanges = 0;
     std::array<qint64, VerdictCount> verdicts{};
-    LatencyStats latency;
+    modbus::LatencyStats latency;
 
     qint64 of(Verdict verdict) const { return verdicts[std::size_t(verdict)]; }
 };
@@ -50,7 +57,7 @@ public:
     // every reply.
     using ClosedHandler = std::function<void(const ClosedExchange &exchange)>;
 
-    TrafficLog(Exchange &exchange, SerialLine &line, ClosedHandler closed,
+    TrafficLog(operations::Exchange &exchange, serial::SerialLine &line, ClosedHandler closed,
                qsizetype capacity = DefaultCapacity, QObject *parent = nullptr);
 
     const TrafficRing &rows() const { return m_rows; }
@@ -74,22 +81,22 @@ private:
         qint64 requestSeq;
         qint64 sentNsecs;
         qint64 deadlineNsecs;
-        RequestFrame request;
+        modbus::RequestFrame request;
         QByteArray taken; // what the window took for it so far
         qint64 lastTakenNsecs = -1;
     };
 
-    void requestSent(const RequestFrame &frame);
+    void requestSent(const modbus::RequestFrame &frame);
     void received(const QByteArray &bytes);
     void lineEvent(Verdict verdict, const QString &reason);
     void timeOut();
-    void closeWith(QByteArray judged, const ReplyCheck &check, qint64 at);
+    void closeWith(QByteArray judged, const modbus::ReplyCheck &check, qint64 at);
     qint64 now() const { return m_clock.nsecsElapsed(); }
     TrafficRow &append(qint64 at, Direction direction, const QByteArray &bytes);
     void announce(qint64 first);
     void armDeadline(qint64 at, qint64 dueNsecs);
 
-    SerialLine &m_line;
+    serial::SerialLine &m_line;
     ClosedHandler m_closed;
     TrafficRing m_rows;
     TrafficCounts m_counts;
@@ -100,3 +107,5 @@ private:
     qint64 m_startMsecs;
     int m_viewers = 0;
 };
+
+} // namespace diagnostics

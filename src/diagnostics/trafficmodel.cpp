@@ -5,6 +5,8 @@
 
 #include <QBrush>
 
+namespace diagnostics {
+
 namespace {
 const QColor kFailureColour(200, 0, 0);
 constexpr int kAnnouncementMs = 250;
@@ -78,3 +80,5 @@ QVariant TrafficModel::headerData(int section, Qt::Orientation orientation, int 
         return columnTitle(LogColumn(section));
     return QAbstractTableModel::headerData(section, orientation, role);
 }
+
+} // namespace diagnostics

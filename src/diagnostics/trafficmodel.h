@@ -3,6 +3,8 @@
 #include <QAbstractTableModel>
 #include <QTimer>
 
+namespace diagnostics {
+
 class TrafficLog;
 
 // The traffic log as a table, oldest row first; its texts are made only for the rows shown.
@@ -35,3 +37,5 @@ private:
     qint64 m_firstChanged = 0;
     QTimer m_announcement;
 };
+
+} // namespace diagnostics

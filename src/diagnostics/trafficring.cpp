@@ -1,5 +1,7 @@
 #include "trafficring.h"
 
+namespace diagnostics {
+
 TrafficRing::TrafficRing(qsizetype capacity) : m_capacity(qMax<qsizetype>(1, capacity)) {}
 
 TrafficRow &TrafficRing::append()
@@ -13,3 +15,5 @@ TrafficRow &TrafficRing::append()
     row = TrafficRow{};
     return row;
 }
+
+} // namespace diagnostics

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace diagnostics {
+
 // The newest rows up to a bound, each known by its sequence number from 0 on; the oldest make
 // room for the newest and are counted.
 class TrafficRing
@@ -32,3 +34,5 @@ private:
     qint64 m_end = 0;
     std::vector<TrafficRow> m_rows;
 };
+
+} // namespace diagnostics

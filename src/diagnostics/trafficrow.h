@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <cstdint>
 
+namespace diagnostics {
+
 enum class Direction : std::uint8_t
 {
     Sent,
@@ -28,9 +30,9 @@ struct VerdictDetail
 // its texts are made when they are shown.
 struct TrafficRow
 {
-    qint64 nsecs = 0;       // on the log's clock
-    qint64 sentNsecs = -1;  // bytes an exchange took: when its request left
-    RequestFrame request{}; // sent, or the one the bytes were judged against
+    qint64 nsecs = 0;               // on the log's clock
+    qint64 sentNsecs = -1;          // bytes an exchange took: when its request left
+    modbus::RequestFrame request{}; // sent, or the one the bytes were judged against
     Direction direction = Direction::Sent;
     Verdict verdict = Verdict::Pending;
     VerdictDetail detail;
@@ -39,3 +41,5 @@ struct TrafficRow
     QByteArray bytes;
     qsizetype arrived = 0; // bytes that arrived, kept or not
 };
+
+} // namespace diagnostics

@@ -1,5 +1,7 @@
 #include "trendseries.h"
 
+namespace diagnostics {
+
 void TrendSeries::append(double seconds, double moisturePercent, double temperatureCelsius)
 {
     if (size() == Capacity) {
@@ -13,3 +15,5 @@ void TrendSeries::append(double seconds, double moisturePercent, double temperat
     m_moisture.push_back(float(moisturePercent));
     m_temperature.push_back(float(temperatureCelsius));
 }
+
+} // namespace diagnostics

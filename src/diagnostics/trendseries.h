@@ -4,6 +4,8 @@
 #include <span>
 #include <vector>
 
+namespace diagnostics {
+
 // Moisture and temperature of every good measurement against time, as seconds since the epoch on
 // a clock that never runs backwards. Holds more than 24 hours of 50 ms polling; beyond that the
 // oldest eighth makes room.
@@ -24,3 +26,5 @@ private:
     std::vector<float> m_moisture;
     std::vector<float> m_temperature;
 };
+
+} // namespace diagnostics

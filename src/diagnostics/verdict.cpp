@@ -1,5 +1,9 @@
 #include "verdict.h"
 
+namespace diagnostics {
+
+using modbus::ReplyVerdict;
+
 QString verdictName(Verdict verdict)
 {
     switch (verdict) {
@@ -59,3 +63,5 @@ Verdict verdictOf(ReplyVerdict verdict)
     }
     return Verdict::Good;
 }
+
+} // namespace diagnostics

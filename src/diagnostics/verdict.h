@@ -5,6 +5,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace diagnostics {
+
 // What became of an exchange, and so of each of its rows; line events have verdicts of their own.
 enum class Verdict : std::uint8_t
 {
@@ -26,10 +28,12 @@ enum class Verdict : std::uint8_t
 inline constexpr int VerdictCount = int(Verdict::DeviceLost) + 1;
 
 QString verdictName(Verdict verdict);
-Verdict verdictOf(ReplyVerdict verdict);
+Verdict verdictOf(modbus::ReplyVerdict verdict);
 
 // Counted as a failure and shown in red.
 constexpr bool isFailure(Verdict verdict)
 {
     return verdict != Verdict::Pending && verdict != Verdict::Good;
 }
+
+} // namespace diagnostics

@@ -2,6 +2,8 @@
 
 #include "trafficmodel.h"
 
+namespace diagnostics {
+
 quint32 VerdictFilter::failures()
 {
     quint32 verdicts = 0;
@@ -22,3 +24,5 @@ bool VerdictFilter::filterAcceptsRow(int sourceRow, const QModelIndex &sourcePar
     const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
     return m_shown & only(Verdict(index.data(TrafficModel::VerdictRole).toInt()));
 }
+
+} // namespace diagnostics

@@ -4,6 +4,8 @@
 
 #include <QSortFilterProxyModel>
 
+namespace diagnostics {
+
 // The rows of some verdicts only.
 class VerdictFilter : public QSortFilterProxyModel
 {
@@ -24,3 +26,5 @@ protected:
 private:
     quint32 m_shown = all();
 };
+
+} // namespace diagnostics

@@ -1,5 +1,7 @@
 #include "crc.h"
 
+namespace modbus {
+
 std::uint16_t crc16(QByteArrayView bytes)
 {
     std::uint16_t crc = 0xFFFF;
@@ -31,3 +33,5 @@ std::uint16_t carriedCrc(QByteArrayView frame)
     return static_cast<std::uint16_t>(static_cast<std::uint8_t>(frame[frame.size() - 2]) |
                                       static_cast<std::uint8_t>(frame[frame.size() - 1]) << 8);
 }
+
+} // namespace modbus

@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <cstdint>
 
+namespace modbus {
+
 // CRC-16/MODBUS: reflected polynomial 0xA001, initial value 0xFFFF, no final XOR.
 std::uint16_t crc16(QByteArrayView bytes);
 
@@ -15,3 +17,5 @@ bool crcValid(QByteArrayView frame);
 
 // The CRC a frame carries in its last two bytes; the frame has at least three.
 std::uint16_t carriedCrc(QByteArrayView frame);
+
+} // namespace modbus

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace modbus {
+
 FrameCutter::FrameCutter(std::chrono::microseconds silence, std::chrono::microseconds patience)
     : m_silence(silence), m_patience(std::max(silence, patience))
 {}
@@ -93,3 +95,5 @@ void FrameCutter::take(qsizetype n, QList<Frame> &frames)
     m_held.remove(0, n);
     m_heldAt = m_lastByte;
 }
+
+} // namespace modbus

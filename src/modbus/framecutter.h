@@ -6,6 +6,8 @@
 #include <chrono>
 #include <optional>
 
+namespace modbus {
+
 // Cuts the bytes a listener overhears on a bus into frames. A frame ends where the line falls
 // silent for the silent interval; where a USB adapter blurs the timing, joining frames into one
 // delivery or splitting one across a pause, the lengths the first bytes tell and the CRC find
@@ -53,3 +55,5 @@ private:
     Clock::time_point m_heldAt;
     Clock::time_point m_lastByte;
 };
+
+} // namespace modbus

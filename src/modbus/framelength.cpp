@@ -2,6 +2,8 @@
 
 #include "rtubytes.h"
 
+namespace modbus {
+
 namespace {
 
 constexpr qsizetype kFixedLength = 8;
@@ -45,3 +47,5 @@ std::optional<qsizetype> replyLength(QByteArrayView head)
     // Station, function, byte count, the data, the CRC.
     return 5 + qsizetype(byteAt(head, 2));
 }
+
+} // namespace modbus

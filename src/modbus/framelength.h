@@ -3,6 +3,8 @@
 #include <QByteArrayView>
 #include <optional>
 
+namespace modbus {
+
 // How long a Modbus RTU frame is, told by its first bytes: what a receiver needs where the line's
 // silences cannot be trusted to end frames. Known are the reads (functions 1 to 4: a request of
 // 8 bytes, a reply of 5 plus its byte count), the single writes (5 and 6: 8 bytes both ways,
@@ -21,3 +23,5 @@ bool knownFunction(std::uint8_t function);
 
 // Write single coil (5) or single register (6): requests whose normal reply is their echo.
 bool isSingleWrite(std::uint8_t function);
+
+} // namespace modbus

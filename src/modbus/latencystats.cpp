@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace modbus {
+
 namespace {
 constexpr qint64 kBinNsecs = 100'000;
 // 6.5 s; anything longer lands in the last bin.
@@ -49,3 +51,5 @@ std::optional<double> LatencyStats::medianMs() const
     const double centre = (double(i) + 0.5) * double(kBinNsecs);
     return std::clamp(centre, double(m_minimum), double(m_maximum)) / kNsecsPerMs;
 }
+
+} // namespace modbus

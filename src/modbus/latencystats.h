@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+namespace modbus {
+
 // Minimum, median and maximum of the latencies of a run of exchanges, in constant memory however
 // long the run: latencies are counted in bins of a tenth of a millisecond, so the median is good
 // to that, and the extremes are kept exactly.
@@ -24,3 +26,5 @@ private:
     qint64 m_minimum = 0;
     qint64 m_maximum = 0;
 };
+
+} // namespace modbus

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+namespace modbus {
+
 // The line carries 8N1 characters: start bit, eight data bits and stop bit, ten bits in all.
 constexpr std::chrono::microseconds characterTime(int baud)
 {
@@ -15,3 +17,5 @@ constexpr std::chrono::microseconds silentInterval(int baud)
     using namespace std::chrono_literals;
     return baud > 19200 ? 1750us : characterTime(baud) * 7 / 2;
 }
+
+} // namespace modbus

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace modbus {
+
 namespace {
 
 ReplyCheck contentCheck(const RequestFrame &request, QByteArrayView frame, ReplyCheck check)
@@ -48,6 +50,12 @@ std::chrono::microseconds exchangeLineTime(const RequestFrame &request, int baud
            silentInterval(baud);
 }
 
+std::chrono::milliseconds replyTimeout(const RequestFrame &request, int baud,
+                                       std::chrono::milliseconds margin)
+{
+    return std::chrono::ceil<std::chrono::milliseconds>(exchangeLineTime(request, baud)) + margin;
+}
+
 ReplyCheck checkReply(const RequestFrame &request, QByteArrayView reply, StationMatch match)
 {
     ReplyCheck check;
@@ -85,3 +93,5 @@ ReplyCheck checkReply(const RequestFrame &request, QByteArrayView reply, Station
         check.verdict = ReplyVerdict::Oversized;
     return check;
 }
+
+} // namespace modbus

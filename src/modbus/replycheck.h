@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdint>
 
+namespace modbus {
+
 // What the bytes that came back are, held against the request they answer. A frame must be
 // whole before its CRC counts, and its CRC must hold before its station, function and content
 // count; only a function whose frames are not known is refused at once, as no length tells
@@ -50,3 +52,11 @@ qsizetype normalReplyLength(const RequestFrame &request);
 // How long the request and its normal reply take on the line at the baud rate, with the
 // silence that ends the reply: the least a master waits, before any margin for the slave.
 std::chrono::microseconds exchangeLineTime(const RequestFrame &request, int baud);
+
+// How long a master waits for the reply to a request: its line time and a margin for the slave's
+// answer and the computer's scheduling, rounded up to whole milliseconds. Every program that
+// times replies does so by this rule, each with its margin.
+std::chrono::milliseconds replyTimeout(const RequestFrame &request, int baud,
+                                       std::chrono::milliseconds margin);
+
+} // namespace modbus

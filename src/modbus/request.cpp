@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace modbus {
+
 QByteArrayView frameBytes(const RequestFrame &frame)
 {
     return QByteArrayView(reinterpret_cast<const char *>(frame.data()), qsizetype(frame.size()));
@@ -44,3 +46,5 @@ RequestHead writeRegisterHead(std::uint8_t station, std::uint16_t address, std::
 {
     return head(station, WriteSingleRegister, address, value);
 }
+
+} // namespace modbus

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+namespace modbus {
+
 // A Modbus RTU request of eight bytes: station, function, register high and low, count or value
 // high and low, then the CRC. The head is the six bytes before the CRC.
 using RequestHead = std::array<std::uint8_t, 6>;
@@ -19,3 +21,5 @@ QByteArrayView frameBytes(const RequestFrame &frame);
 // and a write of one register.
 RequestHead readRegistersHead(std::uint8_t station, std::uint16_t first, std::uint16_t count);
 RequestHead writeRegisterHead(std::uint8_t station, std::uint16_t address, std::uint16_t value);
+
+} // namespace modbus

@@ -2,6 +2,8 @@
 
 #include "crc.h"
 
+namespace modbus {
+
 QByteArray exceptionReply(std::uint8_t station, std::uint8_t function, std::uint8_t code)
 {
     const char body[] = {char(station), char(function | ExceptionFlag), char(code)};
@@ -54,3 +56,5 @@ const char *exceptionName(std::uint8_t code)
         return nullptr;
     }
 }
+
+} // namespace modbus

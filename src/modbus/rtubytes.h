@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <cstdint>
 
+namespace modbus {
+
 // The two functions the sensor speaks.
 inline constexpr std::uint8_t ReadHoldingRegisters = 3;
 inline constexpr std::uint8_t WriteSingleRegister = 6;
@@ -34,3 +36,5 @@ std::uint16_t replyRegister(QByteArrayView reply, int k);
 
 // The name of a standard exception code, "illegal data address"; nothing for another code.
 const char *exceptionName(std::uint8_t code);
+
+} // namespace modbus

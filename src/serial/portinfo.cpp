@@ -11,6 +11,8 @@
 #include <unistd.h>
 #endif
 
+namespace serial {
+
 namespace {
 
 QString byIdNameOf(const QString &device)
@@ -179,3 +181,5 @@ QString explanation(const OpenFailure &failure)
     }
     return QStringLiteral("%1: %2").arg(failure.device, failure.systemText);
 }
+
+} // namespace serial

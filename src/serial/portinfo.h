@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace serial {
+
 // What the system tells of a serial device.
 struct DeviceInfo
 {
@@ -46,3 +48,5 @@ OpenFailure diagnoseOpenFailure(const QString &device, QSerialPort::SerialPortEr
 
 // In English, with the fix where one is known.
 QString explanation(const OpenFailure &failure);
+
+} // namespace serial

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+namespace serial {
+
 QString settingsFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -54,3 +56,5 @@ QMap<int, QString> linkedPorts()
     }
     return links;
 }
+
+} // namespace serial

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+namespace serial {
+
 // The tool's own folder for comm.set and the ports/ links: $XDG_CONFIG_HOME/hv7140k-tool,
 // by default ~/.config/hv7140k-tool.
 QString settingsFolder();
@@ -29,3 +31,5 @@ std::optional<QString> devicePathForPort(int n);
 // The ports/COMn links of the settings folder by port number, with the devices they point at
 // (empty for a link that points nowhere).
 QMap<int, QString> linkedPorts();
+
+} // namespace serial

@@ -1,5 +1,7 @@
 #include "portsetup.h"
 
+namespace serial {
+
 void setEightNoneOne(QSerialPort &port, int baud)
 {
     port.setBaudRate(baud);
@@ -8,3 +10,5 @@ void setEightNoneOne(QSerialPort &port, int baud)
     port.setStopBits(QSerialPort::OneStop);
     port.setFlowControl(QSerialPort::NoFlowControl);
 }
+
+} // namespace serial

@@ -6,6 +6,8 @@
 #include <poll.h>
 #endif
 
+namespace serial {
+
 namespace {
 // Unread input beyond this is not buffered by Qt; the line pauses until it is read again.
 constexpr qint64 kReadBufferSize = 64 * 1024;
@@ -102,3 +104,5 @@ void SerialLine::handleError(QSerialPort::SerialPortError error)
     }
     emit lineError(m_error);
 }
+
+} // namespace serial

@@ -7,6 +7,8 @@
 #include <QSerialPort>
 #include <QString>
 
+namespace serial {
+
 // A serial line at 8 data bits, no parity and 1 stop bit, on the thread that owns it. What
 // arrives is held until the armed number of bytes is waiting; then all of it is taken and
 // delivered, and again whenever that many are waiting.
@@ -68,3 +70,5 @@ private:
     QString m_error;
     OpenFailure m_openFailure;
 };
+
+} // namespace serial

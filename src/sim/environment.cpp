@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace sim {
+
 namespace {
 
 double wave(double seconds, double period, double phase)
@@ -30,3 +32,5 @@ Conditions Environment::at(std::chrono::duration<double> sinceStart) const
         m_mean.temperatureCelsius + 1.5 * wave(s, 900, m_phase[2]) + 0.2 * wave(s, 71, m_phase[3]);
     return {std::clamp(moisture, 0.0, 100.0), temperature};
 }
+
+} // namespace sim

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdint>
 
+namespace sim {
+
 // The soil drifting slowly around its mean: moisture within MoistureSwing percentage points
 // and temperature within TemperatureSwing degrees, as a slow wave of several minutes with a
 // faster ripple on it. The seed sets where on the waves the run begins, so a seed gives the
@@ -24,3 +26,5 @@ private:
     Conditions m_mean;
     std::array<double, 4> m_phase{};
 };
+
+} // namespace sim

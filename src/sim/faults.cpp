@@ -5,6 +5,10 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+namespace sim {
+
+using modbus::byteAt;
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -20,7 +24,8 @@ struct KindInfo
 };
 
 constexpr KindInfo kKinds[] = {
-    {Fault::Kind::Exception, "exception", true, int(ModbusException::ServerDeviceFailure), 1, 255},
+    {Fault::Kind::Exception, "exception", true, int(modbus::ModbusException::ServerDeviceFailure),
+     1, 255},
     {Fault::Kind::BadCrc, "bad-crc", false, 0, 0, 0},
     {Fault::Kind::Noise, "noise", true, 3, 1, 256},
     {Fault::Kind::Split, "split", true, 20, 0, 60000},
@@ -113,8 +118,8 @@ Transmission FaultInjector::shape(const QByteArray &reply, QStringList *applied)
         QByteArray &first = line.first().bytes;
         switch (fault.kind) {
         case Fault::Kind::Exception:
-            first = exceptionReply(byteAt(first, 0), byteAt(first, 1),
-                                   static_cast<std::uint8_t>(fault.argument));
+            first = modbus::exceptionReply(byteAt(first, 0), byteAt(first, 1),
+                                           static_cast<std::uint8_t>(fault.argument));
             break;
         case Fault::Kind::BadCrc:
             first.back() = char(~first.back());
@@ -140,3 +145,5 @@ Transmission FaultInjector::shape(const QByteArray &reply, QStringList *applied)
     }
     return line;
 }
+
+} // namespace sim

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace sim {
+
 // A fault the sensor can be told to show in its replies, and how often.
 struct Fault
 {
@@ -51,3 +53,5 @@ private:
     QRandomGenerator m_random;
     std::uint64_t m_replies = 0;
 };
+
+} // namespace sim

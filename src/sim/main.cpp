@@ -1,6 +1,6 @@
-#include "console/quitonsignals.h"
 #include "options.h"
 #include "portlink.h"
+#include "quit/quitonsignals.h"
 #include "simline.h"
 #include "simserver.h"
 
@@ -24,25 +24,25 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("hv7140k-sim"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HV_VERSION));
-    const SimOptions options = readOptions(app);
-    if (!quitOnSignals({SIGINT, SIGTERM, SIGHUP}))
+    const sim::SimOptions options = sim::readOptions(app);
+    if (!quit::quitOnSignals({SIGINT, SIGTERM, SIGHUP}))
         return failure(QStringLiteral("cannot watch for signals"));
 
     QString path;
     QString error;
-    const std::unique_ptr<QIODevice> line = openLine(options, &path, &error);
+    const std::unique_ptr<QIODevice> line = sim::openLine(options, &path, &error);
     if (!line)
         return failure(error);
-    std::unique_ptr<PortLink> link;
+    std::unique_ptr<sim::PortLink> link;
     if (!options.portName.isEmpty()) {
-        link = PortLink::create(options.portName, path, &error);
+        link = sim::PortLink::create(options.portName, path, &error);
         if (!link)
             return failure(error);
     }
 
     QTextStream out(stdout);
     // Serving starts before the path is told, so that no early request finds nobody there.
-    SimServer server(line.get(), options, out);
+    sim::SimServer server(line.get(), options, out);
     out << "hv7140k-sim: station " << options.station << ", " << options.baud << " baud\n";
     out << "listening on " << path << '\n';
     if (link)

@@ -3,11 +3,18 @@
 #include "modbus/crc.h"
 #include "modbus/request.h"
 
+namespace sim {
+
+using modbus::byteAt;
+using modbus::ModbusException;
+using modbus::ReadHoldingRegisters;
+using modbus::wordAt;
+
 Answer ModbusSlave::answer(QByteArrayView frame, Conditions soil)
 {
     if (frame.size() < 4)
         return {std::nullopt, QStringLiteral("too short for a frame")};
-    if (!crcValid(frame))
+    if (!modbus::crcValid(frame))
         return {std::nullopt, QStringLiteral("bad CRC")};
     const std::uint8_t station = byteAt(frame, 0);
     const std::uint8_t function = byteAt(frame, 1);
@@ -15,9 +22,9 @@ Answer ModbusSlave::answer(QByteArrayView frame, Conditions soil)
     if (station != m_sensor.station() && !query)
         return {std::nullopt, QStringLiteral("for station %1").arg(station)};
 
-    if (function != ReadHoldingRegisters && function != WriteSingleRegister)
+    if (function != ReadHoldingRegisters && function != modbus::WriteSingleRegister)
         return {refusal(frame, ModbusException::IllegalFunction), {}};
-    if (frame.size() != RequestLength)
+    if (frame.size() != modbus::RequestLength)
         return {refusal(frame, ModbusException::IllegalDataValue), {}};
     if (function == ReadHoldingRegisters)
         return {readRegisters(frame, soil), {}};
@@ -39,8 +46,8 @@ QByteArray ModbusSlave::readRegisters(QByteArrayView frame, Conditions soil) con
     reply.append(char(ReadHoldingRegisters));
     reply.append(char(2 * count));
     for (int r = first; r < first + count; ++r)
-        appendWord(reply, m_sensor.readRegister(r, soil));
-    return sealed(reply);
+        modbus::appendWord(reply, m_sensor.readRegister(r, soil));
+    return modbus::sealed(reply);
 }
 
 QByteArray ModbusSlave::writeRegister(QByteArrayView frame)
@@ -54,5 +61,8 @@ QByteArray ModbusSlave::writeRegister(QByteArrayView frame)
 
 QByteArray ModbusSlave::refusal(QByteArrayView frame, ModbusException e) const
 {
-    return exceptionReply(m_sensor.station(), byteAt(frame, 1), static_cast<std::uint8_t>(e));
+    return modbus::exceptionReply(m_sensor.station(), byteAt(frame, 1),
+                                  static_cast<std::uint8_t>(e));
 }
+
+} // namespace sim

@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+namespace sim {
+
 // What the slave does with one frame: the reply to put on the line, or none and why.
 struct Answer
 {
@@ -33,7 +35,9 @@ private:
     QByteArray readRegisters(QByteArrayView frame, Conditions soil) const;
     QByteArray writeRegister(QByteArrayView frame);
     // The exception reply, from the sensor's own address even to a query.
-    QByteArray refusal(QByteArrayView frame, ModbusException e) const;
+    QByteArray refusal(QByteArrayView frame, modbus::ModbusException e) const;
 
     Sensor &m_sensor;
 };
+
+} // namespace sim

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace sim {
+
 namespace {
 
 const char kDescription[] = R"(
@@ -142,7 +144,7 @@ void readTcpAddress(const QString &text, SimOptions &o)
 SimOptions readOptions(const QCoreApplication &app)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromUtf8(kDescription).arg(settingsFolder()));
+    parser.setApplicationDescription(QString::fromUtf8(kDescription).arg(serial::settingsFolder()));
     parser.addHelpOption();
     parser.addVersionOption();
     const auto option = [&parser](const char *name, const char *help, const char *valueName,
@@ -206,3 +208,5 @@ SimOptions readOptions(const QCoreApplication &app)
             QStringLiteral("--strict-baud is for the pseudo-terminal, not with --device or --tcp"));
     return o;
 }
+
+} // namespace sim

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace sim {
+
 struct SimOptions
 {
     std::uint8_t station = 1;
@@ -32,3 +34,5 @@ struct SimOptions
 // Reads the command line. Help, version and mistakes end the program here, with the text on
 // standard output or standard error, as QCommandLineParser does.
 SimOptions readOptions(const QCoreApplication &app);
+
+} // namespace sim

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace sim {
+
 PacedWriter::PacedWriter(QIODevice *line, std::chrono::microseconds characterTime, QObject *parent)
     : QObject(parent), m_line(line), m_characterTime(characterTime)
 {
@@ -46,3 +48,5 @@ void PacedWriter::writeDue()
     if (!m_queue.empty())
         m_timer.start(std::chrono::ceil<std::chrono::milliseconds>(m_queue.front().due - now));
 }
+
+} // namespace sim

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <deque>
 
+namespace sim {
+
 // Puts bytes onto the line no faster than the baud rate carries them, so that a peer sees a
 // reply arrive as it would from a real sensor: byte by byte, the last one a reply's length of
 // character times after the first.
@@ -43,3 +45,5 @@ private:
     QByteArray m_piece;
     QTimer m_timer;
 };
+
+} // namespace sim

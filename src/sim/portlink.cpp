@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace sim {
+
 std::unique_ptr<PortLink> PortLink::create(const QString &portName, const QString &target,
                                            QString *error)
 {
-    const QString folder = settingsFolder() + QStringLiteral("/ports");
+    const QString folder = serial::settingsFolder() + QStringLiteral("/ports");
     const QString path = folder + QLatin1Char('/') + portName;
     const QFileInfo existing(path);
     if (existing.isSymLink() && !existing.exists())
@@ -27,3 +29,5 @@ PortLink::~PortLink()
     if (QFileInfo(m_path).symLinkTarget() == m_target)
         QFile::remove(m_path);
 }
+
+} // namespace sim

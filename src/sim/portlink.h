@@ -3,6 +3,8 @@
 #include <QString>
 #include <memory>
 
+namespace sim {
+
 // ports/COMn in the tool's settings folder pointing at the simulated line, so that the tool
 // finds the simulator under an ordinary port number. The link goes when this object does.
 class PortLink
@@ -26,3 +28,5 @@ private:
     QString m_path;
     QString m_target;
 };
+
+} // namespace sim

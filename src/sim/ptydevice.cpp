@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <utility>
 
+namespace sim {
+
 namespace {
 
 // Neither side may translate or swallow a byte: Modbus frames are binary.
@@ -89,3 +91,5 @@ bool PtyDevice::fail(const char *step)
     close();
     return false;
 }
+
+} // namespace sim

@@ -5,6 +5,8 @@
 #include <QString>
 #include <memory>
 
+namespace sim {
+
 // The master side of a fresh pseudo-terminal, as a sequential device. A program that opens
 // the slave side sees a serial port with this device at the other end of the line.
 class PtyDevice : public QIODevice
@@ -39,3 +41,5 @@ private:
     QString m_slavePath;
     std::unique_ptr<QSocketNotifier> m_notifier;
 };
+
+} // namespace sim

@@ -4,6 +4,8 @@
 #include <asm/ioctls.h>
 #include <asm/termbits.h>
 
+namespace sim {
+
 extern "C" int ioctl(int fd, unsigned long request, ...);
 
 int PtyDevice::peerBaud() const
@@ -14,3 +16,5 @@ int PtyDevice::peerBaud() const
         return 0;
     return int(tio.c_ospeed);
 }
+
+} // namespace sim

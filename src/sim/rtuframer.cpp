@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace sim {
+
 std::optional<QByteArray> RtuFramer::receive(QByteArrayView bytes, Clock::time_point at)
 {
     std::optional<QByteArray> ended = close(at);
@@ -16,3 +18,5 @@ std::optional<QByteArray> RtuFramer::close(Clock::time_point now)
         return std::nullopt;
     return std::exchange(m_frame, {});
 }
+
+} // namespace sim

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <optional>
 
+namespace sim {
+
 // Cuts the byte stream of the line into frames the way an RTU slave does: a frame ends when
 // the line has been silent for the silent interval. Time is passed in, so the cutting can be
 // tested without a line.
@@ -32,3 +34,5 @@ private:
     QByteArray m_frame;
     Clock::time_point m_lastByte;
 };
+
+} // namespace sim

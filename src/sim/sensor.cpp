@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+namespace sim {
+
+using modbus::ModbusException;
+
 using sensor::Parameter;
 
 namespace {
@@ -85,3 +89,5 @@ double Sensor::measuredResistance(Conditions soil) const
     const double ohm = m_error.gain * pt100Resistance(soil.temperatureCelsius) + m_error.offsetOhm;
     return std::round(ohm * sensor::HundredthsPerUnit) / sensor::HundredthsPerUnit;
 }
+
+} // namespace sim

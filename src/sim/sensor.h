@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace sim {
+
 // The error of the sensor's own resistance measurement: it reports gain × R + offset for a
 // PT100 of true resistance R, until a two-point calibration corrects it.
 struct Pt100Error
@@ -31,7 +33,8 @@ public:
     std::uint16_t readRegister(int address, Conditions soil) const;
 
     // Nothing when the write is taken, otherwise why it is refused.
-    std::optional<ModbusException> writeRegister(std::uint16_t address, std::uint16_t value);
+    std::optional<modbus::ModbusException> writeRegister(std::uint16_t address,
+                                                         std::uint16_t value);
 
     double reportedMoisture(Conditions soil) const;
     double reportedTemperature(Conditions soil) const;
@@ -47,3 +50,5 @@ private:
     std::array<std::uint16_t, sensor::ParameterCount> m_parameters{10000, 0,    10000, 0,
                                                                    10000, 5000, 1};
 };
+
+} // namespace sim

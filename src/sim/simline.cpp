@@ -6,6 +6,8 @@
 
 #include <QSerialPort>
 
+namespace sim {
+
 std::unique_ptr<QIODevice> openLine(const SimOptions &options, QString *path, QString *error)
 {
     if (options.tcpPort) {
@@ -27,7 +29,7 @@ std::unique_ptr<QIODevice> openLine(const SimOptions &options, QString *path, QS
         return pty;
     }
     auto port = std::make_unique<QSerialPort>(options.device);
-    setEightNoneOne(*port, options.baud);
+    serial::setEightNoneOne(*port, options.baud);
     if (!port->open(QIODevice::ReadWrite)) {
         *error = options.device + QStringLiteral(": ") + port->errorString();
         return nullptr;
@@ -35,3 +37,5 @@ std::unique_ptr<QIODevice> openLine(const SimOptions &options, QString *path, QS
     *path = options.device;
     return port;
 }
+
+} // namespace sim

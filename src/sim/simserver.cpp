@@ -6,12 +6,15 @@
 #include <QTime>
 #include <utility>
 
+namespace sim {
+
 SimServer::SimServer(QIODevice *line, const SimOptions &options, QTextStream &log, QObject *parent)
     : QObject(parent), m_line(line), m_log(log), m_baud(options.baud),
       m_strictPty(options.strictBaud ? qobject_cast<PtyDevice *>(line) : nullptr),
       m_processingDelay(options.processingDelay), m_sensor(options.station, options.pt100),
       m_environment(options.meanSoil, options.seed), m_faults(options.faults, options.seed),
-      m_framer(silentInterval(options.baud)), m_writer(line, characterTime(options.baud))
+      m_framer(modbus::silentInterval(options.baud)),
+      m_writer(line, modbus::characterTime(options.baud))
 {
     m_silence.setSingleShot(true);
     m_silence.setTimerType(Qt::PreciseTimer);
@@ -79,3 +82,5 @@ void SimServer::note(const QString &text)
 {
     m_log << QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz ")) << text << Qt::endl;
 }
+
+} // namespace sim

@@ -14,6 +14,8 @@
 #include <QTextStream>
 #include <QTimer>
 
+namespace sim {
+
 class PtyDevice;
 
 // The sensor on its line: cuts the incoming bytes into frames, answers them, shapes the
@@ -50,3 +52,5 @@ private:
     QTimer m_silence;
     QElapsedTimer m_running;
 };
+
+} // namespace sim

@@ -2,6 +2,8 @@
 
 #include <QTcpSocket>
 
+namespace sim {
+
 TcpBus::TcpBus(QObject *parent) : QIODevice(parent)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &TcpBus::accept);
@@ -63,3 +65,5 @@ qint64 TcpBus::writeData(const char *data, qint64 size)
         station->write(data, size);
     return size;
 }
+
+} // namespace sim

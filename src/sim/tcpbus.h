@@ -7,6 +7,8 @@
 
 class QTcpSocket;
 
+namespace sim {
+
 // The sensor's line as a serial device server shares it over TCP, as a sequential device: every
 // connection is a station on one bus. What a connection sends is read here, as the sensor hears
 // it, and reaches every other connection too, as the other stations on a bus hear it; what is
@@ -35,3 +37,5 @@ private:
     QTcpServer m_server;
     QList<QTcpSocket *> m_stations;
 };
+
+} // namespace sim

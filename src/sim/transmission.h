@@ -4,6 +4,8 @@
 #include <QList>
 #include <chrono>
 
+namespace sim {
+
 // Bytes that go onto the line together, after a pause.
 struct Piece
 {
@@ -13,3 +15,5 @@ struct Piece
 
 // A reply as the line carries it: usually one piece, several when it is sent in parts.
 using Transmission = QList<Piece>;
+
+} // namespace sim

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+using namespace modbus;
+
 namespace {
 
 QByteArray frame(const char *hex)

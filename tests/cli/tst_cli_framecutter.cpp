@@ -5,6 +5,9 @@
 
 #include <QTest>
 
+using namespace cli;
+using namespace modbus;
+
 using namespace std::chrono;
 using namespace std::chrono_literals;
 

@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using namespace modbus;
+
 namespace {
 
 // A PT100 measured without error, so that the sensor reports the soil's own temperature.

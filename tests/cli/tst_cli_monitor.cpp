@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QUrl>
 
+using namespace modbus;
+
 namespace {
 
 QByteArray frame(const char *hex)

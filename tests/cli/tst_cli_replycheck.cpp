@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace modbus;
+
 Q_DECLARE_METATYPE(ReplyVerdict)
 
 namespace {

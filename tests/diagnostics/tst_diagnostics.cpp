@@ -25,6 +25,12 @@
 #include <QTemporaryDir>
 #include <qcustomplot.h>
 
+using namespace app;
+using namespace diagnostics;
+using namespace diagnostics::window;
+using namespace modbus;
+using namespace operations;
+
 namespace {
 
 using Answer = std::function<QByteArray(const QByteArray &request)>;

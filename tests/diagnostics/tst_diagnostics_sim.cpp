@@ -12,6 +12,11 @@
 #include <csignal>
 #include <sys/resource.h>
 
+using namespace app;
+using namespace diagnostics;
+using namespace diagnostics::window;
+using namespace operations;
+
 namespace {
 
 constexpr int kExchangeTimeoutMs = 10000;

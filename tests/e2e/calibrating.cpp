@@ -4,6 +4,10 @@
 
 #include <cmath>
 
+using namespace app;
+using namespace operations;
+using namespace sim;
+
 using namespace e2e;
 
 namespace {

@@ -1,6 +1,9 @@
 #include "e2etest.h"
 #include "sensorwindow.h"
 
+using namespace app;
+using namespace operations;
+
 using namespace e2e;
 
 namespace {

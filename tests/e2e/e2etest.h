@@ -1,6 +1,6 @@
 #pragma once
 
-#include "operator/form.h"
+#include "operations/form.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -29,8 +29,8 @@ private slots:
 
 namespace e2e {
 
-inline constexpr Light kGreen = Light::Green;
-inline constexpr Light kYellow = Light::Yellow;
+inline constexpr operations::Light kGreen = operations::Light::Green;
+inline constexpr operations::Light kYellow = operations::Light::Yellow;
 
 // Register k of a read reply, high byte first after station, function and byte count; 0 when
 // the reply is too short to hold it.

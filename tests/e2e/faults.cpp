@@ -3,6 +3,9 @@
 
 #include <QElapsedTimer>
 
+using namespace app;
+using namespace operations;
+
 using namespace e2e;
 
 namespace {

@@ -4,6 +4,9 @@
 
 #include <QComboBox>
 
+using namespace app;
+using namespace operations;
+
 using namespace e2e;
 
 // Our frames against a Modbus slave that nobody here wrote: pymodbus frames, checks and answers

@@ -4,6 +4,9 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+using namespace app;
+using namespace operations;
+
 using namespace e2e;
 
 namespace {

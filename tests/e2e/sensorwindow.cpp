@@ -3,6 +3,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+using namespace app;
+using namespace operations;
+
 namespace {
 constexpr int kReplyTimeoutMs = 10000;
 constexpr int kLinkedPort = 4;

@@ -22,18 +22,21 @@ public:
     bool isReady() const;
 
     // The operator selects the field's text and types over it.
-    void type(Field field, const QString &text);
+    void type(operations::Field field, const QString &text);
     // Clicks and waits until the window shows the sensor's reply; false if it never does. The
     // window takes what has come in once the receive threshold is reached and drops the rest, so
     // the reply to a write or to the address query may show only its first six or seven bytes.
-    bool exchange(Button button);
+    bool exchange(app::Button button);
     // Clicks and waits until the sensor has taken the request and logged this note about it.
-    bool exchangeNoted(Button button, const QString &note);
+    bool exchangeNoted(app::Button button, const QString &note);
 
-    QString text(Field field) const { return ui.text(field); }
-    double number(Field field) const { return ui.text(field).toDouble(); }
+    QString text(operations::Field field) const { return ui.text(field); }
+    double number(operations::Field field) const { return ui.text(field).toDouble(); }
     // The bytes that the reply field shows.
-    QByteArray shownReply() const { return QByteArray::fromHex(text(Field::Reply).toLatin1()); }
+    QByteArray shownReply() const
+    {
+        return QByteArray::fromHex(text(operations::Field::Reply).toLatin1());
+    }
     // What the test log shows when an exchange went wrong; valid until the next call.
     const char *diagnosis() const;
 

@@ -3,6 +3,8 @@
 #include <QTest>
 #include <cmath>
 
+using namespace sim;
+
 using namespace std::chrono_literals;
 
 class EnvironmentTest : public QObject

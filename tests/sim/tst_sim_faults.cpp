@@ -4,6 +4,9 @@
 
 #include <QTest>
 
+using namespace modbus;
+using namespace sim;
+
 using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(Transmission)

@@ -3,6 +3,9 @@
 
 #include <QTest>
 
+using namespace modbus;
+using namespace sim;
+
 using namespace std::chrono_literals;
 
 // Chunks of bytes as they reach the slave, each with its arrival in microseconds.

@@ -10,6 +10,9 @@
 #include <QTest>
 #include <csignal>
 
+using namespace modbus;
+using namespace sim;
+
 // The simulator as its own process, over a real pseudo-terminal, with the frames the tool
 // sends.
 namespace {

@@ -6,6 +6,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace modbus;
+using namespace sim;
+
 using namespace std::chrono_literals;
 
 class PacedWriterTest : public QObject

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace serial;
+using namespace sim;
+
 // Runs each case in a settings folder of its own.
 class PortLinkTest : public QObject
 {

@@ -5,6 +5,8 @@
 #include <QTest>
 #include <cmath>
 
+using namespace sim;
+
 namespace {
 
 constexpr Pt100Error kExact{1.0, 0.0};

@@ -3,6 +3,9 @@
 
 #include <QTest>
 
+using namespace modbus;
+using namespace sim;
+
 namespace {
 
 QByteArray frame(const char *hex)

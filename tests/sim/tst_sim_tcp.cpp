@@ -5,6 +5,8 @@
 #include <QTest>
 #include <QUrl>
 
+using namespace modbus;
+
 namespace {
 
 constexpr int kTimeoutMs = 20000;

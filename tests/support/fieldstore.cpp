@@ -2,6 +2,9 @@
 
 #include "controltable.h"
 
+using namespace app;
+using namespace operations;
+
 FieldStore::FieldStore()
 {
     for (const ControlRow &row : controlTable())

@@ -1,21 +1,24 @@
 #pragma once
 
-#include "operator/form.h"
+#include "operations/form.h"
 
 #include <array>
 
 // The window's fields without widgets, starting with the window's initial texts.
-class FieldStore : public Form
+class FieldStore : public operations::Form
 {
 public:
     FieldStore();
 
-    QString text(Field field) const override { return m_texts[std::size_t(field)]; }
-    void setText(Field field, const QString &text) override { m_texts[std::size_t(field)] = text; }
-    void showLight(Light light) override { lastLight = light; }
+    QString text(operations::Field field) const override { return m_texts[std::size_t(field)]; }
+    void setText(operations::Field field, const QString &text) override
+    {
+        m_texts[std::size_t(field)] = text;
+    }
+    void showLight(operations::Light light) override { lastLight = light; }
 
-    Light lastLight = Light::Green;
+    operations::Light lastLight = operations::Light::Green;
 
 private:
-    std::array<QString, FieldCount> m_texts;
+    std::array<QString, operations::FieldCount> m_texts;
 };

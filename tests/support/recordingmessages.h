@@ -1,24 +1,24 @@
 #pragma once
 
-#include "operator/messages.h"
+#include "operations/messages.h"
 
 #include <QList>
 
 // Records messages instead of showing them.
-class RecordingMessages : public MessageBoxes
+class RecordingMessages : public operations::MessageBoxes
 {
 public:
-    void show(const Message &message) override { shown.append(message); }
+    void show(const operations::Message &message) override { shown.append(message); }
     bool isOpen() const override { return open; }
 
     QStringList texts() const
     {
         QStringList list;
-        for (const Message &m : shown)
+        for (const operations::Message &m : shown)
             list << m.text;
         return list;
     }
 
-    QList<Message> shown;
+    QList<operations::Message> shown;
     bool open = false; // a test sets it to act as if a box were open
 };

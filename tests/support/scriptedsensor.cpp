@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+using namespace modbus;
+
 ScriptedSensor::ScriptedSensor(PtyPair &pty, Script script)
     : m_pty(pty), m_script(std::move(script)),
       m_notifier(std::make_unique<QSocketNotifier>(pty.masterFd(), QSocketNotifier::Read))

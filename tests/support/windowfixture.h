@@ -23,14 +23,14 @@ struct WindowFixture
             sandbox.writeCommSet(commSet);
         if (prepare)
             prepare(sandbox);
-        window = std::make_unique<MainWindow>(messages);
+        window = std::make_unique<app::MainWindow>(messages);
     }
 
-    QString text(Field field) const { return window->text(field); }
-    void setText(Field field, const QString &text) { window->setText(field, text); }
-    Exchange &exchange() { return window->exchange(); }
+    QString text(operations::Field field) const { return window->text(field); }
+    void setText(operations::Field field, const QString &text) { window->setText(field, text); }
+    operations::Exchange &exchange() { return window->exchange(); }
 
-    void click(Action action, int index = 0)
+    void click(app::Action action, int index = 0)
     {
         QPushButton *button = window->button({action, index});
         QVERIFY(button);
@@ -39,17 +39,18 @@ struct WindowFixture
 
     // The lamp in front: the last in stacking order of the three, which are the only children
     // of their picture area.
-    Light light() const
+    operations::Light light() const
     {
-        const QObject *front = window->lamp(Light::Green)->parentWidget()->children().constLast();
-        for (const Light l : {Light::Yellow, Light::Red})
+        const QObject *front =
+            window->lamp(operations::Light::Green)->parentWidget()->children().constLast();
+        for (const operations::Light l : {operations::Light::Yellow, operations::Light::Red})
             if (front == window->lamp(l))
                 return l;
-        return Light::Green;
+        return operations::Light::Green;
     }
 
     SettingsSandbox sandbox;
     PtyPair pty;
     RecordingMessages messages;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<app::MainWindow> window;
 };

@@ -5,13 +5,15 @@
 #include "diagnostics/textfile.h"
 #include "filechoice.h"
 #include "logpage.h"
-#include "operator/messages.h"
+#include "operations/messages.h"
 #include "portspage.h"
 #include "trendpage.h"
 
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+namespace diagnostics::window {
 
 DiagnosticsWindow::DiagnosticsWindow(Sources sources, QWidget *parent)
     : QWidget(parent, Qt::Window), m_sources(std::move(sources)), m_pages(new QTabWidget(this)),
@@ -44,8 +46,12 @@ void DiagnosticsWindow::exportReport()
                                         QStringLiteral("服务报告"), QStringLiteral("html"));
     if (path.isEmpty())
         return;
-    const ServiceFacts facts = serviceFacts(m_sources.form, m_sources.line, m_sources.settings);
-    if (const auto failure = saveFile(path, serviceReport(facts, m_sources.diagnostics)))
+    const diagnostics::ServiceFacts facts =
+        diagnostics::serviceFacts(m_sources.form, m_sources.line, m_sources.settings);
+    if (const auto failure =
+            diagnostics::saveFile(path, diagnostics::serviceReport(facts, m_sources.diagnostics)))
         m_sources.messages.show({QStringLiteral("服务报告未能保存。%1").arg(*failure),
                                  QStringLiteral("通信诊断"), true});
 }
+
+} // namespace diagnostics::window

@@ -2,15 +2,27 @@
 
 #include <QWidget>
 
-class Diagnostics;
-class Form;
-class LogPage;
-class MessageBoxes;
-class PortsPage;
 class QTabWidget;
+
+namespace diagnostics {
+class Diagnostics;
+}
+
+namespace operations {
+class Form;
+class MessageBoxes;
+} // namespace operations
+
+namespace serial {
 class SerialLine;
-class TrendPage;
 struct CommSettings;
+} // namespace serial
+
+namespace diagnostics::window {
+
+class LogPage;
+class PortsPage;
+class TrendPage;
 
 // 通信诊断: the traffic log, the trend with its recording, the ports, and the service report; a
 // window of its own beside the main window, which it leaves as it is.
@@ -22,11 +34,11 @@ public:
     // What the window shows of the rest of the tool.
     struct Sources
     {
-        Diagnostics &diagnostics;
-        const Form &form;
-        const SerialLine &line;
-        const CommSettings &settings;
-        MessageBoxes &messages;
+        diagnostics::Diagnostics &diagnostics;
+        const operations::Form &form;
+        const serial::SerialLine &line;
+        const serial::CommSettings &settings;
+        operations::MessageBoxes &messages;
     };
 
     explicit DiagnosticsWindow(Sources sources, QWidget *parent = nullptr);
@@ -45,3 +57,5 @@ private:
     TrendPage *m_trend;
     PortsPage *m_ports;
 };
+
+} // namespace diagnostics::window

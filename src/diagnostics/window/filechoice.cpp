@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QStandardPaths>
 
+namespace diagnostics::window {
+
 QString chooseSavePath(QWidget *parent, const QString &title, const QString &baseName,
                        const QString &suffix, SaveMode mode)
 {
@@ -17,3 +19,5 @@ QString chooseSavePath(QWidget *parent, const QString &title, const QString &bas
         parent, title, QDir(folder).filePath(name), QStringLiteral("*.%1").arg(suffix), nullptr,
         mode == SaveMode::Append ? QFileDialog::DontConfirmOverwrite : QFileDialog::Options());
 }
+
+} // namespace diagnostics::window

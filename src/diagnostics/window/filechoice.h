@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace diagnostics::window {
+
 // Asks where to save, starting in the documents folder with a name that holds the time now:
 // "通信记录-20261216-103107.csv". Empty when the operator cancels. A file that will be appended
 // to is chosen without the question whether to replace it.
@@ -14,3 +16,5 @@ enum class SaveMode
 };
 QString chooseSavePath(QWidget *parent, const QString &title, const QString &baseName,
                        const QString &suffix, SaveMode mode = SaveMode::Replace);
+
+} // namespace diagnostics::window

@@ -8,7 +8,7 @@
 #include "diagnostics/trafficmodel.h"
 #include "diagnostics/verdictfilter.h"
 #include "filechoice.h"
-#include "operator/messages.h"
+#include "operations/messages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,15 +23,22 @@
 #include <QVBoxLayout>
 #include <array>
 
+namespace diagnostics::window {
+
+using diagnostics::LogColumnCount;
+using diagnostics::TrafficLog;
+using diagnostics::Verdict;
+using diagnostics::VerdictFilter;
+
 namespace {
 // Twice a second is enough to read, and each redraw lays out a long line of Chinese text.
 constexpr int kCounterRefreshMs = 500;
 } // namespace
 
-LogPage::LogPage(const TrafficLog &log, MessageBoxes &messages, QWidget *parent)
-    : QWidget(parent), m_log(log), m_messages(messages), m_model(new TrafficModel(log, this)),
-      m_filter(new VerdictFilter(this)), m_counters(new QLabel(this)),
-      m_verdicts(new QComboBox(this)), m_table(new QTableView(this))
+LogPage::LogPage(const TrafficLog &log, operations::MessageBoxes &messages, QWidget *parent)
+    : QWidget(parent), m_log(log), m_messages(messages),
+      m_model(new diagnostics::TrafficModel(log, this)), m_filter(new VerdictFilter(this)),
+      m_counters(new QLabel(this)), m_verdicts(new QComboBox(this)), m_table(new QTableView(this))
 {
     m_filter->setSourceModel(m_model);
     m_counters->setWordWrap(true);
@@ -39,8 +46,8 @@ LogPage::LogPage(const TrafficLog &log, MessageBoxes &messages, QWidget *parent)
 
     m_verdicts->addItem(QStringLiteral("全部"), VerdictFilter::all());
     m_verdicts->addItem(QStringLiteral("全部故障"), VerdictFilter::failures());
-    for (int v = 0; v < VerdictCount; ++v)
-        m_verdicts->addItem(verdictName(Verdict(v)), VerdictFilter::only(Verdict(v)));
+    for (int v = 0; v < diagnostics::VerdictCount; ++v)
+        m_verdicts->addItem(diagnostics::verdictName(Verdict(v)), VerdictFilter::only(Verdict(v)));
     connect(m_verdicts, &QComboBox::currentIndexChanged, this,
             [this] { m_filter->setShown(m_verdicts->currentData().toUInt()); });
 
@@ -110,7 +117,7 @@ void LogPage::showEvent(QShowEvent *event)
 void LogPage::showCounters()
 {
     QStringList parts;
-    for (const auto &[name, value] : countTexts(m_log))
+    for (const auto &[name, value] : diagnostics::countTexts(m_log))
         parts << QStringLiteral("%1 %2").arg(name, value);
     m_counters->setText(parts.join(QStringLiteral("　")));
 }
@@ -136,7 +143,9 @@ void LogPage::saveCsv()
                                         QStringLiteral("通信记录"), QStringLiteral("csv"));
     if (path.isEmpty())
         return;
-    if (const auto failure = saveFile(path, logCsv(m_log)))
+    if (const auto failure = diagnostics::saveFile(path, diagnostics::logCsv(m_log)))
         m_messages.show({QStringLiteral("通信记录未能保存。%1").arg(*failure),
                          QStringLiteral("通信诊断"), true});
 }
+
+} // namespace diagnostics::window

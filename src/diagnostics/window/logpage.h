@@ -3,13 +3,21 @@
 #include <QTimer>
 #include <QWidget>
 
-class MessageBoxes;
 class QComboBox;
 class QLabel;
 class QTableView;
+
+namespace diagnostics {
 class TrafficLog;
 class TrafficModel;
 class VerdictFilter;
+} // namespace diagnostics
+
+namespace operations {
+class MessageBoxes;
+}
+
+namespace diagnostics::window {
 
 // The traffic log: its counters, the rows of the verdicts chosen, copy and save as CSV.
 class LogPage : public QWidget
@@ -17,7 +25,8 @@ class LogPage : public QWidget
     Q_OBJECT
 
 public:
-    LogPage(const TrafficLog &log, MessageBoxes &messages, QWidget *parent = nullptr);
+    LogPage(const diagnostics::TrafficLog &log, operations::MessageBoxes &messages,
+            QWidget *parent = nullptr);
 
     QTableView *table() const { return m_table; }
     QComboBox *verdictChoice() const { return m_verdicts; }
@@ -31,10 +40,10 @@ private:
     void copySelectedRows();
     void saveCsv();
 
-    const TrafficLog &m_log;
-    MessageBoxes &m_messages;
-    TrafficModel *m_model;
-    VerdictFilter *m_filter;
+    const diagnostics::TrafficLog &m_log;
+    operations::MessageBoxes &m_messages;
+    diagnostics::TrafficModel *m_model;
+    diagnostics::VerdictFilter *m_filter;
     QLabel *m_counters;
     QComboBox *m_verdicts;
     QTableView *m_table;
@@ -42,3 +51,5 @@ private:
     QTimer m_counterRefresh;
     bool m_newestInView = true;
 };
+
+} // namespace diagnostics::window

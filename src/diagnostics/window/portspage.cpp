@@ -1,6 +1,6 @@
 #include "portspage.h"
 
-#include "operator/openfailuretext.h"
+#include "serial/openfailuretext.h"
 #include "serial/portinfo.h"
 #include "serial/portnames.h"
 #include "serial/serialline.h"
@@ -11,7 +11,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-PortsPage::PortsPage(const SerialLine &line, QWidget *parent)
+namespace diagnostics::window {
+
+using serial::DeviceInfo;
+
+PortsPage::PortsPage(const serial::SerialLine &line, QWidget *parent)
     : QWidget(parent), m_line(line), m_ports(new QTableWidget(0, 6, this)),
       m_lastFailure(new QLabel(this))
 {
@@ -28,7 +32,8 @@ PortsPage::PortsPage(const SerialLine &line, QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(
-        QStringLiteral("设置文件夹 %1 中 ports/COMn 链接到的设备：").arg(settingsFolder()), this));
+        QStringLiteral("设置文件夹 %1 中 ports/COMn 链接到的设备：").arg(serial::settingsFolder()),
+        this));
     layout->addWidget(m_ports, 1);
     layout->addWidget(m_lastFailure);
     layout->addWidget(again, 0, Qt::AlignLeft);
@@ -42,11 +47,12 @@ void PortsPage::showEvent(QShowEvent *event)
 
 void PortsPage::refresh()
 {
-    const QMap<int, QString> links = linkedPorts();
+    const QMap<int, QString> links = serial::linkedPorts();
     m_ports->setRowCount(int(links.size()));
     int row = 0;
     for (auto it = links.begin(); it != links.end(); ++it, ++row) {
-        const DeviceInfo info = it.value().isEmpty() ? DeviceInfo{} : describeDevice(it.value());
+        const DeviceInfo info =
+            it.value().isEmpty() ? DeviceInfo{} : serial::describeDevice(it.value());
         const QString device =
             it.value().isEmpty() ? QStringLiteral("（链接指向不存在的设备）") : it.value();
         const QStringList texts = {QStringLiteral("COM%1").arg(it.key()),
@@ -59,9 +65,11 @@ void PortsPage::refresh()
             m_ports->setItem(row, c, new QTableWidgetItem(texts[c]));
     }
     m_ports->resizeColumnsToContents();
-    const OpenFailure &failure = m_line.openFailure();
+    const serial::OpenFailure &failure = m_line.openFailure();
     m_lastFailure->setText(
         failure.device.isEmpty()
             ? QStringLiteral("串口打开失败：本次运行中没有发生。")
-            : QStringLiteral("上次串口打开失败：%1").arg(openFailureText(failure)));
+            : QStringLiteral("上次串口打开失败：%1").arg(serial::openFailureText(failure)));
 }
+
+} // namespace diagnostics::window

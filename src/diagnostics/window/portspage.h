@@ -4,7 +4,12 @@
 
 class QLabel;
 class QTableWidget;
+
+namespace serial {
 class SerialLine;
+}
+
+namespace diagnostics::window {
 
 // The ports the settings folder links to devices, the adapter behind each, and why the port last
 // failed to open.
@@ -13,7 +18,7 @@ class PortsPage : public QWidget
     Q_OBJECT
 
 public:
-    explicit PortsPage(const SerialLine &line, QWidget *parent = nullptr);
+    explicit PortsPage(const serial::SerialLine &line, QWidget *parent = nullptr);
 
     QTableWidget *ports() const { return m_ports; }
     QLabel *lastFailure() const { return m_lastFailure; }
@@ -24,7 +29,9 @@ protected:
 private:
     void refresh();
 
-    const SerialLine &m_line;
+    const serial::SerialLine &m_line;
     QTableWidget *m_ports;
     QLabel *m_lastFailure;
 };
+
+} // namespace diagnostics::window

@@ -2,7 +2,7 @@
 
 #include "diagnostics/recorder.h"
 #include "filechoice.h"
-#include "operator/messages.h"
+#include "operations/messages.h"
 #include "trendplot.h"
 
 #include <QDir>
@@ -11,12 +11,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace diagnostics::window {
+
+using diagnostics::Recorder;
+
 namespace {
 const QString kTitle = QStringLiteral("通信诊断");
 }
 
-TrendPage::TrendPage(const TrendSeries &series, const TrafficLog &log, Recorder &recorder,
-                     MessageBoxes &messages, QWidget *parent)
+TrendPage::TrendPage(const diagnostics::TrendSeries &series, const diagnostics::TrafficLog &log,
+                     Recorder &recorder, operations::MessageBoxes &messages, QWidget *parent)
     : QWidget(parent), m_recorder(recorder), m_messages(messages),
       m_plot(new TrendPlot(series, log, this)),
       m_follow(new QPushButton(QStringLiteral("跟随"), this)), m_record(new QPushButton(this)),
@@ -66,3 +70,5 @@ void TrendPage::showRecording()
         recording ? QStringLiteral("正在记录到 %1").arg(QDir::toNativeSeparators(m_recorder.path()))
                   : QStringLiteral("未记录"));
 }
+
+} // namespace diagnostics::window

@@ -2,13 +2,22 @@
 
 #include <QWidget>
 
-class MessageBoxes;
 class QLabel;
 class QPushButton;
+
+namespace diagnostics {
 class Recorder;
 class TrafficLog;
-class TrendPlot;
 class TrendSeries;
+} // namespace diagnostics
+
+namespace operations {
+class MessageBoxes;
+}
+
+namespace diagnostics::window {
+
+class TrendPlot;
 
 // The trend plot with its return to following, and the recording of the measurements.
 class TrendPage : public QWidget
@@ -16,8 +25,9 @@ class TrendPage : public QWidget
     Q_OBJECT
 
 public:
-    TrendPage(const TrendSeries &series, const TrafficLog &log, Recorder &recorder,
-              MessageBoxes &messages, QWidget *parent = nullptr);
+    TrendPage(const diagnostics::TrendSeries &series, const diagnostics::TrafficLog &log,
+              diagnostics::Recorder &recorder, operations::MessageBoxes &messages,
+              QWidget *parent = nullptr);
 
     TrendPlot *plot() const { return m_plot; }
     QPushButton *followButton() const { return m_follow; }
@@ -27,10 +37,12 @@ private:
     void toggleRecording();
     void showRecording();
 
-    Recorder &m_recorder;
-    MessageBoxes &m_messages;
+    diagnostics::Recorder &m_recorder;
+    operations::MessageBoxes &m_messages;
     TrendPlot *m_plot;
     QPushButton *m_follow;
     QPushButton *m_record;
     QLabel *m_recording;
 };
+
+} // namespace diagnostics::window

@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <qcustomplot.h>
 
+namespace diagnostics::window {
+
+using diagnostics::TrafficLog;
+
 namespace {
 // Following shows the last ten minutes until the operator zooms.
 constexpr double kFollowedSpanSeconds = 600;
@@ -37,7 +41,7 @@ void fitValueAxis(QCPGraph *graph)
 }
 } // namespace
 
-TrendPlot::TrendPlot(const TrendSeries &series, const TrafficLog &log, QWidget *parent)
+TrendPlot::TrendPlot(const diagnostics::TrendSeries &series, const TrafficLog &log, QWidget *parent)
     : QWidget(parent), m_series(series), m_plot(new QCustomPlot(this)),
       m_timeTicker(QSharedPointer<QCPAxisTickerDateTime>::create()),
       m_spanSeconds(kFollowedSpanSeconds)
@@ -132,8 +136,8 @@ void TrendPlot::redraw()
         int g = 0;
         for (const auto &values : series) {
             QCPGraph *graph = m_plot->graph(g++);
-            const PlotPoints points =
-                decimate(m_series.seconds(), values, shown.lower, shown.upper, columns);
+            const diagnostics::PlotPoints points = diagnostics::decimate(
+                m_series.seconds(), values, shown.lower, shown.upper, columns);
             graph->setData(points.keys, points.values, true);
             fitValueAxis(graph);
         }
@@ -142,3 +146,5 @@ void TrendPlot::redraw()
     m_plot->replot();
     m_redraw.setInterval(std::max(kShortestRedrawMs, int(clock.elapsed()) * kRedrawShare));
 }
+
+} // namespace diagnostics::window

@@ -6,8 +6,13 @@
 
 class QCPAxisTickerDateTime;
 class QCustomPlot;
+
+namespace diagnostics {
 class TrafficLog;
 class TrendSeries;
+} // namespace diagnostics
+
+namespace diagnostics::window {
 
 // Moisture on the left axis and temperature on the right against time. Following, it shows the
 // newest span; dragging or turning the wheel pans and zooms the time axis and stops following
@@ -19,7 +24,8 @@ class TrendPlot : public QWidget
 
 public:
     // The log tells when the series may have grown.
-    TrendPlot(const TrendSeries &series, const TrafficLog &log, QWidget *parent = nullptr);
+    TrendPlot(const diagnostics::TrendSeries &series, const diagnostics::TrafficLog &log,
+              QWidget *parent = nullptr);
 
     QCustomPlot *plot() const { return m_plot; }
     // Back to the newest points, with the span now shown.
@@ -37,7 +43,7 @@ private:
     void redraw();
     void showNewest();
 
-    const TrendSeries &m_series;
+    const diagnostics::TrendSeries &m_series;
     QCustomPlot *m_plot;
     QSharedPointer<QCPAxisTickerDateTime> m_timeTicker;
     QTimer m_redraw;
@@ -46,3 +52,5 @@ private:
     qsizetype m_drawnPoints = 0;
     double m_spanSeconds;
 };
+
+} // namespace diagnostics::window

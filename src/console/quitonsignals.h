@@ -1,8 +1,0 @@
-#pragma once
-
-#include <initializer_list>
-
-// Makes the given signals end the application's event loop in an orderly way, so that
-// everything the program made (such as a port link) is cleaned up as on a normal exit.
-// Call once, after the application object exists; false if the means to do so are lacking.
-bool quitOnSignals(std::initializer_list<int> signalNumbers);

@@ -1,0 +1,95 @@
+#include "line.h"
+
+#include "serial/portinfo.h"
+#include "serial/portsetup.h"
+
+#include <QSerialPort>
+#include <QTcpSocket>
+
+namespace master {
+
+std::unique_ptr<Line> Line::open(const LineAddress &address, int baud, QIODevice::OpenMode mode,
+                                 QString *error)
+{
+    std::unique_ptr<Line> line(new Line(address, baud));
+    const bool opened =
+        address.isTcp() ? line->connectTcp(mode, error) : line->openSerial(mode, error);
+    return opened ? std::move(line) : nullptr;
+}
+
+Line::Line(const LineAddress &address, int baud) : m_address(address), m_baud(baud) {}
+
+Line::~Line()
+{
+    // A socket closing on its way out says it disconnected: not to a line half gone.
+    if (m_device)
+        m_device->disconnect(this);
+}
+
+bool Line::openSerial(QIODevice::OpenMode mode, QString *error)
+{
+    auto port = std::make_unique<QSerialPort>(m_address.device);
+    serial::setEightNoneOne(*port, m_baud);
+    if (!port->open(mode)) {
+        *error = serial::explanation(
+            serial::diagnoseOpenFailure(m_address.device, port->error(), port->errorString()));
+        // A port number names its device only in passing; say which port it was.
+        if (m_address.name != m_address.device)
+            error->prepend(m_address.name + QStringLiteral(": "));
+        return false;
+    }
+    connect(port.get(), &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
+        // A pulled adapter is a resource error; the far end of a pseudo-terminal closing reads
+        // as a read error. Either way the descriptor is dead and would wake the loop for ever.
+        if (e == QSerialPort::ResourceError || e == QSerialPort::ReadError)
+            loseLine(m_serial->errorString());
+    });
+    m_serial = port.get();
+    m_device = std::move(port);
+    return true;
+}
+
+bool Line::connectTcp(QIODevice::OpenMode mode, QString *error)
+{
+    auto socket = std::make_unique<QTcpSocket>();
+    socket->connectToHost(m_address.host, m_address.tcpPort, mode);
+    if (!socket->waitForConnected(ConnectTimeoutMs)) {
+        *error = QStringLiteral("%1: %2. Is the device server on, and does it carry the serial "
+                                "line's bytes on TCP port %3?")
+                     .arg(m_address.name, socket->errorString())
+                     .arg(m_address.tcpPort);
+        return false;
+    }
+    // A request must leave at once, not wait to be joined with more bytes.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    connect(socket.get(), &QTcpSocket::disconnected, this,
+            [this] { loseLine(QStringLiteral("the device server closed the connection")); });
+    m_device = std::move(socket);
+    return true;
+}
+
+bool Line::setBaudRate(int baud)
+{
+    if (m_serial && !m_serial->setBaudRate(baud))
+        return false;
+    m_baud = baud;
+    return true;
+}
+
+void Line::discardInput()
+{
+    if (m_serial)
+        m_serial->clear(QSerialPort::Input);
+    m_device->readAll();
+}
+
+void Line::loseLine(const QString &reason)
+{
+    if (isLost())
+        return;
+    m_lostReason = QStringLiteral("%1: %2").arg(m_address.name, reason);
+    m_device->close();
+    emit lost(m_lostReason);
+}
+
+} // namespace master

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "lineaddress.h"
+
+#include <QIODevice>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QSerialPort;
+class QTcpSocket;
+
+namespace master {
+
+// An open line to the sensor: a serial port at 8 data bits, no parity and 1 stop bit, or a TCP
+// connection to a serial device server, which carries the same bytes.
+class Line : public QObject
+{
+    Q_OBJECT
+
+public:
+    // How long a device server may take to accept the connection.
+    static constexpr int ConnectTimeoutMs = 3000;
+
+    // Opened for reading and writing, or for reading only. Nothing, with what went wrong, why and
+    // the fix where one is known in *error, when it does not open.
+    static std::unique_ptr<Line> open(const LineAddress &address, int baud,
+                                      QIODevice::OpenMode mode, QString *error);
+    ~Line() override;
+
+    const LineAddress &address() const { return m_address; }
+    QIODevice &device() { return *m_device; }
+
+    int baudRate() const { return m_baud; }
+    // A serial port changes its rate; a device server keeps the rate it is set up for, and the
+    // rate given only times the exchanges.
+    bool setBaudRate(int baud);
+
+    // Drops whatever has arrived and not been read.
+    void discardInput();
+
+    bool isLost() const { return !m_lostReason.isEmpty(); }
+    QString lostReason() const { return m_lostReason; }
+
+signals:
+    // The device went away or the connection closed; the line is closed.
+    void lost(const QString &reason);
+
+private:
+    Line(const LineAddress &address, int baud);
+    bool openSerial(QIODevice::OpenMode mode, QString *error);
+    bool connectTcp(QIODevice::OpenMode mode, QString *error);
+    void loseLine(const QString &reason);
+
+    LineAddress m_address;
+    int m_baud;
+    std::unique_ptr<QIODevice> m_device;
+    QSerialPort *m_serial = nullptr;
+    QString m_lostReason;
+};
+
+} // namespace master

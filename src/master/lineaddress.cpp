@@ -1,0 +1,70 @@
+#include "lineaddress.h"
+
+#include "serial/portnames.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace master {
+
+namespace {
+
+const QLatin1String kTcpScheme("tcp://");
+
+std::optional<LineAddress> tcpAddress(const QString &text, QString *error)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    const int port = url.port();
+    if (!url.isValid() || url.host().isEmpty() || port < 1 || !url.path().isEmpty() ||
+        !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment()) {
+        *error = QStringLiteral("\"%1\" is not a TCP address: write tcp://HOST:PORT, for example "
+                                "tcp://192.168.1.20:4001")
+                     .arg(text);
+        return std::nullopt;
+    }
+    LineAddress address;
+    address.host = url.host();
+    address.tcpPort = quint16(port);
+    address.name = text;
+    return address;
+}
+
+} // namespace
+
+LineAddress portAddress(int n, const QString &device)
+{
+    return {device, {}, 0, QStringLiteral("COM%1 (%2)").arg(n).arg(device)};
+}
+
+std::optional<LineAddress> lineAddress(const QString &text, QString *error)
+{
+    if (text.isEmpty()) {
+        *error = QStringLiteral("the port is empty");
+        return std::nullopt;
+    }
+    if (text.startsWith(kTcpScheme, Qt::CaseInsensitive))
+        return tcpAddress(text, error);
+    LineAddress address;
+    static const QRegularExpression portName(QStringLiteral("^COM[0-9]+$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (portName.match(text).hasMatch()) {
+        const QString name = text.toUpper();
+        const auto n = serial::portNumberOf(name);
+        const auto device = n ? serial::devicePathForPort(*n) : std::nullopt;
+        if (!device) {
+            *error =
+                QStringLiteral("\"%1\" is no port number: the window's ports are COM1 to COM%2")
+                    .arg(text)
+                    .arg(serial::HighestPortNumber);
+            return std::nullopt;
+        }
+        address.device = *device;
+        address.name = QStringLiteral("%1 (%2)").arg(name, *device);
+        return address;
+    }
+    address.device = text;
+    address.name = text;
+    return address;
+}
+
+} // namespace master

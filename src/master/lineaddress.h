@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace master {
+
+// Where a line to the sensor leads: a serial device, or a serial device server that carries the
+// RTU frames over TCP.
+struct LineAddress
+{
+    QString device;      // a serial device to open; empty for TCP
+    QString host;        // TCP
+    quint16 tcpPort = 0; // TCP
+    QString name;        // as a person recognises it: "COM4 (/dev/ttyUSB0)", "tcp://gw:4001"
+
+    bool isTcp() const { return device.isEmpty(); }
+};
+
+// Port COMn of the window, which leads to device.
+LineAddress portAddress(int n, const QString &device);
+
+// Reads a port as given: tcp://HOST:PORT, COMn (found as the window finds it) or a device path.
+// Nothing, with the reason in *error, for text that names none of them.
+std::optional<LineAddress> lineAddress(const QString &text, QString *error);
+
+} // namespace master

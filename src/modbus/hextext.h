@@ -1,0 +1,30 @@
+#pragma once
+
+#include "modbus/request.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+namespace modbus {
+
+// How a request's bytes become text: every byte as two digits, or the short form that writes
+// 0x0A..0x0F as a single letter (parameter and resistance reads use it).
+enum class Rendering
+{
+    TwoDigit,
+    Short
+};
+
+QString twoDigitHex(std::uint8_t byte);
+QString shortHex(std::uint8_t byte);
+
+// Each rendered byte followed by one blank, so the text ends with a blank.
+QString requestText(const RequestFrame &frame, Rendering rendering);
+
+// Each byte preceded by one blank, so the text starts with a blank; no bytes give "".
+QString replyText(QByteArrayView bytes);
+
+// Bytes as a person reads them off a bus monitor, one blank between them: "01 03 04 0F A0".
+QString hexText(QByteArrayView bytes);
+
+} // namespace modbus

@@ -1,0 +1,71 @@
+#include "deviceaddress.h"
+
+#include "fieldtext/fieldnumber.h"
+#include "modbus/request.h"
+#include "operations/exchange.h"
+#include "sensor/linesettings.h"
+#include "sensor/registermap.h"
+
+#include <cmath>
+
+namespace operations {
+
+using fieldtext::fieldNumber;
+
+namespace {
+
+// The echo of the address write is 8 bytes and the query's reply 7; either is shown once 6 are
+// in, which hold the byte each decoder needs.
+constexpr int kReplyThreshold = 6;
+const QString kAddressRange = QStringLiteral("请指定正确的设备地址，正确值范围为1-35");
+
+} // namespace
+
+DeviceAddress::DeviceAddress(Exchange &exchange, Form &form, MessageBoxes &messages)
+    : m_exchange(exchange), m_form(form), m_messages(messages)
+{}
+
+void DeviceAddress::showAddress(int address)
+{
+    m_form.setText(Field::CurrentAddress, QString::number(address));
+    m_form.setText(Field::Station, QString::number(address));
+}
+
+void DeviceAddress::change()
+{
+    const auto oldNumber = fieldNumber(m_form.text(Field::CurrentAddress));
+    if (!oldNumber)
+        return m_messages.show({QStringLiteral("你输入的原设备地址格式有误!")});
+    const auto newNumber = fieldNumber(m_form.text(Field::NewAddress));
+    if (!newNumber)
+        return m_messages.show({QStringLiteral("你输入的目标设备地址格式有误!")});
+    const double oldAddress = std::floor(*oldNumber);
+    const double newAddress = std::floor(*newNumber);
+    if (oldAddress == 0 || newAddress == 0)
+        return m_messages.show({kAddressRange});
+    if (newAddress > sensor::HighestAddress)
+        return m_messages.show({kAddressRange + QLatin1Char('!')});
+    if (oldAddress < 0 || oldAddress > 255 || newAddress < 0)
+        return m_messages.show({kAddressRange});
+    m_exchange.unguardedSend(modbus::writeRegisterHead(std::uint8_t(oldAddress),
+                                                       sensor::AddressRegister,
+                                                       std::uint8_t(newAddress)),
+                             kReplyThreshold, [this](QByteArrayView reply) {
+                                 // The sensor echoes the write: the new address is the low
+                                 // byte of the echoed value.
+                                 if (const auto address = replyByte(reply, 5))
+                                     showAddress(*address);
+                             });
+}
+
+void DeviceAddress::query()
+{
+    m_exchange.unguardedSend(modbus::readRegistersHead(sensor::QueryStation, 0, 1), kReplyThreshold,
+                             [this](QByteArrayView reply) {
+                                 // The station that answered.
+                                 if (const auto address = replyByte(reply, 0))
+                                     showAddress(*address);
+                             });
+}
+
+} // namespace operations

@@ -1,0 +1,27 @@
+#pragma once
+
+namespace operations {
+
+class Exchange;
+class Form;
+class MessageBoxes;
+
+// Changing the sensor's bus address and asking for it; both replies put the address they carry
+// into the current-address field and the station field, so that the next requests go to it.
+class DeviceAddress
+{
+public:
+    DeviceAddress(Exchange &exchange, Form &form, MessageBoxes &messages);
+
+    void change();
+    void query();
+
+private:
+    void showAddress(int address);
+
+    Exchange &m_exchange;
+    Form &m_form;
+    MessageBoxes &m_messages;
+};
+
+} // namespace operations

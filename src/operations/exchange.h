@@ -1,0 +1,84 @@
+#pragma once
+
+#include "form.h"
+#include "messages.h"
+#include "modbus/hextext.h"
+#include "modbus/request.h"
+
+#include <QByteArrayView>
+#include <QObject>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace serial {
+class SerialLine;
+}
+
+namespace operations {
+
+// Byte i of a reply, if it arrived. Decoders take bytes only through this.
+inline std::optional<std::uint8_t> replyByte(QByteArrayView reply, qsizetype i)
+{
+    if (i < 0 || i >= reply.size())
+        return std::nullopt;
+    return static_cast<std::uint8_t>(reply[i]);
+}
+
+// One request at a time, through one of two send sequences, and every receive event shown and
+// handed to what the newest request said its reply is for. Replies are taken by position: nothing
+// ties a reply to its request but that, so a late reply is decoded as the answer to a newer one.
+class Exchange : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What a reply is for: called with the bytes of each receive event until the next request.
+    // An empty handler leaves replies shown but not decoded.
+    using ReplyHandler = std::function<void(QByteArrayView reply)>;
+
+    Exchange(serial::SerialLine &line, Form &form, MessageBoxes &messages,
+             QObject *parent = nullptr);
+
+    // Measurement and register reads. A closed port is told with a message and the red light, and
+    // ends the port's readiness; otherwise the light turns yellow and the request goes out,
+    // awaiting a normal read reply.
+    void guardedSend(const modbus::RequestHead &head, modbus::Rendering rendering,
+                     ReplyHandler forReply);
+
+    // Writes, address change and query: the request is prepared and shown in any case, sent with
+    // the green light when the port is open, and the light turns red when it is not. A receive
+    // event comes once replyThreshold bytes have arrived.
+    void unguardedSend(const modbus::RequestHead &head, int replyThreshold, ReplyHandler forReply);
+
+    // What a receive event does with the bytes it took: counts itself, shows them, decodes them
+    // as the newest request said and turns the light green.
+    void receive(QByteArrayView bytes);
+
+    // Whether cyclic polling may send: the port was chosen or saved, and no request has found it
+    // closed since.
+    bool isPortReady() const { return m_portReady; }
+    void setPortReady(bool ready) { m_portReady = ready; }
+
+    // Every event of the line counts: receive events, line errors, a lost device.
+    qint32 eventCount() const { return m_eventCount; }
+    // Cyclic polling starts counting at 1.
+    void restartEventCount();
+
+signals:
+    // The frame has gone to the line.
+    void requestSent(const modbus::RequestFrame &frame);
+
+private:
+    void countEvent();
+    void decode(QByteArrayView reply);
+
+    serial::SerialLine &m_line;
+    Form &m_form;
+    MessageBoxes &m_messages;
+    ReplyHandler m_forReply;
+    qint32 m_eventCount = 0;
+    bool m_portReady = false;
+};
+
+} // namespace operations

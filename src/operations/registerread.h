@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QtGlobal>
+#include <cstdint>
+#include <functional>
+
+namespace operations {
+
+class Exchange;
+class Form;
+
+// One-register reads from the station and with the function code of the Modbus fields, at the
+// start register plus an offset. The value goes where the newest read points when its reply is
+// decoded, even a read that found the port closed: a late reply lands there.
+class RegisterRead
+{
+public:
+    using Target = std::function<void(std::uint16_t value)>;
+
+    RegisterRead(Exchange &exchange, const Form &form);
+
+    void read(int offset, Target target);
+
+private:
+    Exchange &m_exchange;
+    const Form &m_form;
+    Target m_target;
+};
+
+} // namespace operations

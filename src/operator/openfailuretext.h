@@ -1,8 +1,0 @@
-#pragma once
-
-#include <QString>
-
-struct OpenFailure;
-
-// Why a port did not open, in the window's language, with the fix where one is known.
-QString openFailureText(const OpenFailure &failure);
