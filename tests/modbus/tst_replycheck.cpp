@@ -130,4 +130,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(ReplyCheckTest)
 
-#include "tst_cli_replycheck.moc"
+#include "tst_replycheck.moc"
