@@ -25,7 +25,11 @@ constexpr int kPort = 4;
 // first, so this one runs after it.
 void countRepliesOf(SerialLine &line, const std::function<void()> &replied)
 {
-    QObject::connect(&line, &SerialLine::received, &line, [replied] { replied(); });
+    QObject::connect(&line, &SerialLine::arrived, &line,
+                     [replied](const QByteArray &, const QByteArray &taken) {
+                         if (!taken.isEmpty())
+                             replied();
+                     });
 }
 
 // Exchange and Measurement on a FieldStore, with the diagnostics logging every exchange as the
@@ -54,7 +58,7 @@ private:
     RecordingMessages m_messages;
     Exchange m_exchange{m_line, m_form, m_messages};
     Measurement m_measurement{m_exchange, m_form, m_messages};
-    Diagnostics m_diagnostics{m_exchange, m_line};
+    Diagnostics m_diagnostics{m_exchange};
 };
 
 // The real window, started from a comm.set that names the peer's line, shown offscreen.

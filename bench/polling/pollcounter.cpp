@@ -14,7 +14,11 @@ PollCounter::PollCounter(MainWindow &window) : QObject(&window), m_window(window
     // Both connections come after the tool's own, so these slots see what the tick and the
     // receive handler have just done.
     connect(&m_window.measurement().pollTimer(), &QTimer::timeout, this, &PollCounter::afterTick);
-    connect(&m_window.line(), &SerialLine::received, this, &PollCounter::afterReceived);
+    connect(&m_window.line(), &SerialLine::arrived, this,
+            [this](const QByteArray &, const QByteArray &taken) {
+                if (!taken.isEmpty())
+                    afterReceived();
+            });
     connect(&m_window.line(), &SerialLine::lineError, this, [this] { ++lineEvents; });
     connect(&m_window.line(), &SerialLine::deviceLost, this, [this] { ++lineEvents; });
 }

@@ -76,7 +76,7 @@ private:
     std::unique_ptr<PortSettings> m_portSettings;
     operations::MessageBoxes &m_messages;
     // Kept from the start, so that opening the window after a fault still shows it.
-    diagnostics::Diagnostics m_diagnostics{m_exchange, m_line};
+    diagnostics::Diagnostics m_diagnostics{m_exchange};
     std::unique_ptr<diagnostics::window::DiagnosticsWindow> m_diagnosticsWindow;
 };
 

@@ -2,8 +2,8 @@
 
 namespace diagnostics {
 
-Diagnostics::Diagnostics(operations::Exchange &exchange, serial::SerialLine &line, QObject *parent)
-    : QObject(parent), m_log(exchange, line, [this](const ClosedExchange &closed) { take(closed); })
+Diagnostics::Diagnostics(operations::Exchange &exchange, QObject *parent)
+    : QObject(parent), m_log(exchange, [this](const ClosedExchange &closed) { take(closed); })
 {}
 
 void Diagnostics::take(const ClosedExchange &exchange)

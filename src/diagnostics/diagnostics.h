@@ -16,8 +16,7 @@ class Diagnostics : public QObject
     Q_OBJECT
 
 public:
-    Diagnostics(operations::Exchange &exchange, serial::SerialLine &line,
-                QObject *parent = nullptr);
+    Diagnostics(operations::Exchange &exchange, QObject *parent = nullptr);
 
     const TrafficLog &log() const { return m_log; }
     TrendSeries &trend() { return m_trend; }

@@ -20,10 +20,14 @@ QString directionText(Direction direction)
         return QStringLiteral("发送");
     case Direction::Received:
         return QStringLiteral("接收");
+    case Direction::Discarded:
+        return QStringLiteral("丢弃");
     case Direction::LeftWaiting:
         return QStringLiteral("未取走");
     case Direction::Line:
         return QStringLiteral("线路");
+    case Direction::Program:
+        return QStringLiteral("程序");
     }
     return {};
 }
@@ -53,6 +57,8 @@ QString bytesText(const TrafficRow &row)
         return QString::fromUtf8(row.bytes);
     if (row.direction == Direction::Sent)
         return hexText(modbus::frameBytes(row.request));
+    if (row.direction == Direction::Program)
+        return {};
     const QString shown = hexText(row.bytes);
     if (row.arrived > row.bytes.size())
         return shown + QStringLiteral(" …（共 %1 字节）").arg(row.arrived);
@@ -65,8 +71,21 @@ QString meaningText(const TrafficRow &row)
     case Direction::Sent:
         return requestMeaning(row.request);
     case Direction::Received:
-    case Direction::LeftWaiting:
-        return replyMeaning(row.request, row.bytes, row.verdict);
+    case Direction::Discarded:
+    case Direction::LeftWaiting: {
+        if (row.exchange < 0)
+            return {};
+        const QString meaning = replyMeaning(row.request, row.bytes, row.verdict);
+        // Bytes that came after the next request had left: the window credited them to that
+        // one, but they answer this one.
+        return row.late ? QStringLiteral("迟到的应答（下一请求发出之后才到）") +
+                              (meaning.isEmpty() ? QString() : QStringLiteral("：") + meaning)
+                        : meaning;
+    }
+    case Direction::Program:
+        return QStringLiteral("程序停顿至少 %1 ms（事件循环被占用）：其间到达的字节晚取走，"
+                              "延迟长不是传感器慢")
+            .arg(double(row.nsecs - row.sentNsecs) / 1e6, 0, 'f', 1);
     case Direction::Line:
         break;
     }
@@ -75,7 +94,7 @@ QString meaningText(const TrafficRow &row)
 
 QString latencyText(const TrafficRow &row)
 {
-    if (row.sentNsecs < 0)
+    if (row.sentNsecs < 0 || row.direction == Direction::Program)
         return {};
     return QString::number(double(row.nsecs - row.sentNsecs) / 1e6, 'f', 1);
 }

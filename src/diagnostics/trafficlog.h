@@ -1,23 +1,26 @@
 #pragma once
 
 #include "modbus/latencystats.h"
+#include "modbus/replycheck.h"
+#include "operations/lineevent.h"
 #include "trafficring.h"
 
-#include <QElapsedTimer>
+#include <QDateTime>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace operations {
 class Exchange;
 }
 
-namespace serial {
-class SerialLine;
-}
-
 namespace diagnostics {
+
+Q_DECLARE_LOGGING_CATEGORY(lcDiagnostics)
 
 // An exchange once its verdict is known.
 struct ClosedExchange
@@ -28,8 +31,8 @@ struct ClosedExchange
     Verdict verdict;
 };
 
-// Since the start: the exchanges, each verdict (line events and unexpected bytes included) and
-// the latencies of the exchanges that got a reply.
+// Since the start: the exchanges, each verdict (line events, unexpected bytes and pauses of the
+// program included) and the latencies of the exchanges that got a reply.
 struct TrafficCounts
 {
     qint64 exchanges = 0;
@@ -39,14 +42,22 @@ struct TrafficCounts
     qint64 of(Verdict verdict) const { return verdicts[std::size_t(verdict)]; }
 };
 
-// Every request, every receive event and every line event as a row, and each exchange judged: a
-// request opens an exchange; it closes with a verdict on all the bytes received for it once the
-// whole reply is in, when the time-out runs out, or when the next request goes out.
+// Every request, every byte received and every line event as rows, and each exchange judged, as
+// the window's exchange tells them. A request opens an exchange; every byte belongs to the
+// exchange awaiting a reply when it arrived, or to none, and is shown in exactly one row: when the
+// window takes it, when the window drops it, or when its exchange closes with it still waiting.
+// An exchange closes with a verdict on all its bytes once the whole reply is in, or when its
+// time-out runs out.
 //
-// The time-out timer runs while requests come and stops at its first expiry with no request
-// awaiting a reply: a request starts it only when it is not running, and an expiry before the
-// awaited request's deadline starts it again for the rest. Starting and stopping it for every
-// exchange would cost more than the rest of the logging.
+// The window sends on every polling tick, answered or not. A request that goes out while the one
+// before still awaits its reply does not end that one: bytes that come sooner than the line can
+// carry the new request and its reply are the earlier one's, late.
+//
+// The time-out timer runs while requests come and rests at its first expiry with nothing due: a
+// request starts it only when it is not running or would run past the request's deadline.
+// Starting and stopping it for every exchange would cost more than the rest of the logging.
+// A timer that fires later than a character time past its due time shows that the program held
+// up its event loop; that pause is a row of its own.
 class TrafficLog : public QObject
 {
     Q_OBJECT
@@ -57,14 +68,14 @@ public:
     // every reply.
     using ClosedHandler = std::function<void(const ClosedExchange &exchange)>;
 
-    TrafficLog(operations::Exchange &exchange, serial::SerialLine &line, ClosedHandler closed,
+    TrafficLog(operations::Exchange &exchange, ClosedHandler closed,
                qsizetype capacity = DefaultCapacity, QObject *parent = nullptr);
 
     const TrafficRing &rows() const { return m_rows; }
     const TrafficCounts &counts() const { return m_counts; }
     // A time on the log's clock as milliseconds since the epoch.
     qint64 wallMsecs(qint64 nsecs) const { return m_startMsecs + nsecs / 1'000'000; }
-    bool awaitsReply() const { return m_open.has_value(); }
+    bool awaitsReply() const { return m_newest || m_earlier; }
 
 protected:
     void connectNotify(const QMetaMethod &signal) override;
@@ -82,29 +93,62 @@ private:
         qint64 sentNsecs;
         qint64 deadlineNsecs;
         modbus::RequestFrame request;
-        QByteArray taken; // what the window took for it so far
-        qint64 lastTakenNsecs = -1;
+        int baud;
+        QByteArray bytes; // every byte that arrived for it
+        qint64 lastByteNsecs = -1;
+        // Once the next request has left: until when bytes are still this one's.
+        std::optional<qint64> claimEndNsecs;
+    };
+    // Bytes the window holds untaken, in the order they came, each piece with the exchange it
+    // arrived for.
+    struct Held
+    {
+        QByteArray bytes;
+        qint64 exchange; // -1: none awaited them
+        qint64 sentNsecs;
+        modbus::RequestFrame request;
+        bool late;
+        bool shown;
     };
 
-    void requestSent(const modbus::RequestFrame &frame);
-    void received(const QByteArray &bytes);
-    void lineEvent(Verdict verdict, const QString &reason);
+    void follow(const operations::LineEvent &event);
+    void requestSent(const operations::LineEvent &event, qint64 at);
+    void arrived(const operations::LineEvent &event, qint64 at);
+    void lineEvent(Verdict verdict, const QString &reason, qint64 at);
+    void announce();
     void timeOut();
-    void closeWith(QByteArray judged, const modbus::ReplyCheck &check, qint64 at);
-    qint64 now() const { return m_clock.nsecsElapsed(); }
-    TrafficRow &append(qint64 at, Direction direction, const QByteArray &bytes);
-    void announce(qint64 first);
-    void armDeadline(qint64 at, qint64 dueNsecs);
+    // Whether the timer is later than a character time: the program held up its event loop.
+    bool overdue(qint64 at) const;
+    void showStall(qint64 at);
+    void closeDue(qint64 at);
+    void close(std::optional<OpenExchange> &slot, const modbus::ReplyCheck &check, qint64 at);
+    void showHeld(Direction direction, qint64 at, qint64 exchange = -2);
+    TrafficRow &append(qint64 at, Direction direction, const QByteArray &bytes, qsizetype arrived);
+    void count(Verdict verdict) { ++m_counts.verdicts[std::size_t(verdict)]; }
+    void changed(qint64 seq) { m_firstChanged = std::min(m_firstChanged, seq); }
+    void armDeadline(qint64 at);
+    std::optional<qint64> nextDue() const;
+    qint64 nsecs(operations::LineEvent::Clock::time_point t) const
+    {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(t - m_start).count();
+    }
 
-    serial::SerialLine &m_line;
     ClosedHandler m_closed;
     TrafficRing m_rows;
     TrafficCounts m_counts;
-    std::optional<OpenExchange> m_open;
+    // The newest request's exchange, and the one before it while that still awaits its reply.
+    std::optional<OpenExchange> m_newest;
+    std::optional<OpenExchange> m_earlier;
+    std::vector<Held> m_held;
+    // When untaken bytes no request awaited are shown as they are.
+    std::optional<qint64> m_strayDueNsecs;
+    int m_baud = 9600; // of the newest request
     QTimer m_deadline;
     qint64 m_timerDueNsecs = 0;
-    QElapsedTimer m_clock;
+    bool m_stallShown = false;
+    operations::LineEvent::Clock::time_point m_start;
     qint64 m_startMsecs;
+    qint64 m_firstChanged = 0;
     int m_viewers = 0;
 };
 

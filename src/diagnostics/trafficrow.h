@@ -11,11 +11,15 @@ namespace diagnostics {
 enum class Direction : std::uint8_t
 {
     Sent,
-    Received,
-    // Bytes that never reached the receive threshold, found waiting when the time-out ran out:
-    // the window never takes them.
+    Received, // bytes a receive event of the window took
+    // Bytes the window dropped untaken: what waited when the next request went out or came after
+    // a reply.
+    Discarded,
+    // Bytes that never reached the receive threshold, found waiting when their exchange closed:
+    // the window has not taken them.
     LeftWaiting,
-    Line // an error of the line or its loss
+    Line,   // an error of the line or its loss
+    Program // the program itself held up the event loop
 };
 
 // What a verdict names beyond itself: the exception code, or the CRC received and the one computed.
@@ -30,14 +34,19 @@ struct VerdictDetail
 // its texts are made when they are shown.
 struct TrafficRow
 {
-    qint64 nsecs = 0;               // on the log's clock
-    qint64 sentNsecs = -1;          // bytes an exchange took: when its request left
+    qint64 nsecs = 0; // on the log's clock
+    // Bytes an exchange took: when its request left. A pause of the program: when it began at
+    // the latest.
+    qint64 sentNsecs = -1;
     modbus::RequestFrame request{}; // sent, or the one the bytes were judged against
+    qint64 exchange = -1;           // the sequence number of its exchange's request row
     Direction direction = Direction::Sent;
     Verdict verdict = Verdict::Pending;
+    // Bytes of an exchange that arrived after the next request had left.
+    bool late = false;
     VerdictDetail detail;
     // What arrived, up to the longest frame Modbus allows, so that a flood of noise cannot fill
-    // the memory; a line event's reason in UTF-8.
+    // the memory; a line event's reason in UTF-8. It owns just these bytes.
     QByteArray bytes;
     qsizetype arrived = 0; // bytes that arrived, kept or not
 };

@@ -35,6 +35,8 @@ QString verdictName(Verdict verdict)
         return QStringLiteral("线路错误");
     case Verdict::DeviceLost:
         return QStringLiteral("设备断开");
+    case Verdict::Stall:
+        return QStringLiteral("程序停顿");
     }
     return {};
 }

@@ -23,9 +23,10 @@ enum class Verdict : std::uint8_t
     EchoMismatch,
     Unexpected, // bytes that no request awaited: a reply after its time-out, or surplus
     LineError,
-    DeviceLost
+    DeviceLost,
+    Stall // the program held up its event loop: no fault of the line
 };
-inline constexpr int VerdictCount = int(Verdict::DeviceLost) + 1;
+inline constexpr int VerdictCount = int(Verdict::Stall) + 1;
 
 QString verdictName(Verdict verdict);
 Verdict verdictOf(modbus::ReplyVerdict verdict);
@@ -33,7 +34,7 @@ Verdict verdictOf(modbus::ReplyVerdict verdict);
 // Counted as a failure and shown in red.
 constexpr bool isFailure(Verdict verdict)
 {
-    return verdict != Verdict::Pending && verdict != Verdict::Good;
+    return verdict != Verdict::Pending && verdict != Verdict::Good && verdict != Verdict::Stall;
 }
 
 } // namespace diagnostics

@@ -44,10 +44,14 @@ qsizetype normalReplyLength(const RequestFrame &request)
     return qsizetype(request.size());
 }
 
+std::chrono::microseconds wireTime(const RequestFrame &request, int baud)
+{
+    return characterTime(baud) * (qsizetype(request.size()) + normalReplyLength(request));
+}
+
 std::chrono::microseconds exchangeLineTime(const RequestFrame &request, int baud)
 {
-    return characterTime(baud) * (qsizetype(request.size()) + normalReplyLength(request)) +
-           silentInterval(baud);
+    return wireTime(request, baud) + silentInterval(baud);
 }
 
 std::chrono::milliseconds replyTimeout(const RequestFrame &request, int baud,

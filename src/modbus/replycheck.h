@@ -49,8 +49,12 @@ ReplyCheck checkReply(const RequestFrame &request, QByteArrayView reply,
 // The length of the normal reply to a request.
 qsizetype normalReplyLength(const RequestFrame &request);
 
-// How long the request and its normal reply take on the line at the baud rate, with the
-// silence that ends the reply: the least a master waits, before any margin for the slave.
+// How long the request and its normal reply take on the line at the baud rate, character after
+// character: a reply that is complete sooner after the request left is not its reply.
+std::chrono::microseconds wireTime(const RequestFrame &request, int baud);
+
+// The wire time with the silence that ends the reply: the least a master waits, before any margin
+// for the slave.
 std::chrono::microseconds exchangeLineTime(const RequestFrame &request, int baud);
 
 // How long a master waits for the reply to a request: its line time and a margin for the slave's

@@ -7,27 +7,30 @@
 
 namespace operations {
 
+Q_LOGGING_CATEGORY(lcExchange, "hv.exchange", QtInfoMsg)
+
 using modbus::frameBytes;
-using modbus::Rendering;
-using modbus::RequestFrame;
-using modbus::RequestHead;
+using modbus::hexText;
 using modbus::requestText;
 using modbus::sealedFrame;
-using serial::SerialLine;
 
 namespace {
 const QString kPortClosedMessage = QStringLiteral("打开串口出错，请确定串口是否已被占用");
-}
+} // namespace
 
-Exchange::Exchange(SerialLine &line, Form &form, MessageBoxes &messages, QObject *parent)
+Exchange::Exchange(serial::SerialLine &line, Form &form, MessageBoxes &messages, QObject *parent)
     : QObject(parent), m_line(line), m_form(form), m_messages(messages)
 {
-    connect(&m_line, &SerialLine::received, this, &Exchange::receive);
-    connect(&m_line, &SerialLine::lineError, this, &Exchange::countEvent);
-    connect(&m_line, &SerialLine::deviceLost, this, &Exchange::countEvent);
+    connect(&m_line, &serial::SerialLine::arrived, this, &Exchange::arrived);
+    connect(&m_line, &serial::SerialLine::discarded, this, &Exchange::discarded);
+    connect(&m_line, &serial::SerialLine::lineError, this,
+            [this](const QString &reason) { lineTrouble(LineEvent::Kind::LineError, reason); });
+    connect(&m_line, &serial::SerialLine::deviceLost, this,
+            [this](const QString &reason) { lineTrouble(LineEvent::Kind::DeviceLost, reason); });
 }
 
-void Exchange::guardedSend(const RequestHead &head, Rendering rendering, ReplyHandler forReply)
+void Exchange::guardedSend(const modbus::RequestHead &head, modbus::Rendering rendering,
+                           ReplyHandler forReply)
 {
     m_form.setText(Field::Reply, QString());
     if (!m_line.isOpen()) {
@@ -38,34 +41,63 @@ void Exchange::guardedSend(const RequestHead &head, Rendering rendering, ReplyHa
     }
     m_form.showLight(Light::Yellow);
     m_line.discardInput();
-    const RequestFrame frame = sealedFrame(head);
+    const modbus::RequestFrame frame = sealedFrame(head);
     // Station, function, byte count, two bytes a register, the CRC.
     m_line.arm(2 * frame[5] + 5);
     m_forReply = std::move(forReply);
     // A refused write is skipped like any other failing step: yellow light and text stay.
-    if (m_line.send(frameBytes(frame)))
-        emit requestSent(frame);
+    send(frame);
     m_form.setText(Field::Request, requestText(frame, rendering));
 }
 
-void Exchange::unguardedSend(const RequestHead &head, int replyThreshold, ReplyHandler forReply)
+void Exchange::unguardedSend(const modbus::RequestHead &head, int replyThreshold,
+                             ReplyHandler forReply)
 {
     m_forReply = std::move(forReply);
     m_form.setText(Field::Reply, QString());
     m_line.discardInput();
-    const RequestFrame frame = sealedFrame(head);
+    const modbus::RequestFrame frame = sealedFrame(head);
     m_line.arm(replyThreshold);
-    m_form.setText(Field::Request, requestText(frame, Rendering::TwoDigit));
+    m_form.setText(Field::Request, requestText(frame, modbus::Rendering::TwoDigit));
     if (!m_line.isOpen()) {
         m_form.showLight(Light::Red);
         return;
     }
     m_form.showLight(Light::Green);
     // A write the port refuses shows like a closed port: red, the request text kept.
-    if (m_line.send(frameBytes(frame)))
-        emit requestSent(frame);
-    else
+    if (!send(frame))
         m_form.showLight(Light::Red);
+}
+
+bool Exchange::send(const modbus::RequestFrame &frame)
+{
+    if (!m_line.send(frameBytes(frame))) {
+        qCDebug(lcExchange) << "not sent:" << hexText(frameBytes(frame)) << m_line.errorString();
+        return false;
+    }
+    // Stamped once the bytes have left: the reply's latency runs from here.
+    emit lineEvent(LineEvent::sent(frame, m_line.baudRate()));
+    qCDebug(lcExchange) << "sent" << hexText(frameBytes(frame)) << "awaiting"
+                        << m_line.armedLength() << "bytes";
+    return true;
+}
+
+void Exchange::arrived(const QByteArray &bytes, const QByteArray &taken)
+{
+    emit lineEvent(LineEvent::arrived(bytes, taken.size()));
+    if (!taken.isEmpty())
+        receive(taken);
+}
+
+void Exchange::discarded(const QByteArray &bytes)
+{
+    emit lineEvent(LineEvent::discarded(bytes));
+}
+
+void Exchange::lineTrouble(LineEvent::Kind kind, const QString &reason)
+{
+    countEvent();
+    emit lineEvent(LineEvent::trouble(kind, reason));
 }
 
 void Exchange::countEvent()
@@ -83,6 +115,7 @@ void Exchange::restartEventCount()
 
 void Exchange::receive(QByteArrayView bytes)
 {
+    qCDebug(lcExchange) << "receive event" << m_eventCount + 1 << "took" << hexText(bytes);
     countEvent();
     // Whatever came in after the reply was taken goes too.
     m_line.discardInput();
@@ -96,8 +129,10 @@ void Exchange::decode(QByteArrayView reply)
     // An exception reply carries an error code, not data: it is shown, but decoding it would
     // put the code into a value field.
     const auto function = replyByte(reply, 1);
-    if (function && (*function & modbus::ExceptionFlag))
+    if (function && (*function & modbus::ExceptionFlag)) {
+        qCDebug(lcExchange) << "an exception reply is shown, not decoded";
         return;
+    }
     if (m_forReply)
         m_forReply(reply);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "form.h"
+#include "lineevent.h"
 #include "messages.h"
 #include "modbus/hextext.h"
 #include "modbus/request.h"
 
 #include <QByteArrayView>
+#include <QLoggingCategory>
 #include <QObject>
 #include <cstdint>
 #include <functional>
@@ -16,6 +18,8 @@ class SerialLine;
 }
 
 namespace operations {
+
+Q_DECLARE_LOGGING_CATEGORY(lcExchange)
 
 // Byte i of a reply, if it arrived. Decoders take bytes only through this.
 inline std::optional<std::uint8_t> replyByte(QByteArrayView reply, qsizetype i)
@@ -28,6 +32,9 @@ inline std::optional<std::uint8_t> replyByte(QByteArrayView reply, qsizetype i)
 // One request at a time, through one of two send sequences, and every receive event shown and
 // handed to what the newest request said its reply is for. Replies are taken by position: nothing
 // ties a reply to its request but that, so a late reply is decoded as the answer to a newer one.
+//
+// The exchange alone listens to the line. What happens there it tells once, in order, as line
+// events, after the window's fields have followed it.
 class Exchange : public QObject
 {
     Q_OBJECT
@@ -49,10 +56,11 @@ public:
     // Writes, address change and query: the request is prepared and shown in any case, sent with
     // the green light when the port is open, and the light turns red when it is not. A receive
     // event comes once replyThreshold bytes have arrived.
-    void unguardedSend(const modbus::RequestHead &head, int replyThreshold, ReplyHandler forReply);
+    void unguardedSend(const modbus::RequestHead &head, int replyThreshold,
+                       ReplyHandler forReply);
 
-    // What a receive event does with the bytes it took: counts itself, shows them, decodes them
-    // as the newest request said and turns the light green.
+    // What a receive event does with the bytes it took: counts itself, drops what came after,
+    // shows them, decodes them as the newest request said and turns the light green.
     void receive(QByteArrayView bytes);
 
     // Whether cyclic polling may send: the port was chosen or saved, and no request has found it
@@ -66,10 +74,14 @@ public:
     void restartEventCount();
 
 signals:
-    // The frame has gone to the line.
-    void requestSent(const modbus::RequestFrame &frame);
+    void lineEvent(const operations::LineEvent &event);
 
 private:
+    // False when the line refuses the frame.
+    bool send(const modbus::RequestFrame &frame);
+    void arrived(const QByteArray &bytes, const QByteArray &taken);
+    void discarded(const QByteArray &bytes);
+    void lineTrouble(LineEvent::Kind kind, const QString &reason);
     void countEvent();
     void decode(QByteArrayView reply);
 

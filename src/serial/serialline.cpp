@@ -2,21 +2,27 @@
 
 #include "portsetup.h"
 
+#include <QMetaObject>
+#include <utility>
+
 #ifdef Q_OS_UNIX
 #include <poll.h>
+#include <sys/ioctl.h>
 #endif
 
 namespace serial {
 
+Q_LOGGING_CATEGORY(lcLine, "hv.line", QtInfoMsg)
+
 namespace {
 // Unread input beyond this is not buffered by Qt; the line pauses until it is read again.
-constexpr qint64 kReadBufferSize = 64 * 1024;
+constexpr qint64 kReadBufferSize = qint64(64) * 1024;
 } // namespace
 
 SerialLine::SerialLine(QObject *parent) : QObject(parent)
 {
     m_port.setReadBufferSize(kReadBufferSize);
-    connect(&m_port, &QSerialPort::readyRead, this, &SerialLine::deliverIfArmed);
+    connect(&m_port, &QSerialPort::readyRead, this, &SerialLine::readArrived);
     connect(&m_port, &QSerialPort::errorOccurred, this, &SerialLine::handleError);
 }
 
@@ -29,7 +35,7 @@ bool SerialLine::reject(const QString &why)
 bool SerialLine::open(const QString &device)
 {
     if (m_port.isOpen())
-        m_port.close();
+        close();
     m_device = device;
     m_port.setPortName(device);
     setEightNoneOne(m_port, m_baudRate);
@@ -37,14 +43,32 @@ bool SerialLine::open(const QString &device)
         const QString why = m_port.errorString();
         m_openFailure = diagnoseOpenFailure(device, m_port.error(), why);
         m_port.clearError();
+        qCDebug(lcLine) << "cannot open" << device << why;
         return reject(why);
     }
+    qCDebug(lcLine) << "opened" << device << "at" << m_baudRate << "baud";
     return true;
 }
 
 void SerialLine::close()
 {
-    m_port.close();
+    if (m_port.isOpen()) {
+        // What the port read and nobody took yet is told before it goes.
+        m_discarding = true;
+        readArrived();
+        m_discarding = false;
+        m_port.close();
+        qCDebug(lcLine) << "closed" << m_device;
+    }
+    dropWaiting();
+}
+
+void SerialLine::dropWaiting()
+{
+    if (m_waiting.isEmpty())
+        return;
+    qCDebug(lcLine) << "dropped untaken" << m_waiting.toHex(' ');
+    emit discarded(std::exchange(m_waiting, {}));
 }
 
 bool SerialLine::setBaudRate(int rate)
@@ -57,10 +81,55 @@ bool SerialLine::setBaudRate(int rate)
     return true;
 }
 
+void SerialLine::arm(int length)
+{
+    m_armedLength = length;
+    // Bytes held back while nothing was armed raise no further readyRead of their own.
+    if (length > 0 && m_port.bytesAvailable() > 0)
+        QMetaObject::invokeMethod(this, &SerialLine::readArrived, Qt::QueuedConnection);
+}
+
+void SerialLine::readArrived()
+{
+    if (m_armedLength <= 0 && !m_discarding)
+        return;
+    const qint64 available = m_port.bytesAvailable();
+    if (available <= 0)
+        return;
+    // A buffer of just these bytes: the port's own read buffer is far larger, and whoever keeps
+    // the bytes would keep all of it.
+    QByteArray bytes(available, Qt::Uninitialized);
+    bytes.resize(std::max<qint64>(0, m_port.read(bytes.data(), available)));
+    if (bytes.isEmpty())
+        return;
+    m_waiting += bytes;
+    qCDebug(lcLine) << "arrived" << bytes.toHex(' ');
+    QByteArray taken;
+    if (!m_discarding && m_waiting.size() >= m_armedLength)
+        taken = std::exchange(m_waiting, {});
+    emit arrived(bytes, taken);
+}
+
+void SerialLine::readFromDevice()
+{
+#ifdef Q_OS_UNIX
+    // Qt reads what the device received only when the event loop comes round; asking the
+    // device first spares the wait's time-out, which Qt reports as an error.
+    int received = 0;
+    if (::ioctl(int(m_port.handle()), FIONREAD, &received) == 0 && received > 0)
+        m_port.waitForReadyRead(0);
+#endif
+}
+
 void SerialLine::discardInput()
 {
-    if (m_port.isOpen())
-        m_port.clear(QSerialPort::Input);
+    if (m_port.isOpen()) {
+        m_discarding = true;
+        readFromDevice();
+        readArrived();
+        m_discarding = false;
+    }
+    dropWaiting();
 }
 
 bool SerialLine::send(QByteArrayView bytes)
@@ -69,13 +138,9 @@ bool SerialLine::send(QByteArrayView bytes)
         return reject(tr("the port is not open"));
     if (m_port.write(bytes.data(), bytes.size()) != bytes.size())
         return reject(m_port.errorString());
+    m_port.flush();
+    qCDebug(lcLine) << "sent" << bytes.toByteArray().toHex(' ');
     return true;
-}
-
-void SerialLine::deliverIfArmed()
-{
-    if (m_armedLength > 0 && m_port.bytesAvailable() >= m_armedLength)
-        emit received(m_port.readAll());
 }
 
 bool SerialLine::hungUp() const
@@ -91,15 +156,18 @@ bool SerialLine::hungUp() const
 
 void SerialLine::handleError(QSerialPort::SerialPortError error)
 {
-    // Failures to open are answered by open(); only errors of an open line are signalled.
-    if (error == QSerialPort::NoError || !m_port.isOpen())
+    // Failures to open are answered by open(); only errors of an open line are signalled. A wait
+    // that found nothing is no error of the line.
+    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || !m_port.isOpen())
         return;
     m_error = m_port.errorString();
     m_port.clearError();
+    qCDebug(lcLine) << "error" << error << m_error;
     if (error == QSerialPort::ResourceError || hungUp()) {
         // Closed, or the notifier would fire for ever on the dead descriptor.
-        m_port.close();
-        emit deviceLost(m_error);
+        const QString reason = m_error;
+        close();
+        emit deviceLost(reason);
         return;
     }
     emit lineError(m_error);

@@ -3,15 +3,18 @@
 #include "portinfo.h"
 
 #include <QByteArray>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
 
 namespace serial {
 
-// A serial line at 8 data bits, no parity and 1 stop bit, on the thread that owns it. What
-// arrives is held until the armed number of bytes is waiting; then all of it is taken and
-// delivered, and again whenever that many are waiting.
+Q_DECLARE_LOGGING_CATEGORY(lcLine)
+
+// A serial line at 8 data bits, no parity and 1 stop bit, on the thread that owns it. Every byte
+// that arrives is told once, as it arrives, and held until the armed number of bytes is waiting;
+// then all that waits is taken at once, and again whenever that many are waiting.
 class SerialLine : public QObject
 {
     Q_OBJECT
@@ -23,6 +26,7 @@ public:
     // system tells of it in openFailure().
     bool open(const QString &device);
     const OpenFailure &openFailure() const { return m_openFailure; }
+    // What waited untaken is dropped.
     void close();
     bool isOpen() const { return m_port.isOpen(); }
     // The device of the last opening.
@@ -32,25 +36,31 @@ public:
     bool setBaudRate(int rate);
     int baudRate() const { return m_baudRate; }
 
-    // 0 holds everything back.
-    void arm(int length) { m_armedLength = length; }
+    // 0 holds everything back, unread.
+    void arm(int length);
     int armedLength() const { return m_armedLength; }
-    // Drops whatever has arrived and not been delivered.
-    void discardInput();
-    qint64 bytesWaiting() const { return m_port.bytesAvailable(); }
-    // What has arrived and not been delivered, left where it is.
-    QByteArray waitingInput()
-    {
-        return m_port.isOpen() ? m_port.peek(bytesWaiting()) : QByteArray();
-    }
 
-    // False, with the reason in errorString(), when the line is closed or refuses the bytes.
+    // What has arrived and not been taken, left where it is.
+    const QByteArray &waitingInput() const { return m_waiting; }
+    // The same with what the port holds unread.
+    qint64 bytesWaiting() const { return m_waiting.size() + m_port.bytesAvailable(); }
+    // Drops everything that has arrived and not been taken, what the device has received and
+    // nobody read yet included. Bytes the line had not told of yet are told as arrived first.
+    void discardInput();
+
+    // The bytes are handed to the device at once, not when the event loop next runs, so that
+    // they have left when this returns. False, with the reason in errorString(), when the line
+    // is closed or refuses them.
     bool send(QByteArrayView bytes);
 
     QString errorString() const { return m_error; }
 
 signals:
-    void received(const QByteArray &bytes);
+    // Bytes as they arrived, each byte once. taken: everything that waited, these bytes last,
+    // when they made the armed number: a receive event. Empty otherwise.
+    void arrived(const QByteArray &bytes, const QByteArray &taken);
+    // Bytes that had arrived and were dropped untaken, by discardInput() or as the line closed.
+    void discarded(const QByteArray &bytes);
     // A read or write error; the line stays open.
     void lineError(const QString &reason);
     // The device vanished (an adapter pulled, the other end of a pseudo-terminal closed); the
@@ -58,7 +68,9 @@ signals:
     void deviceLost(const QString &reason);
 
 private:
-    void deliverIfArmed();
+    void readArrived();
+    void readFromDevice();
+    void dropWaiting();
     void handleError(QSerialPort::SerialPortError error);
     bool reject(const QString &why);
     bool hungUp() const;
@@ -67,6 +79,9 @@ private:
     QString m_device;
     int m_baudRate = 9600;
     int m_armedLength = 0;
+    QByteArray m_waiting;
+    // While input is being discarded, what arrives is told but never taken.
+    bool m_discarding = false;
     QString m_error;
     OpenFailure m_openFailure;
 };

@@ -6,6 +6,8 @@
 #include "diagnostics/window/portspage.h"
 #include "diagnostics/window/trendpage.h"
 #include "diagnostics/window/trendplot.h"
+#include "eventloop.h"
+#include "logrows.h"
 #include "modbus/crc.h"
 #include "modbus/rtubytes.h"
 #include "operatorsteps.h"
@@ -23,6 +25,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <qcustomplot.h>
 
 using namespace app;
@@ -30,6 +33,7 @@ using namespace diagnostics;
 using namespace diagnostics::window;
 using namespace modbus;
 using namespace operations;
+using namespace serial;
 
 namespace {
 
@@ -80,7 +84,12 @@ private slots:
     void verdicts_data();
     void verdicts();
     void replyAfterTimeOutIsUnexpected();
-    void requestBeforeTimeOutAnnouncesTheExchangeItCloses();
+    void requestBeforeTimeOutLeavesTheEarlierItsReplyTime();
+    void lateReplyIsCreditedToTheRequestItAnswers();
+    void everyByteInOneRow_data();
+    void everyByteInOneRow();
+    void requestHasLeftWhenItsRowIsMade();
+    void programStallIsARowAndNoTimeOut();
     void csvLines_data();
     void csvLines();
     void ringDropsOldestAtItsBound();
@@ -138,24 +147,22 @@ void TestDiagnostics::verdicts()
     const TrafficLog &log = logOf(f);
 
     f.click(action);
-    QTRY_COMPARE(log.counts().exchanges, 1);
+    QVERIFY(runUntil([&] { return log.counts().exchanges == 1; }));
     QCOMPARE(log.counts().of(verdict), 1);
     // The request first, then what came back, all of it, each row with the exchange's verdict.
-    const TrafficRing &rows = log.rows();
-    QCOMPARE(rows.at(0).direction, Direction::Sent);
-    QCOMPARE(frameBytes(rows.at(0).request).toByteArray(), sensor.requests.value(0));
-    QByteArray logged;
-    for (qint64 seq = 0; seq < rows.end(); ++seq) {
-        QCOMPARE(rows.at(seq).verdict, verdict);
-        if (seq > 0)
-            logged += rows.at(seq).bytes;
-    }
-    QCOMPARE(logged, sent);
-    // A latency for every exchange whose reply the window took, whatever its verdict.
-    const bool taken = rows.end() > 1 && rows.at(1).direction == Direction::Received;
-    QCOMPARE(log.counts().latency.count(), taken ? 1 : 0);
-    QCOMPARE(text(log, rows.end() - 1, LogColumn::Verdict), verdictText);
-    QCOMPARE(text(log, rows.end() - 1, LogColumn::Meaning), meaning);
+    const QList<qint64> rows = trafficRows(log);
+    QCOMPARE(log.rows().at(rows.first()).direction, Direction::Sent);
+    QCOMPARE(frameBytes(log.rows().at(rows.first()).request).toByteArray(),
+             sensor.requests.value(0));
+    for (const qint64 seq : rows)
+        QCOMPARE(log.rows().at(seq).verdict, verdict);
+    QCOMPARE(bytesShown(log), sent);
+    // A latency for every exchange that got bytes, whatever its verdict.
+    QCOMPARE(log.counts().latency.count(), sent.isEmpty() ? 0 : 1);
+    QCOMPARE(text(log, rows.last(), LogColumn::Verdict), verdictText);
+    QCOMPARE(text(log, rows.last(), LogColumn::Meaning), meaning);
+    // A row keeps just its bytes, not the buffer they were read into.
+    QVERIFY(log.rows().at(rows.last()).bytes.capacity() < 64);
 }
 
 void TestDiagnostics::replyAfterTimeOutIsUnexpected()
@@ -164,20 +171,20 @@ void TestDiagnostics::replyAfterTimeOutIsUnexpected()
     ScriptedSensor sensor(f.pty, [](const QByteArray &) { return QByteArray(); });
     const TrafficLog &log = logOf(f);
     f.click(Action::MeasureOnce);
-    QTRY_COMPARE(log.counts().of(Verdict::TimeOut), 1);
+    QVERIFY(runUntil([&] { return log.counts().of(Verdict::TimeOut) == 1; }));
     QVERIFY(!log.awaitsReply());
 
     f.pty.write(kMeasured);
-    QTRY_COMPARE(log.rows().size(), 2);
-    QCOMPARE(log.rows().at(1).verdict, Verdict::Unexpected);
-    QCOMPARE(text(log, 1, LogColumn::Verdict), QStringLiteral("无请求的接收"));
-    QCOMPARE(log.counts().of(Verdict::Unexpected), 1);
+    QVERIFY(runUntil([&] { return log.counts().of(Verdict::Unexpected) == 1; }));
+    const qint64 stray = trafficRows(log).last();
+    QCOMPARE(log.rows().at(stray).direction, Direction::Received);
+    QCOMPARE(text(log, stray, LogColumn::Verdict), QStringLiteral("无请求的接收"));
     QCOMPARE(log.counts().exchanges, 1);
     // The window decodes it all the same, as it always has.
     QCOMPARE(f.text(valueField(0)), QStringLiteral("33.33"));
 }
 
-void TestDiagnostics::requestBeforeTimeOutAnnouncesTheExchangeItCloses()
+void TestDiagnostics::requestBeforeTimeOutLeavesTheEarlierItsReplyTime()
 {
     WindowFixture f;
     ScriptedSensor sensor(f.pty, [](const QByteArray &) { return QByteArray(); });
@@ -186,13 +193,138 @@ void TestDiagnostics::requestBeforeTimeOutAnnouncesTheExchangeItCloses()
     f.click(Action::MeasureOnce);
     QCOMPARE(log.rows().size(), 1);
     QCOMPARE(changed.size(), 1);
-    // Polling faster than the time-out: the next request ends the unanswered one.
+    // Polling faster than the time-out: the next request goes out while the first awaits its
+    // reply, which could still come until the line has carried the new request and its reply.
     f.click(Action::MeasureOnce);
-    QCOMPARE(log.rows().at(0).verdict, Verdict::TimeOut);
-    QCOMPARE(changed.size(), 2);
+    QCOMPARE(log.rows().at(0).verdict, Verdict::Pending);
+    QVERIFY(runUntil([&] { return log.rows().at(0).verdict == Verdict::TimeOut; }));
+    QCOMPARE(log.rows().at(1).verdict, Verdict::Pending);
     // A view that already shows the first row must learn of its verdict, or a filter on
     // failures never shows it.
-    QCOMPARE(changed.at(1).at(0).toLongLong(), 0);
+    QVERIFY(std::any_of(changed.cbegin(), changed.cend(),
+                        [](const QList<QVariant> &c) { return c.at(0).toLongLong() == 0; }));
+}
+
+void TestDiagnostics::lateReplyIsCreditedToTheRequestItAnswers()
+{
+    WindowFixture f;
+    const QByteArray first = readReply(1, {1111, 2222});
+    const QByteArray second = readReply(1, {3333, 2234});
+    // The first request's reply comes only as the second request arrives: sooner after the
+    // second than the line can carry that request and its reply (17.7 ms at 9600 baud).
+    ScriptedSensor sensor(f.pty, [&](const QByteArray &) {
+        return sensor.requests.size() == 2 ? first : QByteArray();
+    });
+    const TrafficLog &log = logOf(f);
+    f.click(Action::MeasureOnce);
+    f.click(Action::MeasureOnce);
+    QVERIFY(runUntil([&] { return log.counts().exchanges == 1; }));
+    const TrafficRing &rows = log.rows();
+    const qint64 reply = trafficRows(log).last();
+    QCOMPARE(rows.at(reply).direction, Direction::Received);
+    QCOMPARE(rows.at(reply).exchange, 0);
+    QVERIFY(rows.at(reply).late);
+    QCOMPARE(rows.at(0).verdict, Verdict::Good);
+    QCOMPARE(rows.at(reply).verdict, Verdict::Good);
+    QCOMPARE(rows.at(1).verdict, Verdict::Pending);
+    QCOMPARE(text(log, reply, LogColumn::Meaning),
+             QStringLiteral("迟到的应答（下一请求发出之后才到）：水分 11.11 %，温度 22.22 ℃"));
+    // Its latency runs from the request it answers, which left before the second.
+    QVERIFY(rows.at(reply).nsecs - rows.at(reply).sentNsecs >= rows.at(1).nsecs - rows.at(0).nsecs);
+    QCOMPARE(log.counts().of(Verdict::Good), 1);
+
+    // The second request still awaits its own reply.
+    f.pty.write(second);
+    QVERIFY(runUntil([&] { return log.counts().exchanges == 2; }));
+    QCOMPARE(rows.at(1).verdict, Verdict::Good);
+    QCOMPARE(log.counts().of(Verdict::Good), 2);
+    QCOMPARE(bytesShown(log), first + second);
+}
+
+void TestDiagnostics::everyByteInOneRow_data()
+{
+    QTest::addColumn<QList<QByteArray>>("pieces"); // the sensor's writes, the line quiet between
+    QTest::addColumn<bool>("afterTimeOut");        // the pieces after the first come late
+    QTest::addColumn<bool>("thenRequest");         // another request goes out at the end
+    QTest::addColumn<QStringList>("directions");   // of the rows that show the bytes
+
+    const QByteArray exception = exceptionReply(1, 3, 4);
+    // clang-format off
+    // The exception reply never reaches the threshold of 9; the next request drops it.
+    QTest::newRow("a late exception, dropped by the next request") << QList<QByteArray>{{}, exception} << true << true << QStringList{"未取走"};
+    QTest::newRow("a reply split across the time-out") << QList<QByteArray>{kMeasured.first(5), kMeasured.sliced(5)} << true << false << QStringList{"未取走", "接收"};
+    // Noise that begins like a reply: the window takes it with the reply's head.
+    QTest::newRow("noise, then a reply in two pieces") << QList<QByteArray>{QByteArray::fromHex("000304"), kMeasured.first(6), kMeasured.sliced(6)} << false << true << QStringList{"接收", "未取走"};
+    QTest::newRow("a reply and more after it") << QList<QByteArray>{kMeasured + QByteArray::fromHex("0103")} << false << false << QStringList{"接收"};
+    // clang-format on
+}
+
+void TestDiagnostics::everyByteInOneRow()
+{
+    QFETCH(QList<QByteArray>, pieces);
+    QFETCH(bool, afterTimeOut);
+    QFETCH(bool, thenRequest);
+    QFETCH(QStringList, directions);
+    WindowFixture f;
+    const TrafficLog &log = logOf(f);
+    qsizetype arrived = 0;
+    connect(&f.window->line(), &SerialLine::arrived, this,
+            [&arrived](const QByteArray &bytes) { arrived += bytes.size(); });
+    f.click(Action::MeasureOnce);
+    QByteArray written;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i == 1 && afterTimeOut)
+            QVERIFY(runUntil([&] { return !log.awaitsReply(); }));
+        f.pty.write(pieces[i]);
+        written += pieces[i];
+        QVERIFY(runUntil([&] { return arrived == written.size(); }));
+    }
+    QVERIFY(
+        runUntil([&] { return bytesShown(log).size() == written.size() && !log.awaitsReply(); }));
+    if (thenRequest) {
+        f.click(Action::MeasureOnce);
+        QVERIFY(runUntil([&] { return !log.awaitsReply(); }));
+    }
+    // Each byte in exactly one row, in the order it came.
+    QCOMPARE(bytesShown(log), written);
+    QStringList shownIn;
+    for (const qint64 seq : trafficRows(log))
+        if (log.rows().at(seq).direction != Direction::Sent)
+            shownIn << text(log, seq, LogColumn::Direction);
+    QCOMPARE(shownIn, directions);
+}
+
+void TestDiagnostics::requestHasLeftWhenItsRowIsMade()
+{
+    WindowFixture f;
+    const TrafficLog &log = logOf(f);
+    f.pty.clearReceived();
+    f.click(Action::MeasureOnce);
+    // On the line before the event loop has had a turn: the row's time is when it left.
+    QCOMPARE(f.pty.received(), QByteArray::fromHex("010300000002C40B"));
+    QCOMPARE(log.rows().size(), 1);
+}
+
+void TestDiagnostics::programStallIsARowAndNoTimeOut()
+{
+    WindowFixture f;
+    const TrafficLog &log = logOf(f);
+    f.click(Action::MeasureOnce);
+    f.pty.write(kMeasured);
+    // The program stands still past the time-out of 122 ms with the reply unread.
+    QThread::msleep(300);
+    QVERIFY(runUntil([&] { return log.counts().exchanges == 1; }));
+    QCOMPARE(log.counts().of(Verdict::Good), 1);
+    QCOMPARE(log.counts().of(Verdict::Stall), 1);
+    qint64 stall = -1;
+    for (qint64 seq = 0; seq < log.rows().end(); ++seq)
+        if (log.rows().at(seq).direction == Direction::Program)
+            stall = seq;
+    QVERIFY(stall > 0);
+    QCOMPARE(text(log, stall, LogColumn::Direction), QStringLiteral("程序"));
+    QCOMPARE(text(log, stall, LogColumn::Verdict), QStringLiteral("程序停顿"));
+    QVERIFY2(text(log, stall, LogColumn::Meaning).startsWith(QStringLiteral("程序停顿至少 1")),
+             qPrintable(text(log, stall, LogColumn::Meaning)));
 }
 
 void TestDiagnostics::csvLines_data()
@@ -220,20 +352,20 @@ void TestDiagnostics::ringDropsOldestAtItsBound()
     ScriptedSensor sensor(f.pty, [](const QByteArray &) { return kMeasured; });
     QCOMPARE(logOf(f).rows().capacity(), 100'000);
     // A second log on the same line with room for three rows.
-    TrafficLog small(f.exchange(), f.window->line(), {}, 3);
+    TrafficLog small(f.exchange(), {}, 3);
     TrafficModel model(small);
     for (int i = 1; i <= 4; ++i) {
         f.click(Action::MeasureOnce);
-        QTRY_COMPARE(small.counts().exchanges, i);
+        QVERIFY(runUntil([&] { return small.counts().exchanges == i; }));
     }
-    // Eight rows: request and reply four times. The last three are kept.
+    // At least eight rows: request and reply four times. The last three are kept.
     QCOMPARE(small.rows().size(), 3);
-    QCOMPARE(small.rows().dropped(), 5);
+    QCOMPARE(small.rows().dropped(), small.rows().end() - 3);
+    QVERIFY(small.rows().end() >= 8);
     QTRY_COMPARE(model.rowCount(), 3);
-    const QStringList directions = {QStringLiteral("接收"), QStringLiteral("发送"),
-                                    QStringLiteral("接收")};
     for (int row = 0; row < 3; ++row)
-        QCOMPARE(model.index(row, int(LogColumn::Direction)).data().toString(), directions[row]);
+        QCOMPARE(model.index(row, int(LogColumn::Direction)).data().toString(),
+                 rowText(small, small.rows().at(small.rows().first() + row), LogColumn::Direction));
     QCOMPARE(small.counts().of(Verdict::Good), 4);
 }
 
@@ -341,9 +473,9 @@ void TestDiagnostics::keepsRowsWhileClosedFiltersCopiesSaves()
         f.pty, [&](const QByteArray &) { return answered++ == 0 ? kMeasured : QByteArray(); });
     const TrafficLog &log = logOf(f);
     f.click(Action::MeasureOnce);
-    QTRY_COMPARE(log.counts().exchanges, 1);
+    QVERIFY(runUntil([&] { return log.counts().exchanges == 1; }));
     f.click(Action::MeasureOnce);
-    QTRY_COMPARE(log.counts().exchanges, 2);
+    QVERIFY(runUntil([&] { return log.counts().exchanges == 2; }));
 
     f.window->openDiagnostics();
     LogPage *page = f.window->diagnosticsWindow()->logPage();

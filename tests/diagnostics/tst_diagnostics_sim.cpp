@@ -1,6 +1,7 @@
 #include "diagnostics/recorder.h"
 #include "diagnostics/rowtext.h"
 #include "diagnostics/window/trendpage.h"
+#include "logrows.h"
 #include "operatorsteps.h"
 #include "sensorwindow.h"
 
@@ -95,7 +96,7 @@ void TestDiagnosticsSim::faultLandsInItsVerdict_data()
     // clang-format off
     QTest::newRow("silent") << "silent" << Verdict::TimeOut << "超时" << false << 0.0;
     QTest::newRow("bad CRC") << "bad-crc" << Verdict::CrcError << "CRC错误（收到 " << false << 1.0;
-    QTest::newRow("exception") << "exception=2" << Verdict::Exception << "异常应答 02 非法数据地址" << false << 0.0;
+    QTest::newRow("exception") << "exception=2" << Verdict::Exception << "异常应答 02 非法数据地址" << false << 1.0;
     QTest::newRow("late") << "late=300" << Verdict::TimeOut << "超时" << true << 0.0;
     QTest::newRow("split") << "split=40" << Verdict::Good << "正常" << false << 40.0;
     QTest::newRow("noise ahead") << "noise=3" << Verdict::WrongFunction << "功能码不符" << false << 1.0;
@@ -119,11 +120,12 @@ void TestDiagnosticsSim::faultLandsInItsVerdict()
         QTRY_VERIFY2_WITH_TIMEOUT(log.counts().of(Verdict::Unexpected) == 1, w.diagnosis(),
                                   kExchangeTimeoutMs);
     const TrafficRing &rows = log.rows();
+    const qint64 last = trafficRows(log).last();
     QVERIFY2(log.counts().of(verdict) == 1,
-             qPrintable(rowText(log, rows.at(rows.end() - 1), LogColumn::Verdict)));
+             qPrintable(rowText(log, rows.at(last), LogColumn::Verdict)));
     QCOMPARE(log.counts().of(Verdict::Good), verdict == Verdict::Good ? 1 : 0);
     QCOMPARE(rows.at(0).verdict, verdict);
-    const qint64 judged = thenUnexpected ? 0 : rows.end() - 1;
+    const qint64 judged = thenUnexpected ? 0 : last;
     QVERIFY2(rowText(log, rows.at(judged), LogColumn::Verdict).startsWith(verdictText),
              qPrintable(rowText(log, rows.at(judged), LogColumn::Verdict)));
     const auto latency = log.counts().latency.maximumMs();

@@ -219,7 +219,7 @@ void TestExchange::deviceLostIsANonReceiveEvent()
     rig->form.setText(Field::Reply, QStringLiteral(" 01"));
     rig->form.showLight(Light::Yellow);
     QSignalSpy lost(&rig->line, &SerialLine::deviceLost);
-    QSignalSpy received(&rig->line, &SerialLine::received);
+    QSignalSpy received(&rig->line, &SerialLine::arrived);
     rig->pty.closeMaster();
     QTRY_VERIFY(!rig->line.isOpen());
     QCOMPARE(lost.size(), 1);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -44,6 +45,12 @@ void PtyPair::write(QByteArrayView bytes)
         else if (n < 0 && errno != EAGAIN && errno != EINTR)
             return;
     }
+}
+
+bool PtyPair::waitUntilDelivered(int timeoutMs)
+{
+    pollfd slave{m_slave, POLLIN, 0};
+    return ::poll(&slave, 1, timeoutMs) > 0 && (slave.revents & POLLIN);
 }
 
 QByteArray PtyPair::received()

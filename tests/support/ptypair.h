@@ -19,6 +19,9 @@ public:
 
     // Sends bytes as the sensor.
     void write(QByteArrayView bytes);
+    // Waits until what was sent has reached the tool's end of the line, where the tool can read
+    // it, without running the event loop: the kernel hands bytes across a moment later.
+    bool waitUntilDelivered(int timeoutMs = 1000);
     // Everything the tool has sent so far (reads what is pending first).
     QByteArray received();
     void clearReceived();
