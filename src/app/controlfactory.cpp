@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QWheelEvent>
 
 namespace app {
 
@@ -36,10 +37,30 @@ QFont styledFont(unsigned style, const QFont &base)
     return font;
 }
 
+// A wheel turned over a list while scrolling past it chooses nothing: only the list with the
+// keyboard focus takes the wheel, as a native list does, and the wheel does not give it the
+// focus. Otherwise the wheel goes on to what lies beneath.
+class List : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void wheelEvent(QWheelEvent *event) override
+    {
+        if (hasFocus())
+            QComboBox::wheelEvent(event);
+        else
+            event->ignore();
+    }
+};
+
 QComboBox *createList(const ControlRow &row, QWidget *parent)
 {
-    auto *list = new QComboBox(parent);
+    auto *list = new List(parent);
     list->setEditable(true);
+    // Focus by click and tab, not by the wheel; set after setEditable, which sets it anew on macOS.
+    list->setFocusPolicy(Qt::StrongFocus);
     // Only an entry chosen from the list counts. Typed text stays as typed: no completion, no
     // new entry, and none of QComboBox's matching of the text against the entries, which would
     // select an entry on Return or when the field loses focus.

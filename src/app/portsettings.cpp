@@ -81,14 +81,13 @@ void PortSettings::openPort()
 {
     // A port that does not open is found closed by the next request; the operator learns why
     // from the port list's tooltip, and a terminal from standard error.
-    const auto device = devicePathForPort(m_settings.port);
-    if (device && m_line.open(*device)) {
+    const auto port = serial::portDevice(m_settings.port);
+    if (port && m_line.open(*port)) {
         m_portList.setToolTip(QString());
-    } else if (device) {
+    } else if (port) {
         const serial::OpenFailure &failure = m_line.openFailure();
         m_portList.setToolTip(serial::openFailureText(failure));
-        std::fprintf(stderr, "hv7140k-tool: COM%d: %s\n", int(m_settings.port),
-                     qPrintable(serial::explanation(failure)));
+        std::fprintf(stderr, "hv7140k-tool: %s\n", qPrintable(serial::explanation(failure)));
     }
     // Until the first request, every byte that arrives is shown.
     m_line.arm(1);

@@ -45,13 +45,13 @@ master::LineAddress portOption(const CommandLine &commandLine,
             refuse(QStringLiteral("--port: ") + error);
         return *address;
     }
-    const auto device = saved ? serial::devicePathForPort(saved->port) : std::nullopt;
-    if (!device)
+    const auto port = saved ? serial::portDevice(saved->port) : std::nullopt;
+    if (!port)
         refuse(QStringLiteral("no port: give --port, or save one in the window (%1 %2); "
                               "hv7140k ports lists the ports present")
                    .arg(commSettingsPath(), saved ? QStringLiteral("names no port")
                                                   : QStringLiteral("cannot be read")));
-    return master::portAddress(saved->port, *device);
+    return master::portAddress(*port);
 }
 
 int baudOption(const CommandLine &commandLine, const std::optional<CommSettings> &saved)

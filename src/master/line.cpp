@@ -31,11 +31,13 @@ bool Line::openSerial(QIODevice::OpenMode mode, QString *error)
     auto port = std::make_unique<QSerialPort>(m_address.device);
     serial::setEightNoneOne(*port, m_baud);
     if (!port->open(mode)) {
-        *error = serial::explanation(
-            serial::diagnoseOpenFailure(m_address.device, port->error(), port->errorString()));
+        serial::OpenFailure failure =
+            serial::diagnoseOpenFailure(m_address.device, port->error(), port->errorString());
         // A port number names its device only in passing; say which port it was.
         if (m_address.name != m_address.device)
-            error->prepend(m_address.name + QStringLiteral(": "));
+            failure.port = m_address.name;
+        failure.link = m_address.link;
+        *error = serial::explanation(failure);
         return false;
     }
     connect(port.get(), &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {

@@ -33,7 +33,12 @@ std::optional<LineAddress> tcpAddress(const QString &text, QString *error)
 
 LineAddress portAddress(int n, const QString &device)
 {
-    return {device, {}, 0, QStringLiteral("COM%1 (%2)").arg(n).arg(device)};
+    return portAddress(serial::PortDevice{QStringLiteral("COM%1").arg(n), device, {}});
+}
+
+LineAddress portAddress(const serial::PortDevice &port)
+{
+    return {port.device, {}, 0, QStringLiteral("%1 (%2)").arg(port.name, port.device), port.link};
 }
 
 std::optional<LineAddress> lineAddress(const QString &text, QString *error)
@@ -44,24 +49,22 @@ std::optional<LineAddress> lineAddress(const QString &text, QString *error)
     }
     if (text.startsWith(kTcpScheme, Qt::CaseInsensitive))
         return tcpAddress(text, error);
-    LineAddress address;
     static const QRegularExpression portName(QStringLiteral("^COM[0-9]+$"),
                                              QRegularExpression::CaseInsensitiveOption);
     if (portName.match(text).hasMatch()) {
         const QString name = text.toUpper();
         const auto n = serial::portNumberOf(name);
-        const auto device = n ? serial::devicePathForPort(*n) : std::nullopt;
-        if (!device) {
+        const auto port = n ? serial::portDevice(*n) : std::nullopt;
+        if (!port) {
             *error =
                 QStringLiteral("\"%1\" is no port number: the window's ports are COM1 to COM%2")
                     .arg(text)
                     .arg(serial::HighestPortNumber);
             return std::nullopt;
         }
-        address.device = *device;
-        address.name = QStringLiteral("%1 (%2)").arg(name, *device);
-        return address;
+        return portAddress(*port);
     }
+    LineAddress address;
     address.device = text;
     address.name = text;
     return address;

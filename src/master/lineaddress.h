@@ -1,5 +1,7 @@
 #pragma once
 
+#include "serial/portnames.h"
+
 #include <QString>
 #include <optional>
 
@@ -13,12 +15,14 @@ struct LineAddress
     QString host;        // TCP
     quint16 tcpPort = 0; // TCP
     QString name;        // as a person recognises it: "COM4 (/dev/ttyUSB0)", "tcp://gw:4001"
+    QString link = {};   // the ports/COMn link a port number's device was found through, if any
 
     bool isTcp() const { return device.isEmpty(); }
 };
 
 // Port COMn of the window, which leads to device.
 LineAddress portAddress(int n, const QString &device);
+LineAddress portAddress(const serial::PortDevice &port);
 
 // Reads a port as given: tcp://HOST:PORT, COMn (found as the window finds it) or a device path.
 // Nothing, with the reason in *error, for text that names none of them.

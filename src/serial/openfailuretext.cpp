@@ -8,6 +8,12 @@ QString openFailureText(const OpenFailure &failure)
 {
     switch (failure.kind) {
     case OpenFailure::Kind::NoSuchDevice:
+        // Not a wrong port but its adapter gone; the diagnostics window, which shows no port
+        // list, learns which port from this alone.
+        if (!failure.link.isEmpty())
+            return (failure.port.isEmpty() ? QString() : failure.port + QStringLiteral("：")) +
+                   QStringLiteral("链接 %1 指向的 %2 不存在：请检查转换器是否插好。")
+                       .arg(failure.link, failure.device);
         return QStringLiteral("%1 不存在：请检查转换器是否插好、端口是否选对。")
             .arg(failure.device);
     case OpenFailure::Kind::PermissionDenied:

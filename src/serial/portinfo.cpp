@@ -157,10 +157,16 @@ OpenFailure diagnoseOpenFailure(const QString &device, QSerialPort::SerialPortEr
     return failure;
 }
 
-QString explanation(const OpenFailure &failure)
+namespace {
+
+QString deviceExplanation(const OpenFailure &failure)
 {
     switch (failure.kind) {
     case OpenFailure::Kind::NoSuchDevice:
+        if (!failure.link.isEmpty())
+            return QStringLiteral("the link %1 leads to %2, which does not exist: is the adapter "
+                                  "plugged in? (hv7140k ports lists the ports present)")
+                .arg(failure.link, failure.device);
         return QStringLiteral("%1 does not exist: is the adapter plugged in, and is it the right "
                               "port?")
             .arg(failure.device);
@@ -180,6 +186,14 @@ QString explanation(const OpenFailure &failure)
         break;
     }
     return QStringLiteral("%1: %2").arg(failure.device, failure.systemText);
+}
+
+} // namespace
+
+QString explanation(const OpenFailure &failure)
+{
+    const QString text = deviceExplanation(failure);
+    return failure.port.isEmpty() ? text : failure.port + QStringLiteral(": ") + text;
 }
 
 } // namespace serial

@@ -37,6 +37,8 @@ struct OpenFailure
         Other
     };
     Kind kind = Kind::Other;
+    QString port; // the name the device was chosen by where not its own, "COM4"; else empty
+    QString link; // the ports/COMn link the device was found through, if it was
     QString device;
     QString systemText;  // the system's own words
     QString group;       // permission denied: the group whose members may use the device
@@ -46,7 +48,7 @@ struct OpenFailure
 OpenFailure diagnoseOpenFailure(const QString &device, QSerialPort::SerialPortError error,
                                 const QString &systemText);
 
-// In English, with the fix where one is known.
+// In English, with the fix where one is known, after the port's name where there is one.
 QString explanation(const OpenFailure &failure);
 
 } // namespace serial

@@ -28,21 +28,33 @@ QString portLinkPath(int n)
     return settingsFolder() + QStringLiteral("/ports/COM%1").arg(n);
 }
 
-std::optional<QString> devicePathForPort(int n)
+std::optional<PortDevice> portDevice(int n)
 {
     if (n < 1 || n > HighestPortNumber)
         return std::nullopt;
+    const QString name = QStringLiteral("COM%1").arg(n);
     const QFileInfo link(portLinkPath(n));
     if (link.exists()) {
         // Open the device itself, not the link, so that its lock is the one other programs see.
         const QString target = link.canonicalFilePath();
-        return target.isEmpty() ? link.absoluteFilePath() : target;
+        return PortDevice{name, target.isEmpty() ? link.absoluteFilePath() : target,
+                          link.absoluteFilePath()};
     }
+    // A link whose device is gone still names the port: falling back to the platform's name
+    // would send the requests to whatever sits there.
+    if (link.isSymLink())
+        return PortDevice{name, link.symLinkTarget(), link.absoluteFilePath()};
 #ifdef Q_OS_WIN
-    return QStringLiteral("COM%1").arg(n);
+    return PortDevice{name, name, {}};
 #else
-    return QStringLiteral("/dev/ttyS%1").arg(n - 1);
+    return PortDevice{name, QStringLiteral("/dev/ttyS%1").arg(n - 1), {}};
 #endif
+}
+
+std::optional<QString> devicePathForPort(int n)
+{
+    const auto port = portDevice(n);
+    return port ? std::optional<QString>(port->device) : std::nullopt;
 }
 
 QMap<int, QString> linkedPorts()

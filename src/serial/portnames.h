@@ -23,9 +23,20 @@ std::optional<int> portNumberOf(const QString &name);
 // is there.
 QString portLinkPath(int n);
 
-// The device that port number n stands for: what ports/COMn in the settings folder points at,
-// if it exists (normally a link to /dev/ttyUSB0 or similar); otherwise the platform's own name.
-// Nothing for a number outside 1..HighestPortNumber.
+// What a port number opens.
+struct PortDevice
+{
+    QString name;   // "COM4"
+    QString device; // the device to open
+    QString link;   // ports/COMn when the device is what it points at; empty otherwise
+};
+
+// The device that port number n stands for. Where the settings folder holds ports/COMn (normally
+// a link to /dev/ttyUSB0 or a /dev/serial/by-id name), what that points at, even when it is not
+// there: an adapter unplugged does not make the port another one. Otherwise the platform's own
+// name. Nothing for a number outside 1..HighestPortNumber.
+std::optional<PortDevice> portDevice(int n);
+// Its device alone.
 std::optional<QString> devicePathForPort(int n);
 
 // The ports/COMn links of the settings folder by port number, with the devices they point at

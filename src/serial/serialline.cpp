@@ -50,6 +50,15 @@ bool SerialLine::open(const QString &device)
     return true;
 }
 
+bool SerialLine::open(const PortDevice &port)
+{
+    if (open(port.device))
+        return true;
+    m_openFailure.port = port.name;
+    m_openFailure.link = port.link;
+    return false;
+}
+
 void SerialLine::close()
 {
     if (m_port.isOpen()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "portinfo.h"
+#include "portnames.h"
 
 #include <QByteArray>
 #include <QLoggingCategory>
@@ -25,6 +26,8 @@ public:
     // Opens the device at the rate set; false with the reason in errorString() and what the
     // system tells of it in openFailure().
     bool open(const QString &device);
+    // The same for a port number's device; a failure names the port and the link it went through.
+    bool open(const PortDevice &port);
     const OpenFailure &openFailure() const { return m_openFailure; }
     // What waited untaken is dropped.
     void close();

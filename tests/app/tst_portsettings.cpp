@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QWheelEvent>
 
 using namespace app;
 using namespace operations;
@@ -41,6 +42,9 @@ private slots:
     void returnInTheUntouchedPortList();
     void typedRateIsNotSaved();
     void portThatDoesNotOpenIsFoundClosedByTheNextRequest();
+    void portLinkedToAnUnpluggedAdapterIsThatPort();
+    void wheelChoosesOnlyInTheFocusedList_data();
+    void wheelChoosesOnlyInTheFocusedList();
     void savingWritesTheExactLine();
     void savingWithoutAPortEntry();
     void savingFailureIsReported();
@@ -61,6 +65,18 @@ private:
         QTest::keyClicks(combo, text);
     }
     static QComboBox *list(WindowFixture &f, Choice choice) { return f.window->list(choice); }
+    // One notch of the wheel over the widget, as the system delivers it: the focus given by the
+    // focus policies, then the event handed on up the parents until one takes it. Whether one
+    // took it.
+    static bool turnWheel(QWidget *under, int angle)
+    {
+        const QPointF at = QRectF(under->rect()).center();
+        QWheelEvent wheel(at, under->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        qApp->notify(under, &wheel);
+        return wheel.isAccepted();
+    }
     // The operator picks entry i from the list with the keyboard.
     static void choose(WindowFixture &f, Choice choice, int i)
     {
@@ -278,6 +294,72 @@ void TestPortSettings::portThatDoesNotOpenIsFoundClosedByTheNextRequest()
     QCOMPARE(f.messages.texts(), QStringList{kPortClosed});
     QVERIFY(!f.exchange().isPortReady());
     QCOMPARE(f.light(), Light::Red);
+}
+
+void TestPortSettings::portLinkedToAnUnpluggedAdapterIsThatPort()
+{
+    const auto gone = [](const SettingsSandbox &sandbox) {
+        return sandbox.folder() + QStringLiteral("/usb-adapter-unplugged");
+    };
+    WindowFixture f("4,9600\r\n", [&](const SettingsSandbox &s) { s.linkPort(4, gone(s)); });
+    const QString link = f.sandbox.folder() + QStringLiteral("/ports/COM4");
+    QVERIFY(!f.window->line().isOpen());
+    // Not /dev/ttyS3, COM4 without a link.
+    QCOMPARE(f.window->line().device(), gone(f.sandbox));
+    QCOMPARE(list(f, Choice::Port)->toolTip(),
+             QStringLiteral("COM4：链接 %1 指向的 %2 不存在：请检查转换器是否插好。")
+                 .arg(link, gone(f.sandbox)));
+    QVERIFY(f.messages.shown.isEmpty());
+    QVERIFY(f.exchange().isPortReady());
+}
+
+void TestPortSettings::wheelChoosesOnlyInTheFocusedList_data()
+{
+    QTest::addColumn<Choice>("choice");
+    QTest::addColumn<bool>("focused");
+    QTest::newRow("port list, focus elsewhere") << Choice::Port << false;
+    QTest::newRow("rate list, focus elsewhere") << Choice::Rate << false;
+    QTest::newRow("port list with the focus") << Choice::Port << true;
+    QTest::newRow("rate list with the focus") << Choice::Rate << true;
+}
+
+// A wheel turned over a list while scrolling past it goes on to what lies beneath; only the list
+// with the focus takes it, and the port list then chooses the port.
+void TestPortSettings::wheelChoosesOnlyInTheFocusedList()
+{
+    QFETCH(Choice, choice);
+    QFETCH(bool, focused);
+    WindowFixture f("4,9600\r\n");
+    PtyPair other;
+    f.sandbox.linkPort(5, other.slavePath());
+    showActive(f);
+    QComboBox *combo = list(f, choice);
+    QWidget *elsewhere = f.window->fieldControl(Field::Station);
+    (focused ? combo : elsewhere)->setFocus();
+    QTRY_VERIFY((focused ? combo : elsewhere)->hasFocus());
+    const int selected = combo->currentIndex();
+
+    struct WheelsBeneath : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::Wheel;
+            return false;
+        }
+    } beneath;
+    combo->parentWidget()->installEventFilter(&beneath);
+    const bool taken = turnWheel(combo->lineEdit(), -QWheelEvent::DefaultDeltasPerStep);
+
+    QCOMPARE(combo->currentIndex(), focused ? selected + 1 : selected);
+    QVERIFY(f.window->line().isOpen());
+    QCOMPARE(f.window->line().device(),
+             focused && choice == Choice::Port ? other.slavePath() : f.pty.slavePath());
+    QCOMPARE(f.sandbox.commSet(), QByteArray("4,9600\r\n"));
+    QVERIFY(f.messages.shown.isEmpty());
+    QCOMPARE(combo->hasFocus(), focused);
+    QCOMPARE(taken, focused);
+    QCOMPARE(beneath.count, focused ? 0 : 1);
 }
 
 void TestPortSettings::savingWritesTheExactLine()

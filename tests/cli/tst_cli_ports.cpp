@@ -45,6 +45,33 @@ private slots:
         QVERIFY2(measure.finish() && measure.exitCode() == 0, measure.diagnosis());
     }
 
+    void portLinkedToAnUnpluggedAdapter_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("given") << QStringList{"measure", "--port", "COM4"};
+        QTest::newRow("saved") << QStringList{"measure"};
+    }
+
+    // The port is the link's, adapter or not: the command names the link and its target and
+    // opens nothing, not /dev/ttyS3.
+    void portLinkedToAnUnpluggedAdapter()
+    {
+        QFETCH(QStringList, arguments);
+        SettingsSandbox sandbox;
+        const QString gone = sandbox.folder() + QStringLiteral("/usb-adapter-unplugged");
+        sandbox.linkPort(4, gone);
+        sandbox.writeCommSet("4,9600\r\n");
+        CliProcess cli(arguments);
+        QVERIFY2(cli.finish(), cli.diagnosis());
+        QVERIFY2(cli.exitCode() == 1, cli.diagnosis());
+        const QString link = sandbox.folder() + QStringLiteral("/ports/COM4");
+        QVERIFY2(cli.err().contains(QStringLiteral("COM4 (%2): the link %1 leads to %2, which "
+                                                   "does not exist: is the adapter plugged in?")
+                                        .arg(link, gone)),
+                 cli.diagnosis());
+        QVERIFY2(cli.out().isEmpty(), cli.diagnosis());
+    }
+
     void leavesTheOperatorsOwnFile()
     {
         SettingsSandbox sandbox;
