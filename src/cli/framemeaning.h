@@ -8,9 +8,9 @@
 
 namespace cli {
 
-// What the frames on the sensor's bus mean, told from their bytes and, for a reply, from the
-// request before it: "request: read 2 registers from 0, station 1", "reply: moisture 33.33 %,
-// temperature 22.34 °C".
+// What the frames overheard on the sensor's bus mean, one after another, a reply held against
+// the request heard before it: "request: read 2 registers from 0, station 1", "reply: moisture
+// 33.33 %, temperature 22.34 °C".
 class FrameMeaning
 {
 public:
@@ -18,10 +18,6 @@ public:
     QString describe(QByteArrayView frame);
 
 private:
-    QString request(QByteArrayView frame) const;
-    QString reply(QByteArrayView frame) const;
-    QString readReply(QByteArrayView frame) const;
-
     std::optional<modbus::RequestFrame> m_request;
 };
 

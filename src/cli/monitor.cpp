@@ -36,8 +36,8 @@ QString verdictText(QByteArrayView bytes, bool crcGood)
     if (bytes.size() < 3)
         return QStringLiteral("no frame");
     return QStringLiteral("crc BAD, received %1, computed %2")
-        .arg(crcText(modbus::carriedCrc(bytes)),
-             crcText(modbus::crc16(bytes.first(bytes.size() - 2))));
+        .arg(modbus::crcText(modbus::carriedCrc(bytes)),
+             modbus::crcText(modbus::crc16(bytes.first(bytes.size() - 2))));
 }
 
 } // namespace

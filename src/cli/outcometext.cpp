@@ -1,5 +1,7 @@
 #include "outcometext.h"
 
+#include "meaning/exceptions.h"
+#include "meaningtext.h"
 #include "modbus/hextext.h"
 #include "modbus/rtubytes.h"
 #include "textout.h"
@@ -11,15 +13,6 @@ using master::Request;
 using modbus::frameBytes;
 using modbus::hexText;
 using modbus::ReplyVerdict;
-
-QString exceptionText(std::uint8_t code)
-{
-    const char *name = modbus::exceptionName(code);
-    return name ? QStringLiteral("exception %1 (%2)")
-                      .arg(code, 2, 16, QLatin1Char('0'))
-                      .arg(QLatin1String(name))
-                : QStringLiteral("exception %1").arg(code, 2, 16, QLatin1Char('0'));
-}
 
 namespace {
 
@@ -56,7 +49,7 @@ QString failureText(const Request &request, const Outcome &o)
     case ReplyVerdict::CrcError:
         return QStringLiteral("a reply with a bad CRC: received %1, computed %2 (%3). Noise on the "
                               "line: check the wiring, its shield and the terminating resistor")
-            .arg(crcText(c.receivedCrc), crcText(c.computedCrc), reply);
+            .arg(modbus::crcText(c.receivedCrc), modbus::crcText(c.computedCrc), reply);
     case ReplyVerdict::WrongStation:
         return QStringLiteral("a reply from station %1 to a request for station %2 (%3): does "
                               "another device on the line answer for it?")
@@ -100,8 +93,8 @@ QString statusWord(const Outcome &o)
     case ReplyVerdict::WrongFunction:
         return QStringLiteral("wrong-function");
     case ReplyVerdict::Exception: {
-        const char *name = modbus::exceptionName(o.check.exceptionCode);
-        return name ? QString::fromLatin1(name).replace(QLatin1Char(' '), QLatin1Char('-'))
+        const meaning::ExceptionName *name = meaning::exceptionName(o.check.exceptionCode);
+        return name ? QString::fromLatin1(name->english).replace(QLatin1Char(' '), QLatin1Char('-'))
                     : QStringLiteral("exception-%1").arg(o.check.exceptionCode);
     }
     case ReplyVerdict::WrongLength:

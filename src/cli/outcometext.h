@@ -9,9 +9,6 @@ namespace cli {
 // How a request ended, in English: what went wrong and why, with the fix where one is known.
 QString failureText(const master::Request &request, const master::Outcome &outcome);
 
-// "exception 02 (illegal data address)"; the name only for a standard code.
-QString exceptionText(std::uint8_t code);
-
 // One word for a row's status: ok, timeout, crc, wrong-station, wrong-function, wrong-length,
 // not-echo, oversized, line-lost, or the exception's name, illegal-data-address.
 QString statusWord(const master::Outcome &outcome);

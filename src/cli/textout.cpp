@@ -24,9 +24,4 @@ void tell(const QString &line)
     std::fflush(stderr);
 }
 
-QString crcText(std::uint16_t crc)
-{
-    return QStringLiteral("%1").arg(crc, 4, 16, QLatin1Char('0')).toUpper();
-}
-
 } // namespace cli

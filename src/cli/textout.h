@@ -14,7 +14,4 @@ void printRaw(QByteArrayView bytes);
 // "hv7140k: " and the line, on standard error.
 void tell(const QString &line);
 
-// A CRC as a four-digit hexadecimal number: "B927".
-QString crcText(std::uint16_t crc);
-
 } // namespace cli

@@ -1,7 +1,7 @@
-#include "meaning.h"
+#include "meaningtext.h"
 
-#include "modbus/rtubytes.h"
-#include "registers.h"
+#include "meaning/exceptions.h"
+#include "modbus/hextext.h"
 #include "sensor/parameters.h"
 #include "sensor/reading.h"
 
@@ -9,9 +9,9 @@
 
 namespace diagnostics {
 
-using modbus::RequestFrame;
-using modbus::wordAt;
-using modbus::WriteSingleRegister;
+using meaning::Register;
+using meaning::Reply;
+using meaning::Request;
 
 namespace {
 
@@ -28,17 +28,21 @@ QString unitText(const char *unit)
     return text.isEmpty() ? QString() : QLatin1Char(' ') + text;
 }
 
-QString registerName(int reg)
+QString registerName(const Register &reg)
 {
-    if (reg == sensor::MoistureRegister)
+    switch (reg.kind) {
+    case Register::Kind::Moisture:
         return QStringLiteral("水分");
-    if (reg == sensor::TemperatureRegister)
+    case Register::Kind::Temperature:
         return QStringLiteral("温度");
-    if (const auto parameter = sensor::parameterReadAt(reg))
-        return parameterName(*parameter);
-    if (reg == sensor::ResistanceRegister)
+    case Register::Kind::Parameter:
+        return parameterName(reg.parameter);
+    case Register::Kind::Resistance:
         return QStringLiteral("PT100电阻");
-    return QStringLiteral("寄存器%1").arg(reg);
+    case Register::Kind::Other:
+        break;
+    }
+    return QStringLiteral("寄存器%1").arg(reg.address);
 }
 
 // "1.0000（10000）": the engineering value with its unit, and the register value.
@@ -52,83 +56,55 @@ QString twoDecimals(double value)
     return QString::number(value, 'f', 2);
 }
 
-QString registerValueText(int reg, std::uint16_t raw)
+QString valueText(const meaning::RegisterValue &value)
 {
-    if (reg == sensor::MoistureRegister)
-        return QStringLiteral("水分 %1 %").arg(twoDecimals(sensor::moisturePercentOf(raw)));
-    if (reg == sensor::TemperatureRegister)
-        return QStringLiteral("温度 %1 ℃").arg(twoDecimals(sensor::temperatureCelsiusOf(raw)));
-    if (const auto parameter = sensor::parameterReadAt(reg))
-        return parameterName(*parameter) + QLatin1Char(' ') + parameterValueText(*parameter, raw);
-    if (reg == sensor::ResistanceRegister)
-        return QStringLiteral("PT100电阻 %1 Ω").arg(twoDecimals(sensor::resistanceOhmOf(raw)));
-    return QStringLiteral("寄存器%1 = %2").arg(reg).arg(raw);
+    const Register &reg = value.reg;
+    switch (reg.kind) {
+    case Register::Kind::Moisture:
+        return QStringLiteral("水分 %1 %").arg(twoDecimals(sensor::moisturePercentOf(value.raw)));
+    case Register::Kind::Temperature:
+        return QStringLiteral("温度 %1 ℃")
+            .arg(twoDecimals(sensor::temperatureCelsiusOf(value.raw)));
+    case Register::Kind::Parameter:
+        return parameterName(reg.parameter) + QLatin1Char(' ') +
+               parameterValueText(reg.parameter, value.raw);
+    case Register::Kind::Resistance:
+        return QStringLiteral("PT100电阻 %1 Ω")
+            .arg(twoDecimals(sensor::resistanceOhmOf(value.raw)));
+    case Register::Kind::Other:
+        break;
+    }
+    return QStringLiteral("寄存器%1 = %2").arg(reg.address).arg(value.raw);
 }
 
-QString readMeaning(const RequestFrame &request, const RegisterSpan &span)
+QString readText(const Request &request)
 {
-    if (request[0] == sensor::QueryStation)
-        return QStringLiteral("查询设备地址（站%1）").arg(request[0]);
-    const QString head = QStringLiteral("读 站%1 寄存器%2").arg(request[0]).arg(span.start);
-    if (span.count <= 0)
+    const QString head = QStringLiteral("读 站%1 寄存器%2").arg(request.station).arg(request.first);
+    if (request.count <= 0)
         return head + QStringLiteral("，0 个");
-    if (span.count == 1)
-        return head + QStringLiteral("（%1）").arg(registerName(span.start));
+    if (request.count == 1)
+        return head +
+               QStringLiteral("（%1）").arg(registerName(meaning::registerAt(request.first)));
     QStringList names;
-    const int last = span.start + span.count - 1;
-    for (int reg = span.start; reg <= std::min(last, int(sensor::ReadableRegisters) - 1); ++reg)
-        names << registerName(reg);
+    const int last = request.first + request.count - 1;
+    for (int reg = request.first; reg <= std::min(last, int(sensor::ReadableRegisters) - 1); ++reg)
+        names << registerName(meaning::registerAt(reg));
     if (last >= sensor::ReadableRegisters)
         names << QStringLiteral("…");
     return head + QStringLiteral("–%1（%2）").arg(last).arg(names.join(QStringLiteral("、")));
 }
 
-QString writeTarget(std::uint16_t reg, std::uint16_t value)
+// "水分量程缩放系数 = 1.0000（10000）", "设备地址改为 5", "寄存器0x0a10 = 3".
+QString writeTarget(const Request &write)
 {
-    if (const auto parameter = sensor::parameterWrittenAt(reg))
-        return parameterName(*parameter) + QStringLiteral(" = ") +
-               parameterValueText(*parameter, value);
-    return QStringLiteral("寄存器0x%1 = %2").arg(reg, 4, 16, QLatin1Char('0')).arg(value);
-}
-
-QString writeMeaning(const RequestFrame &request)
-{
-    const QByteArrayView bytes = modbus::frameBytes(request);
-    const std::uint16_t reg = wordAt(bytes, 2);
-    const std::uint16_t value = wordAt(bytes, 4);
-    if (reg == sensor::AddressRegister)
-        return QStringLiteral("改设备地址 站%1 → %2").arg(request[0]).arg(value);
-    return QStringLiteral("写 站%1 ").arg(request[0]) + writeTarget(reg, value);
-}
-
-QString readReplyMeaning(const RequestFrame &request, QByteArrayView reply,
-                         const RegisterSpan &span)
-{
-    if (request[0] == sensor::QueryStation)
-        return reply.isEmpty() ? QString()
-                               : QStringLiteral("设备地址 %1").arg(modbus::byteAt(reply, 0));
-    QStringList values;
-    for (int reg = span.start; reg < span.start + span.count; ++reg) {
-        const auto raw = repliedRegister(span, reply, reg);
-        if (!raw)
-            break;
-        values << registerValueText(reg, *raw);
-    }
-    return values.join(QStringLiteral("，"));
-}
-
-QString echoMeaning(QByteArrayView reply, Verdict verdict)
-{
-    // Station, function, register and value: the echo's first six bytes.
-    if (reply.size() < 6)
-        return {};
-    const std::uint16_t reg = wordAt(reply, 2);
-    const std::uint16_t value = wordAt(reply, 4);
-    if (verdict == Verdict::EchoMismatch)
-        return QStringLiteral("回显不符，写入未确认：回显 ") + writeTarget(reg, value);
-    if (reg == sensor::AddressRegister)
-        return QStringLiteral("写入已确认：设备地址改为 %1").arg(value);
-    return QStringLiteral("写入已确认：") + writeTarget(reg, value);
+    if (write.kind == Request::Kind::AddressChange)
+        return QStringLiteral("设备地址改为 %1").arg(write.value);
+    if (write.parameter >= 0)
+        return parameterName(write.parameter) + QStringLiteral(" = ") +
+               parameterValueText(write.parameter, write.value);
+    return QStringLiteral("寄存器0x%1 = %2")
+        .arg(write.address, 4, 16, QLatin1Char('0'))
+        .arg(write.value);
 }
 
 } // namespace
@@ -148,49 +124,88 @@ QString parameterEngineeringText(int parameter, std::uint16_t raw)
            unitText(info.unit);
 }
 
-QString requestMeaning(const RequestFrame &request)
+QString exceptionText(std::uint8_t code)
 {
-    if (const auto span = readSpan(request))
-        return readMeaning(request, *span);
-    if (request[1] == WriteSingleRegister)
-        return writeMeaning(request);
-    return QStringLiteral("站%1 功能码%2（传感器只认功能码3和6）").arg(request[0]).arg(request[1]);
+    const meaning::ExceptionName *name = meaning::exceptionName(code);
+    return name ? QString::fromUtf8(name->chinese) : QStringLiteral("未知异常");
 }
 
-QString replyMeaning(const RequestFrame &request, QByteArrayView reply, Verdict verdict)
+QString describe(const Request &request)
 {
-    if (verdict != Verdict::Good && verdict != Verdict::EchoMismatch)
-        return {};
-    if (const auto span = readSpan(request))
-        return readReplyMeaning(request, reply, *span);
-    if (request[1] == WriteSingleRegister)
-        return echoMeaning(reply, verdict);
+    switch (request.kind) {
+    case Request::Kind::Read:
+        return readText(request);
+    case Request::Kind::AddressQuery:
+        return QStringLiteral("查询设备地址（站%1）").arg(request.station);
+    case Request::Kind::AddressChange:
+        return QStringLiteral("改设备地址 站%1 → %2").arg(request.station).arg(request.value);
+    case Request::Kind::Write:
+        return QStringLiteral("写 站%1 ").arg(request.station) + writeTarget(request);
+    case Request::Kind::Other:
+        break;
+    }
+    return QStringLiteral("站%1 功能码%2（传感器只认功能码3和6）")
+        .arg(request.station)
+        .arg(request.function);
+}
+
+QString describe(const Reply &reply)
+{
+    switch (reply.kind) {
+    case Reply::Kind::Values: {
+        QStringList values;
+        for (const meaning::RegisterValue &value : reply.values)
+            values << valueText(value);
+        return values.join(QStringLiteral("，"));
+    }
+    case Reply::Kind::Address:
+        return QStringLiteral("设备地址 %1").arg(reply.station);
+    case Reply::Kind::Confirmed:
+        return QStringLiteral("写入已确认：") + writeTarget(reply.echoed);
+    case Reply::Kind::EchoMismatch:
+        return QStringLiteral("回显不符，写入未确认：回显 ") + writeTarget(reply.echoed);
+    case Reply::Kind::Exception:
+        return QStringLiteral("异常应答 %1 %2（站%3）")
+            .arg(modbus::twoDigitHex(reply.exceptionCode), exceptionText(reply.exceptionCode))
+            .arg(reply.station);
+    case Reply::Kind::Registers: {
+        QStringList raw;
+        for (const meaning::RegisterValue &value : reply.values)
+            raw << QString::number(value.raw);
+        return QStringLiteral("站%1 的 %2 个寄存器：%3")
+            .arg(reply.station)
+            .arg(reply.values.size())
+            .arg(raw.join(QLatin1Char(' ')));
+    }
+    case Reply::Kind::Nothing:
+        break;
+    }
     return {};
 }
 
-QString exceptionText(std::uint8_t code)
+QString requestMeaning(const modbus::RequestFrame &request)
 {
-    switch (code) {
-    case 0x01:
-        return QStringLiteral("非法功能");
-    case 0x02:
-        return QStringLiteral("非法数据地址");
-    case 0x03:
-        return QStringLiteral("非法数据值");
-    case 0x04:
-        return QStringLiteral("从站设备故障");
-    case 0x05:
-        return QStringLiteral("确认");
-    case 0x06:
-        return QStringLiteral("从站设备忙");
-    case 0x08:
-        return QStringLiteral("存储奇偶性差错");
-    case 0x0A:
-        return QStringLiteral("网关路径不可用");
-    case 0x0B:
-        return QStringLiteral("网关目标设备无响应");
-    }
-    return QStringLiteral("未知异常");
+    return describe(meaning::requestOf(request));
+}
+
+QString replyMeaning(const modbus::RequestFrame &request, QByteArrayView reply, Verdict verdict)
+{
+    if (verdict != Verdict::Good && verdict != Verdict::EchoMismatch)
+        return {};
+    return describe(meaning::replyTo(request, reply));
+}
+
+QString strayMeaning(QByteArrayView bytes, const modbus::RequestFrame &lastRequest)
+{
+    const auto frame = meaning::wholeFrame(bytes);
+    if (!frame)
+        return {};
+    const meaning::Heard heard = meaning::hear(*frame, lastRequest);
+    if (heard.isReply)
+        return describe(heard.reply);
+    if (*frame == modbus::frameBytes(lastRequest))
+        return QStringLiteral("所发请求原样返回（转换器回显？）：") + describe(heard.request);
+    return QStringLiteral("一条请求（另一台主站？）：") + describe(heard.request);
 }
 
 } // namespace diagnostics

@@ -1,6 +1,6 @@
 #include "rowtext.h"
 
-#include "meaning.h"
+#include "meaningtext.h"
 #include "modbus/hextext.h"
 #include "trafficlog.h"
 
@@ -32,19 +32,13 @@ QString directionText(Direction direction)
     return {};
 }
 
-// The CRC as the line carries it, low-order byte first, so that it reads like the hex bytes.
-QString crcText(std::uint16_t crc)
-{
-    const char bytes[] = {char(crc & 0xFF), char(crc >> 8)};
-    return hexText(QByteArrayView(bytes, 2));
-}
-
 QString verdictText(const TrafficRow &row)
 {
     const QString name = verdictName(row.verdict);
     if (row.verdict == Verdict::CrcError)
         return name + QStringLiteral("（收到 %1，应为 %2）")
-                          .arg(crcText(row.detail.receivedCrc), crcText(row.detail.computedCrc));
+                          .arg(modbus::crcText(row.detail.receivedCrc),
+                               modbus::crcText(row.detail.computedCrc));
     if (row.verdict == Verdict::Exception)
         return name + QStringLiteral(" %1 %2").arg(modbus::twoDigitHex(row.detail.exceptionCode),
                                                    exceptionText(row.detail.exceptionCode));
@@ -74,7 +68,7 @@ QString meaningText(const TrafficRow &row)
     case Direction::Discarded:
     case Direction::LeftWaiting: {
         if (row.exchange < 0)
-            return {};
+            return strayMeaning(row.bytes, row.request);
         const QString meaning = replyMeaning(row.request, row.bytes, row.verdict);
         // Bytes that came after the next request had left: the window credited them to that
         // one, but they answer this one.

@@ -3,7 +3,7 @@
 #include "counttext.h"
 #include "diagnostics.h"
 #include "fieldtext/fieldnumber.h"
-#include "meaning.h"
+#include "meaningtext.h"
 #include "rowtext.h"
 #include "sensor/reading.h"
 #include "sensor/twopoint.h"

@@ -72,4 +72,10 @@ QString hexText(QByteArrayView bytes)
     return text;
 }
 
+QString crcText(std::uint16_t crc)
+{
+    const char bytes[] = {char(crc & 0xFF), char(crc >> 8)};
+    return hexText(QByteArrayView(bytes, 2));
+}
+
 } // namespace modbus

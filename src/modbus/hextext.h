@@ -27,4 +27,8 @@ QString replyText(QByteArrayView bytes);
 // Bytes as a person reads them off a bus monitor, one blank between them: "01 03 04 0F A0".
 QString hexText(QByteArrayView bytes);
 
+// A CRC as the line carries it, low-order byte first, so that it reads like the bytes around it:
+// "B9 27" for 0x27B9. Every program shows a CRC so.
+QString crcText(std::uint16_t crc);
+
 } // namespace modbus

@@ -31,30 +31,4 @@ std::uint16_t replyRegister(QByteArrayView reply, int k)
     return wordAt(reply, 3 + 2 * qsizetype(k));
 }
 
-const char *exceptionName(std::uint8_t code)
-{
-    switch (code) {
-    case 0x01:
-        return "illegal function";
-    case 0x02:
-        return "illegal data address";
-    case 0x03:
-        return "illegal data value";
-    case 0x04:
-        return "server device failure";
-    case 0x05:
-        return "acknowledge";
-    case 0x06:
-        return "server device busy";
-    case 0x08:
-        return "memory parity error";
-    case 0x0A:
-        return "gateway path unavailable";
-    case 0x0B:
-        return "gateway target device failed to respond";
-    default:
-        return nullptr;
-    }
-}
-
 } // namespace modbus

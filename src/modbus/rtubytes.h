@@ -34,7 +34,4 @@ void appendWord(QByteArray &bytes, std::uint16_t word);
 // Register k of a read reply, after its station, function and byte count; the reply holds it.
 std::uint16_t replyRegister(QByteArrayView reply, int k);
 
-// The name of a standard exception code, "illegal data address"; nothing for another code.
-const char *exceptionName(std::uint8_t code);
-
 } // namespace modbus

@@ -112,7 +112,7 @@ private slots:
             "01 03 04 0D 05 08 BA 6E ED  crc ok  reply: 2 register\\(s\\) from station 1: 3333 "
             "2234",
             "01 03 00 00 00 02 C4 0B  crc ok  request: read 2 registers from 0, station 1",
-            "01 03 04 0D 05 08 BA 6E 12  crc BAD, received 126E, computed ED6E",
+            "01 03 04 0D 05 08 BA 6E 12  crc BAD, received 6E 12, computed 6E ED",
             "01 03 00 00 00 02 C4 0B  crc ok  request: read 2 registers from 0, station 1",
             "01 03 04 0D 05 08 BA 6E ED  crc ok  reply: moisture 33.33 %, temperature 22.34 "
             "\u00B0C",

@@ -1,4 +1,5 @@
 #include "diagnostics/decimation.h"
+#include "diagnostics/meaningtext.h"
 #include "diagnostics/rowtext.h"
 #include "diagnostics/textfile.h"
 #include "diagnostics/trafficmodel.h"
@@ -89,6 +90,8 @@ private slots:
     void everyByteInOneRow_data();
     void everyByteInOneRow();
     void requestHasLeftWhenItsRowIsMade();
+    void strayBytesSayWhatTheyAre_data();
+    void strayBytesSayWhatTheyAre();
     void programStallIsARowAndNoTimeOut();
     void csvLines_data();
     void csvLines();
@@ -303,6 +306,27 @@ void TestDiagnostics::requestHasLeftWhenItsRowIsMade()
     // On the line before the event loop has had a turn: the row's time is when it left.
     QCOMPARE(f.pty.received(), QByteArray::fromHex("010300000002C40B"));
     QCOMPARE(log.rows().size(), 1);
+}
+
+void TestDiagnostics::strayBytesSayWhatTheyAre_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("meaning");
+    const QByteArray request = sealed(QByteArray::fromHex("010300000002"));
+    // clang-format off
+    QTest::newRow("a late exception") << exceptionReply(1, 3, 4) << "异常应答 04 从站设备故障（站1）";
+    QTest::newRow("a late reading") << kMeasured << "水分 33.33 %，温度 22.34 ℃";
+    QTest::newRow("the request itself") << request << "所发请求原样返回（转换器回显？）：读 站1 寄存器0–1（水分、温度）";
+    QTest::newRow("another master's request") << sealed(QByteArray::fromHex("020300000001")) << "一条请求（另一台主站？）：读 站2 寄存器0（水分）";
+    QTest::newRow("noise") << QByteArray::fromHex("fffe00") << "";
+    // clang-format on
+}
+
+void TestDiagnostics::strayBytesSayWhatTheyAre()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, meaning);
+    QCOMPARE(strayMeaning(bytes, sealedFrame({1, 3, 0, 0, 0, 2})), meaning);
 }
 
 void TestDiagnostics::programStallIsARowAndNoTimeOut()

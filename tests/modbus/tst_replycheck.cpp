@@ -93,10 +93,8 @@ private slots:
     void exceptionTellsItsCode()
     {
         const ReplyCheck check = checkReply(request("010300000002"), frame("018302"));
+        QCOMPARE(check.verdict, ReplyVerdict::Exception);
         QCOMPARE(check.exceptionCode, 2);
-        QCOMPARE(QLatin1String(exceptionName(check.exceptionCode)),
-                 QLatin1String("illegal data address"));
-        QCOMPARE(exceptionName(0x42), nullptr);
     }
 
     void lengths_data()
