@@ -137,12 +137,11 @@ void TrafficLog::arrived(const LineEvent &event, qint64 at)
                           &owner == &m_earlier, false});
     } else {
         // The request they might answer, so that what they are can be told.
-        const modbus::RequestFrame last = m_rows.size() > 0 ? m_rows.at(m_rows.end() - 1).request
-                                                            : modbus::RequestFrame{};
+        const modbus::RequestFrame last =
+            m_rows.size() > 0 ? m_rows.at(m_rows.end() - 1).request : modbus::RequestFrame{};
         m_held.push_back({event.bytes, -1, -1, last, false, false});
         if (event.taken == 0)
-            m_strayDueNsecs =
-                at + nsecsOf(modbus::silentInterval(m_baud) + kStrayPatience);
+            m_strayDueNsecs = at + nsecsOf(modbus::silentInterval(m_baud) + kStrayPatience);
     }
     if (event.taken > 0) {
         showHeld(Direction::Received, at);
@@ -170,11 +169,12 @@ void TrafficLog::timeOut()
     const auto due = nextDue();
     if (overdue(at)) {
         showStall(at);
-        if (due && *due <= at) {
+        if (due && *due <= at && !m_graceGiven) {
             // The program stood still past a time-out: bytes that came meanwhile wait unread.
-            // The line gets its turn before anything is judged.
-            const auto grace = std::chrono::ceil<std::chrono::milliseconds>(
-                modbus::silentInterval(m_baud));
+            // The line gets one turn before anything is judged.
+            const auto grace =
+                std::chrono::ceil<std::chrono::milliseconds>(modbus::silentInterval(m_baud));
+            m_graceGiven = true;
             m_timerDueNsecs = at + nsecsOf(grace);
             m_deadline.start(grace);
             return announce();
@@ -234,6 +234,7 @@ void TrafficLog::armDeadline(qint64 at)
         return;
     m_timerDueNsecs = *due;
     m_stallShown = false;
+    m_graceGiven = false;
     m_deadline.start(int(std::max<qint64>(0, (*due - at + 999'999) / 1'000'000)));
 }
 
@@ -242,8 +243,7 @@ void TrafficLog::close(std::optional<OpenExchange> &slot, const ReplyCheck &chec
     OpenExchange exchange = std::move(*slot);
     slot.reset();
     showHeld(Direction::LeftWaiting, at, exchange.requestSeq);
-    const Verdict verdict =
-        exchange.bytes.isEmpty() ? Verdict::TimeOut : verdictOf(check.verdict);
+    const Verdict verdict = exchange.bytes.isEmpty() ? Verdict::TimeOut : verdictOf(check.verdict);
     for (qint64 seq = std::max(exchange.requestSeq, m_rows.first()); seq < m_rows.end(); ++seq) {
         TrafficRow &row = m_rows.at(seq);
         if (row.exchange != exchange.requestSeq)

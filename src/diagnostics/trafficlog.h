@@ -146,6 +146,7 @@ private:
     QTimer m_deadline;
     qint64 m_timerDueNsecs = 0;
     bool m_stallShown = false;
+    bool m_graceGiven = false;
     operations::LineEvent::Clock::time_point m_start;
     qint64 m_startMsecs;
     qint64 m_firstChanged = 0;

@@ -117,7 +117,7 @@ void TestDiagnosticsSim::faultLandsInItsVerdict()
     w.ui.click(Action::MeasureOnce);
     QTRY_VERIFY2_WITH_TIMEOUT(log.counts().exchanges == 1, w.diagnosis(), kExchangeTimeoutMs);
     if (thenUnexpected)
-        QTRY_VERIFY2_WITH_TIMEOUT(log.counts().of(Verdict::Unexpected) == 1, w.diagnosis(),
+        QTRY_VERIFY2_WITH_TIMEOUT(log.counts().of(Verdict::Unexpected) >= 1, w.diagnosis(),
                                   kExchangeTimeoutMs);
     const TrafficRing &rows = log.rows();
     const qint64 last = trafficRows(log).last();
@@ -125,7 +125,11 @@ void TestDiagnosticsSim::faultLandsInItsVerdict()
              qPrintable(rowText(log, rows.at(last), LogColumn::Verdict)));
     QCOMPARE(log.counts().of(Verdict::Good), verdict == Verdict::Good ? 1 : 0);
     QCOMPARE(rows.at(0).verdict, verdict);
-    const qint64 judged = thenUnexpected ? 0 : last;
+    // The exchange's own last row: bytes after its verdict fell are rows of their own.
+    qint64 judged = 0;
+    for (const qint64 seq : trafficRows(log))
+        if (rows.at(seq).exchange == 0)
+            judged = seq;
     QVERIFY2(rowText(log, rows.at(judged), LogColumn::Verdict).startsWith(verdictText),
              qPrintable(rowText(log, rows.at(judged), LogColumn::Verdict)));
     const auto latency = log.counts().latency.maximumMs();
