@@ -82,7 +82,7 @@ QComboBox *createList(const ControlRow &row, QWidget *parent)
 
 QString captionOf(const ControlRow &row)
 {
-    const QString text = QString::fromUtf8(row.text);
+    QString text = QString::fromUtf8(row.text);
     if (!(row.style & MakerDetails))
         return text;
     return text.arg(QString::fromUtf8(kMakerName), QString::fromUtf8(kMakerPhone),

@@ -170,7 +170,7 @@ QString rateList()
 
 QString commandDescription(Command command)
 {
-    const QString text = QString::fromUtf8(infoOf(command).description);
+    QString text = QString::fromUtf8(infoOf(command).description);
     switch (command) {
     case Command::Params:
         return text.arg(parameterTable());

@@ -34,7 +34,7 @@ QString directionText(Direction direction)
 
 QString verdictText(const TrafficRow &row)
 {
-    const QString name = verdictName(row.verdict);
+    QString name = verdictName(row.verdict);
     if (row.verdict == Verdict::CrcError)
         return name + QStringLiteral("（收到 %1，应为 %2）")
                           .arg(modbus::crcText(row.detail.receivedCrc),
@@ -53,7 +53,7 @@ QString bytesText(const TrafficRow &row)
         return hexText(modbus::frameBytes(row.request));
     if (row.direction == Direction::Program)
         return {};
-    const QString shown = hexText(row.bytes);
+    QString shown = hexText(row.bytes);
     if (row.arrived > row.bytes.size())
         return shown + QStringLiteral(" …（共 %1 字节）").arg(row.arrived);
     return shown;

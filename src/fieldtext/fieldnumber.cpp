@@ -26,48 +26,82 @@ struct Scan
     bool allZero = true;
 };
 
+// Reads a number's parts off the front of its text, one after another.
+struct Cursor
+{
+    const std::string &s;
+    qsizetype i = 0;
+
+    bool atDigit() const { return i < qsizetype(s.size()) && isDigit(s[std::size_t(i)]); }
+    bool atEnd() const { return i >= qsizetype(s.size()); }
+    bool take(char c)
+    {
+        if (atEnd() || s[std::size_t(i)] != c)
+            return false;
+        ++i;
+        return true;
+    }
+};
+
+// A run of digits: how many, and where among them the first one that is not 0 is (-1: none).
+struct Digits
+{
+    qsizetype count = 0;
+    qsizetype firstNonZero = -1;
+};
+
+Digits digits(Cursor &c)
+{
+    Digits d;
+    for (; c.atDigit(); ++c.i, ++d.count)
+        if (c.s[std::size_t(c.i)] != '0' && d.firstNonZero < 0)
+            d.firstNonZero = d.count;
+    return d;
+}
+
+// The exponent after an e or E, 0 without one; nothing for an e with no digits after it. Huge
+// exponents are held at a billion, which is beyond every double either way.
+std::optional<long long> exponent(Cursor &c)
+{
+    if (!c.take('e') && !c.take('E'))
+        return 0;
+    const bool negative = c.take('-');
+    if (!negative)
+        c.take('+');
+    if (!c.atDigit())
+        return std::nullopt;
+    long long value = 0;
+    for (; c.atDigit(); ++c.i)
+        value = std::min(value * 10 + (c.s[std::size_t(c.i)] - '0'), 1'000'000'000LL);
+    return negative ? -value : value;
+}
+
 Scan scan(const std::string &s)
 {
     Scan r;
-    qsizetype i = 0;
-    const qsizetype n = qsizetype(s.size());
-    if (i < n && (s[i] == '+' || s[i] == '-')) {
-        r.negative = s[i] == '-';
-        ++i;
-    }
-    r.mantissaStart = i;
-    qsizetype intDigits = 0, fracDigits = 0;
-    qsizetype firstSig = -1; // offset of the first nonzero digit among all mantissa digits
-    for (; i < n && isDigit(s[i]); ++i, ++intDigits)
-        if (s[i] != '0' && firstSig < 0)
-            firstSig = intDigits;
-    if (i < n && s[i] == '.') {
-        ++i;
-        for (; i < n && isDigit(s[i]); ++i, ++fracDigits)
-            if (s[i] != '0' && firstSig < 0)
-                firstSig = intDigits + fracDigits;
-    }
-    if (intDigits + fracDigits == 0)
+    Cursor c{s};
+    r.negative = c.take('-');
+    if (!r.negative)
+        c.take('+');
+    r.mantissaStart = c.i;
+    const Digits whole = digits(c);
+    Digits fraction;
+    if (c.take('.'))
+        fraction = digits(c);
+    if (whole.count + fraction.count == 0)
         return r;
-    long long exponent = 0;
-    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        bool expNegative = false;
-        if (i < n && (s[i] == '+' || s[i] == '-'))
-            expNegative = s[i++] == '-';
-        if (i >= n || !isDigit(s[i]))
-            return r;
-        for (; i < n && isDigit(s[i]); ++i)
-            exponent = std::min(exponent * 10 + (s[i] - '0'), 1'000'000'000LL);
-        if (expNegative)
-            exponent = -exponent;
-    }
-    if (i != n)
+    const auto power = exponent(c);
+    if (!power || !c.atEnd())
         return r;
+    // Where the first significant digit stands among all the mantissa's digits.
+    const qsizetype firstSignificant = whole.firstNonZero >= 0 ? whole.firstNonZero
+                                       : fraction.firstNonZero >= 0
+                                           ? whole.count + fraction.firstNonZero
+                                           : -1;
     r.ok = true;
-    r.allZero = firstSig < 0;
+    r.allZero = firstSignificant < 0;
     if (!r.allZero)
-        r.leadingPower = (intDigits - 1 - firstSig) + exponent;
+        r.leadingPower = (whole.count - 1 - firstSignificant) + *power;
     return r;
 }
 

@@ -16,7 +16,7 @@ RequestFrame sealedFrame(const RequestHead &head)
 {
     RequestFrame frame{};
     std::copy(head.begin(), head.end(), frame.begin());
-    const std::uint16_t crc = crc16(frameBytes(frame).first(head.size()));
+    const std::uint16_t crc = crc16(frameBytes(frame).first(std::tuple_size_v<RequestHead>));
     frame[6] = static_cast<std::uint8_t>(crc & 0xFF);
     frame[7] = static_cast<std::uint8_t>(crc >> 8);
     return frame;
