@@ -45,7 +45,7 @@ run_exchange() {
   local headless window
   headless=$(ratio "${instructions[headless]}" "${instructions[qserialport]}")
   window=$(ratio "${instructions[window]}" "${instructions[qserialport]}")
-  row "exchange headless / QSerialPort floor" "${headless}x" "<= 1.5x" "$(verdict "$headless" 1.5)"
+  row "exchange headless / QSerialPort floor" "${headless}x" "<= 1.4x" "$(verdict "$headless" 1.4)"
   row "exchange window / QSerialPort floor" "${window}x" "report"
   row "exchange headless / libmodbus" "$(ratio "${instructions[headless]}" "${instructions[libmodbus]}")x" "report"
 }
