@@ -1,6 +1,35 @@
 #include "diagnostics.h"
 
+#include "meaning/frame.h"
+#include "sensor/reading.h"
+
 namespace diagnostics {
+
+namespace {
+
+using meaning::Register;
+
+// A read of moisture and temperature both: what the window's measurement sends.
+bool readsMeasurement(const meaning::Request &request)
+{
+    return request.kind == meaning::Request::Kind::Read &&
+           request.first <= sensor::MoistureRegister &&
+           request.first + request.count > sensor::TemperatureRegister;
+}
+
+MeasuredValues measuredValues(const meaning::Reply &reply)
+{
+    MeasuredValues values;
+    for (const meaning::RegisterValue &value : reply.values) {
+        if (value.reg.kind == Register::Kind::Moisture)
+            values.moisturePercent = sensor::moisturePercentOf(value.raw);
+        else if (value.reg.kind == Register::Kind::Temperature)
+            values.temperatureCelsius = sensor::temperatureCelsiusOf(value.raw);
+    }
+    return values;
+}
+
+} // namespace
 
 Diagnostics::Diagnostics(operations::Exchange &exchange, QObject *parent)
     : QObject(parent), m_log(exchange, [this](const ClosedExchange &closed) { take(closed); })
@@ -9,12 +38,12 @@ Diagnostics::Diagnostics(operations::Exchange &exchange, QObject *parent)
 void Diagnostics::take(const ClosedExchange &exchange)
 {
     const qint64 wallMsecs = m_log.wallMsecs(exchange.nsecs);
+    const meaning::Reply reply = meaning::replyTo(exchange.request, exchange.reply);
     if (exchange.verdict == Verdict::Good)
-        m_snapshot.take(exchange, wallMsecs);
-    const auto span = readSpan(exchange.request);
-    if (!span || !coversMeasurement(*span))
+        m_snapshot.take(reply, wallMsecs);
+    if (!readsMeasurement(meaning::requestOf(exchange.request)))
         return;
-    const MeasuredValues values = measuredValues(*span, exchange.reply);
+    const MeasuredValues values = measuredValues(reply);
     if (exchange.verdict == Verdict::Good && values.moisturePercent && values.temperatureCelsius)
         m_trend.append(double(wallMsecs) / 1000, *values.moisturePercent,
                        *values.temperatureCelsius);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "registers.h"
 #include "verdict.h"
 
 #include <QFile>
@@ -8,6 +7,13 @@
 #include <optional>
 
 namespace diagnostics {
+
+// A measurement's moisture and temperature, as far as its reply holds them.
+struct MeasuredValues
+{
+    std::optional<double> moisturePercent;
+    std::optional<double> temperatureCelsius;
+};
 
 // Writes every measurement to a CSV file the operator chose: local time with its offset,
 // moisture, temperature and verdict, one row at a time, each on the disk before the next, so that

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "meaning/frame.h"
 #include "sensor/registermap.h"
 
 #include <QtGlobal>
@@ -8,8 +9,6 @@
 #include <optional>
 
 namespace diagnostics {
-
-struct ClosedExchange;
 
 // What the sensor last said of its parameters and resistance, from good replies.
 class SensorSnapshot
@@ -22,8 +21,8 @@ public:
         bool written; // a confirmed write, not a read
     };
 
-    // From a good reply.
-    void take(const ClosedExchange &exchange, qint64 wallMsecs);
+    // From a good reply: the parameters and the resistance a read told, a write confirmed.
+    void take(const meaning::Reply &reply, qint64 wallMsecs);
 
     const std::optional<Known> &parameter(int i) const { return m_parameters[std::size_t(i)]; }
     const std::optional<Known> &resistance() const { return m_resistance; }
