@@ -109,6 +109,7 @@ void TrafficLog::announce()
 void TrafficLog::requestSent(const LineEvent &event, qint64 at)
 {
     m_baud = event.baud;
+    m_lastRequest = event.request;
     // The request before still awaits its reply: it keeps what comes sooner than the line can
     // carry this request and its reply.
     if (m_newest) {
@@ -136,10 +137,8 @@ void TrafficLog::arrived(const LineEvent &event, qint64 at)
         m_held.push_back({event.bytes, owner->requestSeq, owner->sentNsecs, owner->request,
                           &owner == &m_earlier, false});
     } else {
-        // The request they might answer, so that what they are can be told.
-        const modbus::RequestFrame last =
-            m_rows.size() > 0 ? m_rows.at(m_rows.end() - 1).request : modbus::RequestFrame{};
-        m_held.push_back({event.bytes, -1, -1, last, false, false});
+        // With the last request, which they might answer, so that what they are can be told.
+        m_held.push_back({event.bytes, -1, -1, m_lastRequest, false, false});
         if (event.taken == 0)
             m_strayDueNsecs = at + nsecsOf(modbus::silentInterval(m_baud) + kStrayPatience);
     }

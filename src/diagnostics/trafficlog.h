@@ -142,6 +142,7 @@ private:
     std::vector<Held> m_held;
     // When untaken bytes no request awaited are shown as they are.
     std::optional<qint64> m_strayDueNsecs;
+    modbus::RequestFrame m_lastRequest{};
     int m_baud = 9600; // of the newest request
     QTimer m_deadline;
     qint64 m_timerDueNsecs = 0;
