@@ -37,11 +37,14 @@ Diagnostics::Diagnostics(operations::Exchange &exchange, QObject *parent)
 
 void Diagnostics::take(const ClosedExchange &exchange)
 {
+    const bool measurement = readsMeasurement(meaning::requestOf(exchange.request));
+    if (!measurement && exchange.verdict != Verdict::Good)
+        return;
     const qint64 wallMsecs = m_log.wallMsecs(exchange.nsecs);
     const meaning::Reply reply = meaning::replyTo(exchange.request, exchange.reply);
     if (exchange.verdict == Verdict::Good)
         m_snapshot.take(reply, wallMsecs);
-    if (!readsMeasurement(meaning::requestOf(exchange.request)))
+    if (!measurement)
         return;
     const MeasuredValues values = measuredValues(reply);
     if (exchange.verdict == Verdict::Good && values.moisturePercent && values.temperatureCelsius)

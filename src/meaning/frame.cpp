@@ -42,6 +42,8 @@ Request requestFromHead(QByteArrayView head)
 std::vector<RegisterValue> registersOf(QByteArrayView reply, int first, int count)
 {
     std::vector<RegisterValue> values;
+    const qsizetype held = std::max<qsizetype>(0, (reply.size() - 3) / 2);
+    values.reserve(std::size_t(std::clamp<qsizetype>(count, 0, held)));
     for (int k = 0; k < count && 3 + 2 * qsizetype(k) + 1 < reply.size(); ++k) {
         const Register reg = first < 0 ? Register{} : registerAt(first + k);
         values.push_back({reg, modbus::replyRegister(reply, k)});
