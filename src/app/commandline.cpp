@@ -16,7 +16,8 @@ serial line.
 
 At start the window opens the port saved in comm.set in the settings folder,
 $XDG_CONFIG_HOME/hv7140k-tool (here %1).
-Port COMn is the device that ports/COMn in that folder links to, otherwise /dev/ttyS<n-1>.
+Port COMn is the device that ports/COMn in that folder links to, even one unplugged;
+only a port with no link there is /dev/ttyS<n-1>.
 F12 opens the diagnostics window.)";
 
 } // namespace

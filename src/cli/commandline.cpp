@@ -202,8 +202,9 @@ Commands:
 %1
 The line is 8 data bits, no parity, 1 stop bit. --port takes a device path (/dev/ttyUSB0, a
 /dev/serial/by-id/... name), COMn as the window finds it (what %2/ports/COMn
-points at, else /dev/ttyS<n-1>), or tcp://HOST:PORT for the RTU frames carried over TCP by a
-serial device server. Without --port and --baud, the port and the rate saved in
+points at, even when it is not there; /dev/ttyS<n-1> where there is no link), or
+tcp://HOST:PORT for the RTU frames carried over TCP by a serial device server. Without --port
+and --baud, the port and the rate saved in
 %2/comm.set are used; without a saved rate, 9600.
 
 Each attempt of a request waits for its reply at most

@@ -56,8 +56,7 @@ public:
     // Writes, address change and query: the request is prepared and shown in any case, sent with
     // the green light when the port is open, and the light turns red when it is not. A receive
     // event comes once replyThreshold bytes have arrived.
-    void unguardedSend(const modbus::RequestHead &head, int replyThreshold,
-                       ReplyHandler forReply);
+    void unguardedSend(const modbus::RequestHead &head, int replyThreshold, ReplyHandler forReply);
 
     // What a receive event does with the bytes it took: counts itself, drops what came after,
     // shows them, decodes them as the newest request said and turns the light green.
