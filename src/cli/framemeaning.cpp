@@ -3,8 +3,6 @@
 #include "meaning/frame.h"
 #include "meaningtext.h"
 
-#include <algorithm>
-
 namespace cli {
 
 QString FrameMeaning::describe(QByteArrayView frame)
@@ -15,12 +13,7 @@ QString FrameMeaning::describe(QByteArrayView frame)
         m_request.reset();
         return QStringLiteral("reply: ") + cli::describe(heard.reply);
     }
-    m_request.reset();
-    if (frame.size() == modbus::RequestLength) {
-        modbus::RequestFrame request;
-        std::copy(frame.begin(), frame.end(), reinterpret_cast<char *>(request.data()));
-        m_request = request;
-    }
+    m_request = modbus::requestFrameOf(frame);
     return QStringLiteral("request: ") + cli::describe(heard.request);
 }
 

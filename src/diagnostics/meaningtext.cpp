@@ -1,6 +1,7 @@
 #include "meaningtext.h"
 
 #include "meaning/exceptions.h"
+#include "modbus/framelength.h"
 #include "modbus/hextext.h"
 #include "sensor/parameters.h"
 #include "sensor/reading.h"
@@ -197,13 +198,12 @@ QString replyMeaning(const modbus::RequestFrame &request, QByteArrayView reply, 
 
 QString strayMeaning(QByteArrayView bytes, const modbus::RequestFrame &lastRequest)
 {
-    const auto frame = meaning::wholeFrame(bytes);
-    if (!frame)
+    if (modbus::wholeFrameLength(bytes) != bytes.size())
         return {};
-    const meaning::Heard heard = meaning::hear(*frame, lastRequest);
+    const meaning::Heard heard = meaning::hear(bytes, lastRequest);
     if (heard.isReply)
         return describe(heard.reply);
-    if (*frame == modbus::frameBytes(lastRequest))
+    if (bytes == modbus::frameBytes(lastRequest))
         return QStringLiteral("所发请求原样返回（转换器回显？）：") + describe(heard.request);
     return QStringLiteral("一条请求（另一台主站？）：") + describe(heard.request);
 }

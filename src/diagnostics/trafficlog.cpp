@@ -124,7 +124,7 @@ void TrafficLog::requestSent(const LineEvent &event, qint64 at)
     row.exchange = m_rows.end() - 1;
     const qint64 timeOut =
         nsecsOf(modbus::replyTimeout(event.request, event.baud, kAnswerAllowance));
-    m_newest = OpenExchange{row.exchange, at, at + timeOut, event.request, event.baud, {}, -1, {}};
+    m_newest = OpenExchange{row.exchange, at, at + timeOut, event.request, {}, -1, {}};
 }
 
 void TrafficLog::arrived(const LineEvent &event, qint64 at)

@@ -93,7 +93,6 @@ private:
         qint64 sentNsecs;
         qint64 deadlineNsecs;
         modbus::RequestFrame request;
-        int baud;
         QByteArray bytes; // every byte that arrived for it
         qint64 lastByteNsecs = -1;
         // Once the next request has left: until when bytes are still this one's.

@@ -1,7 +1,5 @@
 #include "frame.h"
 
-#include "modbus/crc.h"
-#include "modbus/framelength.h"
 #include "modbus/rtubytes.h"
 #include "sensor/registermap.h"
 
@@ -146,14 +144,6 @@ Heard hear(QByteArrayView frame, const std::optional<modbus::RequestFrame> &befo
     heard.reply.station = byteAt(frame, 0);
     heard.reply.values = registersOf(frame, -1, registers);
     return heard;
-}
-
-std::optional<QByteArrayView> wholeFrame(QByteArrayView bytes)
-{
-    for (const auto length : {modbus::requestLength(bytes), modbus::replyLength(bytes)})
-        if (length && bytes.size() == *length && modbus::crcValid(bytes))
-            return bytes;
-    return std::nullopt;
 }
 
 } // namespace meaning

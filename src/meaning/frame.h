@@ -92,8 +92,4 @@ struct Heard
 // frame: one whole frame with a good CRC.
 Heard hear(QByteArrayView frame, const std::optional<modbus::RequestFrame> &before);
 
-// The first whole frame with a good CRC that the bytes hold from their start, and nothing more:
-// bytes that are exactly one frame.
-std::optional<QByteArrayView> wholeFrame(QByteArrayView bytes);
-
 } // namespace meaning

@@ -48,11 +48,7 @@ FrameCutter::Clock::time_point FrameCutter::deadline() const
 // The length of a whole frame with a good CRC that begins at offset, as a request or a reply.
 std::optional<qsizetype> FrameCutter::wholeFrameAt(qsizetype offset) const
 {
-    const QByteArrayView rest = QByteArrayView(m_held).sliced(offset);
-    for (const auto length : {requestLength(rest), replyLength(rest)})
-        if (length && rest.size() >= *length && crcValid(rest.first(*length)))
-            return length;
-    return std::nullopt;
+    return wholeFrameLength(QByteArrayView(m_held).sliced(offset));
 }
 
 // Whether the held bytes are the start of a frame whose length is not yet known or not reached.

@@ -1,5 +1,6 @@
 #include "framelength.h"
 
+#include "crc.h"
 #include "rtubytes.h"
 
 namespace modbus {
@@ -46,6 +47,14 @@ std::optional<qsizetype> replyLength(QByteArrayView head)
         return std::nullopt;
     // Station, function, byte count, the data, the CRC.
     return 5 + qsizetype(byteAt(head, 2));
+}
+
+std::optional<qsizetype> wholeFrameLength(QByteArrayView bytes)
+{
+    for (const auto length : {requestLength(bytes), replyLength(bytes)})
+        if (length && bytes.size() >= *length && crcValid(bytes.first(*length)))
+            return length;
+    return std::nullopt;
 }
 
 } // namespace modbus

@@ -18,6 +18,10 @@ inline constexpr qsizetype ExceptionReplyLength = 5;
 std::optional<qsizetype> requestLength(QByteArrayView head);
 std::optional<qsizetype> replyLength(QByteArrayView head);
 
+// The length of the whole frame with a good CRC that the bytes begin with, read as a request or
+// as a reply; nothing when they begin none.
+std::optional<qsizetype> wholeFrameLength(QByteArrayView bytes);
+
 // Whether a reply's function byte, the exception flag aside, is one whose lengths are known.
 bool knownFunction(std::uint8_t function);
 

@@ -12,6 +12,16 @@ QByteArrayView frameBytes(const RequestFrame &frame)
     return QByteArrayView(reinterpret_cast<const char *>(frame.data()), qsizetype(frame.size()));
 }
 
+std::optional<RequestFrame> requestFrameOf(QByteArrayView bytes)
+{
+    if (bytes.size() != RequestLength)
+        return std::nullopt;
+    RequestFrame frame{};
+    std::transform(bytes.begin(), bytes.end(), frame.begin(),
+                   [](char c) { return static_cast<std::uint8_t>(c); });
+    return frame;
+}
+
 RequestFrame sealedFrame(const RequestHead &head)
 {
     RequestFrame frame{};

@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace modbus {
 
@@ -16,6 +17,9 @@ inline constexpr qsizetype RequestLength = std::tuple_size_v<RequestFrame>;
 RequestFrame sealedFrame(const RequestHead &head);
 
 QByteArrayView frameBytes(const RequestFrame &frame);
+
+// Eight bytes as a request frame; nothing for any other number of bytes.
+std::optional<RequestFrame> requestFrameOf(QByteArrayView bytes);
 
 // Heads of the two requests the sensor speaks: a read of count holding registers from first,
 // and a write of one register.

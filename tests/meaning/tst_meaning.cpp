@@ -19,10 +19,7 @@ QByteArray frame(const char *hex)
 
 modbus::RequestFrame request(const char *hex)
 {
-    const QByteArray bytes = frame(hex);
-    modbus::RequestFrame r{};
-    std::copy(bytes.begin(), bytes.end(), reinterpret_cast<char *>(r.data()));
-    return r;
+    return *modbus::requestFrameOf(frame(hex));
 }
 
 QList<int> addressesOf(const Reply &reply)
@@ -59,9 +56,7 @@ private slots:
     void requests()
     {
         QFETCH(QByteArray, head);
-        modbus::RequestHead h{};
-        std::copy(head.begin(), head.end(), reinterpret_cast<char *>(h.data()));
-        const Request r = requestOf(modbus::sealedFrame(h));
+        const Request r = requestOf(*modbus::requestFrameOf(modbus::sealed(head)));
         QTEST(r.kind, "kind");
         QTEST(r.parameter, "parameter");
         QCOMPARE(r.station, std::uint8_t(head[0]));
@@ -92,9 +87,7 @@ private slots:
         QFETCH(QByteArray, request);
         QFETCH(QByteArray, reply);
         QFETCH(QList<int>, registers);
-        modbus::RequestFrame r{};
-        std::copy(request.begin(), request.end(), reinterpret_cast<char *>(r.data()));
-        const Reply told = replyTo(r, reply);
+        const Reply told = replyTo(*modbus::requestFrameOf(request), reply);
         QTEST(told.kind, "kind");
         QCOMPARE(addressesOf(told), registers);
     }
@@ -127,11 +120,8 @@ private slots:
         for (const QByteArray &f : std::as_const(frames)) {
             const Heard heard = hear(f, before);
             got << heard.isReply;
-            if (!heard.isReply && f.size() == modbus::RequestLength) {
-                modbus::RequestFrame r{};
-                std::copy(f.begin(), f.end(), reinterpret_cast<char *>(r.data()));
-                before = r;
-            }
+            if (!heard.isReply)
+                before = modbus::requestFrameOf(f);
         }
         QCOMPARE(got, replies);
     }
@@ -143,27 +133,6 @@ private slots:
         QCOMPARE(heard.reply.kind, Reply::Kind::Registers);
         QCOMPARE(heard.reply.values.size(), std::size_t(3));
         QCOMPARE(heard.reply.values[2].raw, 3);
-    }
-
-    void wholeFrames_data()
-    {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("whole");
-        // clang-format off
-        QTest::newRow("a reply") << frame("0103040d0508ba") << true;
-        QTest::newRow("a request") << frame("010300000002") << true;
-        QTest::newRow("an exception") << frame("018304") << true;
-        QTest::newRow("a bad CRC") << QByteArray::fromHex("0183044000") << false;
-        QTest::newRow("more than a frame") << frame("018304") + QByteArray::fromHex("00") << false;
-        QTest::newRow("noise") << QByteArray::fromHex("fffe") << false;
-        QTest::newRow("nothing") << QByteArray() << false;
-        // clang-format on
-    }
-
-    void wholeFrames()
-    {
-        QFETCH(QByteArray, bytes);
-        QTEST(wholeFrame(bytes).has_value(), "whole");
     }
 
     void exceptionNamesInBothLanguages()

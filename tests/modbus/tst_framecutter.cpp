@@ -1,5 +1,6 @@
 #include "modbus/crc.h"
 #include "modbus/framecutter.h"
+#include "modbus/framelength.h"
 #include "modbus/linetiming.h"
 
 #include <QTest>
@@ -78,6 +79,28 @@ private slots:
         QFETCH(QList<QByteArray>, expected);
         const QList<QByteArray> got = cut(arrivals);
         QCOMPARE(got, expected);
+    }
+
+    // Bytes that are exactly one frame, as the traffic log tells what stray bytes are.
+    void wholeFrames_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("whole");
+        // clang-format off
+        QTest::newRow("a reply") << frame("0103040d0508ba") << true;
+        QTest::newRow("a request") << frame("010300000002") << true;
+        QTest::newRow("an exception") << frame("018304") << true;
+        QTest::newRow("a bad CRC") << QByteArray::fromHex("0183044000") << false;
+        QTest::newRow("more than a frame") << frame("018304") + QByteArray::fromHex("00") << false;
+        QTest::newRow("noise") << QByteArray::fromHex("fffe") << false;
+        QTest::newRow("nothing") << QByteArray() << false;
+        // clang-format on
+    }
+
+    void wholeFrames()
+    {
+        QFETCH(QByteArray, bytes);
+        QTEST(wholeFrameLength(bytes) == bytes.size(), "whole");
     }
 };
 
