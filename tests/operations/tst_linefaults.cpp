@@ -113,13 +113,18 @@ void TestLineFaults::noiseFloodWhilePolling()
     QByteArray noise(2 * 1024 * 1024, Qt::Uninitialized);
     QRandomGenerator generator(7140);
     generator.fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+    qsizetype heard = 0;
+    connect(&f.window->line(), &serial::SerialLine::arrived, this,
+            [&heard](const QByteArray &bytes) { heard += bytes.size(); });
     Flood flood(f.pty, noise);
     qint64 largestBuffer = 0;
     QSignalSpy ticks(&f.window->measurement().pollTimer(), &QTimer::timeout);
+    // Written is not yet read: the last of the noise may still be on its way to the window.
     QTRY_VERIFY_WITH_TIMEOUT(
         (largestBuffer = std::max<qint64>(largestBuffer, f.window->line().bytesWaiting()),
-         flood.done()),
+         heard == noise.size()),
         60000);
+    QVERIFY(flood.done());
     // The window kept polling through the flood, and the input never piled up.
     QVERIFY(ticks.size() >= 2);
     QVERIFY2(largestBuffer <= 64 * 1024, qPrintable(QString::number(largestBuffer)));
