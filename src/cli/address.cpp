@@ -25,43 +25,85 @@ int query(const CommandLine &commandLine)
                    .arg(sensor::QueryStation));
     const std::unique_ptr<Session> session = Session::open(commandLine);
     if (!session)
-        return Failed;
+        return LineFailed;
     const LineOptions &line = session->options();
     const Request request =
         line.read(readRegistersHead(sensor::QueryStation, 0, 1), modbus::StationMatch::Any);
     const Outcome outcome = session->exchange(request);
     if (!outcome.answered()) {
-        tell(QStringLiteral("no sensor told its address: ") + failureText(request, outcome));
-        return Failed;
+        session->tell(QStringLiteral("no sensor told its address: ") +
+                      failureText(request, outcome) +
+                      (outcome.collision ? QStringLiteral(" Address query needs one sensor alone "
+                                                          "on the line.")
+                                         : QString()));
+        return exitStatusOf(outcome);
     }
     printLine(QStringLiteral("station %1").arg(outcome.check.station));
     return Success;
+}
+
+// Whatever answers at the address, be it a sensor or a broken reply: nothing, when the line is
+// free there.
+std::optional<QString> answerAt(Session &session, std::uint8_t address)
+{
+    const LineOptions &line = session.options();
+    master::Request ask = line.read(readRegistersHead(address, sensor::MoistureRegister, 1));
+    ask.retries = 0;
+    const Outcome outcome = session.exchange(ask);
+    if (outcome.answered())
+        return QStringLiteral("a sensor answers there");
+    if (!outcome.bytes.isEmpty() || outcome.answeredLate())
+        return QStringLiteral("something answers there: %1").arg(failureText(ask, outcome));
+    return std::nullopt;
 }
 
 int change(const CommandLine &commandLine, const QString &newText)
 {
     const auto newAddress = std::uint8_t(wholeNumber(
         newText, QStringLiteral("the new address"), sensor::LowestAddress, sensor::HighestAddress));
+    if (newAddress == stationOption(commandLine))
+        refuse(QStringLiteral("the sensor at station %1 has that address already").arg(newAddress));
     const std::unique_ptr<Session> session = Session::open(commandLine);
     if (!session)
-        return Failed;
+        return LineFailed;
     const LineOptions &line = session->options();
+    if (!commandLine.isSet(QStringLiteral("force"))) {
+        if (const auto answer = answerAt(*session, newAddress)) {
+            session->tell(QStringLiteral("address %1 is taken: %2. Two sensors would share it; "
+                                         "--force changes the address all the same")
+                              .arg(newAddress)
+                              .arg(*answer));
+            return Refused;
+        }
+        if (Session::interrupted())
+            return NoReply;
+    }
     const Request write =
         line.write(modbus::writeRegisterHead(line.station, sensor::AddressRegister, newAddress));
     const Outcome echo = session->exchange(write);
-    if (!echo.answered()) {
-        tell(QStringLiteral("the address was not changed: ") + failureText(write, echo));
-        return Failed;
+    if (echo.check.verdict == modbus::ReplyVerdict::Exception) {
+        session->tell(QStringLiteral("the address was not changed: ") + failureText(write, echo));
+        return Refused;
     }
+    if (!echo.answered() && !echo.answeredLate()) {
+        session->tell(QStringLiteral("the change to address %1 is not confirmed: %2. The sensor "
+                                     "may have taken it: hv7140k address query tells")
+                          .arg(newAddress)
+                          .arg(failureText(write, echo)));
+        return exitStatusOf(echo);
+    }
+    if (echo.late)
+        session->tell(QStringLiteral("the echo came late, ") + failureText(write, echo));
     const Request ask = line.read(readRegistersHead(newAddress, sensor::MoistureRegister, 1));
     const Outcome answer = session->exchange(ask);
     if (!answer.answered()) {
-        tell(QStringLiteral("the sensor echoed the change to %1 but does not answer there: %2. It "
-                            "may still answer at %3: hv7140k address query tells")
-                 .arg(newAddress)
-                 .arg(failureText(ask, answer))
-                 .arg(line.station));
-        return Failed;
+        session->tell(QStringLiteral("the sensor echoed the change to %1 but does not answer "
+                                     "there: %2. It may still answer at %3: hv7140k address "
+                                     "query tells")
+                          .arg(newAddress)
+                          .arg(failureText(ask, answer))
+                          .arg(line.station));
+        return exitStatusOf(answer);
     }
     printLine(QStringLiteral("station %1 is now station %2, and answers there")
                   .arg(line.station)

@@ -13,8 +13,12 @@
 #include "usageerror.h"
 #include "verifiedwrite.h"
 
+#include <QEventLoop>
+#include <QSocketNotifier>
 #include <iostream>
+#include <poll.h>
 #include <string>
+#include <unistd.h>
 #include <variant>
 
 namespace cli {
@@ -30,25 +34,48 @@ double ohmArgument(const QString &text, const char *name)
     return *number;
 }
 
-// The sensor's reading at a point, once the operator says it is there; nothing when the line
-// or the sensor failed, which is told.
-std::optional<double> readPoint(Session &session, const char *point, double trueOhm)
+// Whether a line came on standard input before it ended; waits in the event loop, so that
+// Ctrl+C stops the wait.
+bool lineTyped()
+{
+    QSocketNotifier notifier(STDIN_FILENO, QSocketNotifier::Read);
+    QEventLoop loop;
+    QObject::connect(&notifier, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+    for (;;) {
+        if (Session::interrupted())
+            return false;
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        if (std::cin.rdbuf()->in_avail() > 0 || ::poll(&input, 1, 0) > 0)
+            break;
+        loop.exec();
+    }
+    std::string confirmation;
+    return bool(std::getline(std::cin, confirmation));
+}
+
+// The sensor's reading at a point, once the operator says it is there; what went wrong, which
+// is told, when the line or the sensor failed or the operator stopped.
+std::variant<double, ExitStatus> readPoint(Session &session, const char *point, double trueOhm)
 {
     std::fprintf(stderr,
                  "Bring the PT100 to the %s point (true resistance %.2f ohm), then press Enter.\n",
                  point, trueOhm);
-    std::string confirmation;
-    if (!std::getline(std::cin, confirmation))
+    if (!lineTyped()) {
+        if (Session::interrupted()) {
+            tell(QStringLiteral("stopped before the %1 point was read").arg(QLatin1String(point)));
+            return NoReply;
+        }
         refuse(QStringLiteral("standard input ended before the %1 point was confirmed")
                    .arg(QLatin1String(point)));
+    }
     const LineOptions &line = session.options();
     const master::Request read =
         line.read(modbus::readRegistersHead(line.station, sensor::ResistanceRegister, 1));
     const master::Outcome outcome = session.exchange(read);
     if (!outcome.answered()) {
-        tell(QStringLiteral("the %1 point could not be read: %2")
-                 .arg(QLatin1String(point), failureText(read, outcome)));
-        return std::nullopt;
+        session.tell(QStringLiteral("the %1 point could not be read: %2")
+                         .arg(QLatin1String(point), failureText(read, outcome)));
+        return exitStatusOf(outcome);
     }
     const double ohm = sensor::resistanceOhmOf(modbus::replyRegister(outcome.bytes, 0));
     printLine(QStringLiteral("%1 point: the sensor reads %2 ohm")
@@ -83,13 +110,15 @@ int runCalibrate(const CommandLine &commandLine)
     if (readPoints) {
         session = Session::open(commandLine);
         if (!session)
-            return Failed;
+            return LineFailed;
         const auto low = readPoint(*session, "low", points.lowTrue);
-        const auto high = low ? readPoint(*session, "high", points.highTrue) : std::nullopt;
-        if (!high)
-            return Failed;
-        points.lowReading = *low;
-        points.highReading = *high;
+        if (const auto *status = std::get_if<ExitStatus>(&low))
+            return *status;
+        const auto high = readPoint(*session, "high", points.highTrue);
+        if (const auto *status = std::get_if<ExitStatus>(&high))
+            return *status;
+        points.lowReading = std::get<double>(low);
+        points.highReading = std::get<double>(high);
     } else {
         points.lowReading = ohmArgument(words[2], "RA");
         points.highReading = ohmArgument(words[3], "RB");
@@ -103,21 +132,26 @@ int runCalibrate(const CommandLine &commandLine)
     printLine(QStringLiteral("OF %1 (offset %2 ohm)")
                   .arg(double(c.offset), 0, 'f', 0)
                   .arg(offsetOhm, 0, 'f', 2));
-    if (!commandLine.isSet(QStringLiteral("write")))
-        return Success;
-    // Written as the window writes the two fields the calculation filled.
+    // Held against what the sensor takes whether or not they are written: values beyond it tell
+    // of points taken wrong, and are no calibration to note down either.
     const std::uint16_t la = parameterRegisterValueOrRefuse(sensor::Parameter::TempSlope, c.slope,
                                                             QString::number(c.slope));
     const std::uint16_t of = parameterRegisterValueOrRefuse(
         sensor::Parameter::TempOffset, double(c.offset), QString::number(double(c.offset), 'f', 0));
+    if (!commandLine.isSet(QStringLiteral("write")))
+        return Success;
     if (!session)
         session = Session::open(commandLine);
     if (!session)
-        return Failed;
-    return writeVerified(*session, sensor::Parameter::TempSlope, la) &&
-                   writeVerified(*session, sensor::Parameter::TempOffset, of)
-               ? Success
-               : Failed;
+        return LineFailed;
+    // Slope and offset belong together: once the first is written, a stop waits for the second.
+    if (Session::interrupted()) {
+        session->tell(QStringLiteral("stopped: LA and OF were not written"));
+        return NoReply;
+    }
+    const Session::Steady steady(*session);
+    const ExitStatus slope = writeVerified(*session, sensor::Parameter::TempSlope, la);
+    return slope == Success ? writeVerified(*session, sensor::Parameter::TempOffset, of) : slope;
 }
 
 } // namespace cli

@@ -7,6 +7,7 @@
 #include "serial/portnames.h"
 #include "usageerror.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <initializer_list>
 
@@ -29,6 +30,7 @@ constexpr unsigned kOnLine = kTalking | bit(Command::Monitor);
 struct OptionInfo
 {
     const char *name;
+    const char *shortName; // empty for none
     const char *valueName; // empty for a switch
     const char *help;
     unsigned commands; // that take it
@@ -36,20 +38,22 @@ struct OptionInfo
 
 // clang-format off
 constexpr OptionInfo kOptions[] = {
-    {"port", "port", "The sensor's line: a device path, COMn, or tcp://HOST:PORT. Default: the port in comm.set.", kOnLine},
-    {"baud", "rate", "Baud rate, 8N1 always. Default: the rate in comm.set, else 9600.", kOnLine},
-    {"station", "n", "Station address of the sensor, 1 to 247. Default: 1.", kTalking},
-    {"timeout", "ms", "Time-out of each attempt, 1 to 60000 milliseconds. Default: derived from the baud rate.", kAsking},
-    {"retries", "n", "Attempts after the first, 0 to 10. Default: 2 for reads, 0 for writes and scan probes.", kAsking},
-    {"interval", "ms", "A reading every MS milliseconds, 1 to 86400000, until Ctrl+C or --count.", bit(Command::Measure)},
-    {"count", "n", "N readings, then end.", bit(Command::Measure)},
-    {"csv", "", "Rows as CSV: time,moisture_percent,temperature_celsius,status.", bit(Command::Measure)},
-    {"json", "", "Rows as JSON, one object per line.", bit(Command::Measure)},
-    {"dry-run", "", "Print the request of params set instead of sending it.", bit(Command::Params)},
-    {"read-points", "", "Read RA and RB from the sensor at each point, once you confirm it.", bit(Command::Calibrate)},
-    {"write", "", "Write LA and OF to the sensor, each checked like params set.", bit(Command::Calibrate)},
-    {"ports", "list", "Only these ports, comma-separated: device paths or COMn.", bit(Command::Scan)},
-    {"bauds", "list", "Only these rates, comma-separated.", bit(Command::Scan)},
+    {"port", "p", "port", "The sensor's line: a device path, COMn, or tcp://HOST:PORT. Default: the port in comm.set.", kOnLine},
+    {"baud", "b", "rate", "Baud rate, 8N1 always. Default: the rate in comm.set, else 9600.", kOnLine},
+    {"station", "a", "n", "Station address of the sensor, 1 to 247. Default: 1.", kTalking},
+    {"timeout", "t", "ms", "Time-out of each attempt, 1 to 60000 milliseconds. Default: derived from the baud rate.", kAsking},
+    {"retries", "r", "n", "Attempts after the first, 0 to 10. Default: 2 for reads, 0 for writes and scan probes.", kAsking},
+    {"verbose", "v", "", "Every frame sent, heard and dropped, in hex with its time and meaning, on standard error.", kTalking},
+    {"force", "", "", "Change the address even when a sensor answers at the new one already.", bit(Command::Address)},
+    {"interval", "", "ms", "A reading every MS milliseconds, 1 to 86400000, until Ctrl+C or --count.", bit(Command::Measure)},
+    {"count", "", "n", "N readings, then end.", bit(Command::Measure)},
+    {"csv", "", "", "Rows as CSV: time,moisture_percent,temperature_celsius,status.", bit(Command::Measure)},
+    {"json", "", "", "Rows as JSON, one object per line.", bit(Command::Measure)},
+    {"dry-run", "", "", "Print the request of params set instead of sending it.", bit(Command::Params)},
+    {"read-points", "", "", "Read RA and RB from the sensor at each point, once you confirm it.", bit(Command::Calibrate)},
+    {"write", "", "", "Write LA and OF to the sensor, each checked like params set.", bit(Command::Calibrate)},
+    {"ports", "", "list", "Only these ports, comma-separated: device paths or COMn.", bit(Command::Scan)},
+    {"bauds", "", "list", "Only these rates, comma-separated.", bit(Command::Scan)},
 };
 // clang-format on
 
@@ -136,6 +140,26 @@ ports link COMn DEVICE points the window's port COMn at DEVICE: it makes the lin
 };
 // clang-format on
 
+QCommandLineOption optionOf(const OptionInfo &o)
+{
+    QStringList names{QString::fromLatin1(o.name)};
+    if (*o.shortName != '\0')
+        names.prepend(QString::fromLatin1(o.shortName));
+    return {names, QString::fromUtf8(o.help), QString::fromLatin1(o.valueName)};
+}
+
+bool named(const OptionInfo &o, const QString &name)
+{
+    return name == QLatin1String(o.name) || name == QLatin1String(o.shortName);
+}
+
+// -V as mbpoll and most tools of the field have it: -v is --verbose.
+QCommandLineOption versionOption()
+{
+    return {{QStringLiteral("V"), QStringLiteral("version")},
+            QStringLiteral("Displays version information.")};
+}
+
 const CommandInfo &infoOf(Command command)
 {
     return kCommands[int(command)];
@@ -207,15 +231,28 @@ tcp://HOST:PORT for the RTU frames carried over TCP by a serial device server. W
 and --baud, the port and the rate saved in
 %2/comm.set are used; without a saved rate, 9600.
 
-Each attempt of a request waits for its reply at most
+Before each request, bytes already waiting on the line are dropped (--verbose shows them):
+only what comes after the request can be its reply. Each attempt waits for its reply
   (request bytes + reply bytes) x 10 bits / baud + 3.5 characters + %3 ms,
 rounded up to whole milliseconds (3.5 characters are 1.75 ms above 19200 baud): %4 ms for a
-reading at 9600 baud. Reads are tried 3 times, writes once, unless --retries tells otherwise.
+reading at 9600 baud, the window's rule. Then it listens as long again, at most 1 s, for a late
+reply, which is named with how late it came. Reads are tried 3 times, writes once, unless
+--retries tells otherwise. A read that comes back as it was sent is the adapter's local echo
+and is set aside.
 
-Exit status: 0 success, 1 the sensor or the line failed, 2 bad usage or bad input (nothing was
-sent).)")
+Exit status, the same for every command:
+  0  success
+  1  the sensor answered no: an exception reply, or it did not take what was written
+  2  bad usage or bad input; nothing was sent
+  3  no usable reply: none in time, a bad one, an echo of the request or more than one;
+     or the command was stopped before one came
+  4  the port did not open, or the line failed
+
+Ctrl+C, SIGTERM and SIGHUP stop every command alike: a series of readings ends with its
+summary, a read under way is given up, and a write under way is awaited and told, never cut
+in half; a command that goes on to a next step does not take it.)")
         .arg(commands, settingsFolder())
-        .arg(master::TurnaroundMargin.count())
+        .arg(modbus::AnswerMargin.count())
         .arg(master::derivedTimeout(reading, sensor::DefaultBaudRate).count());
 }
 
@@ -244,12 +281,10 @@ QString unmarked(QString text)
 
 CommandLine::CommandLine(const QStringList &arguments)
 {
-    const QCommandLineOption help = m_parser.addHelpOption();
-    const QCommandLineOption version = m_parser.addVersionOption();
+    m_parser.addHelpOption();
+    m_parser.addOption(versionOption());
     for (const OptionInfo &o : kOptions)
-        m_parser.addOption(QCommandLineOption(QString::fromLatin1(o.name),
-                                              QString::fromUtf8(o.help),
-                                              QString::fromLatin1(o.valueName)));
+        m_parser.addOption(optionOf(o));
     if (!m_parser.parse(markNegativeNumbers(arguments)))
         refuse(m_parser.errorText() + QStringLiteral(" (hv7140k --help lists the options)"));
 
@@ -265,11 +300,12 @@ CommandLine::CommandLine(const QStringList &arguments)
         for (const QString &word : words.sliced(1))
             m_arguments << unmarked(word);
     }
-    if (m_parser.isSet(help)) {
+    // Any help option, wherever it stands, asks for help alone: nothing is sent.
+    if (m_parser.isSet(QStringLiteral("help")) || m_parser.isSet(QStringLiteral("help-all"))) {
         m_request = Request::Help;
         return;
     }
-    if (m_parser.isSet(version)) {
+    if (m_parser.isSet(QStringLiteral("version"))) {
         m_request = Request::Version;
         return;
     }
@@ -278,27 +314,44 @@ CommandLine::CommandLine(const QStringList &arguments)
                    .arg(commandNames()));
     for (const QString &name : m_parser.optionNames()) {
         for (const OptionInfo &o : kOptions)
-            if (name == QLatin1String(o.name) && !(o.commands & bit(m_command)))
+            if (named(o, name) && !(o.commands & bit(m_command)))
                 refuse(QStringLiteral("%1 does not take --%2 (hv7140k %1 --help lists its options)")
-                           .arg(QString::fromLatin1(infoOf(m_command).name), name));
+                           .arg(QString::fromLatin1(infoOf(m_command).name),
+                                QString::fromLatin1(o.name)));
     }
 }
 
+namespace {
+
+// Usage lines name the program, not the path it was started by.
+QString namedProgram(QString help)
+{
+    const QString path = QCoreApplication::arguments().value(0);
+    if (!path.isEmpty())
+        help.replace(help.indexOf(path), path.size(), QStringLiteral("hv7140k"));
+    return help;
+}
+
+} // namespace
+
 QString CommandLine::helpText() const
+{
+    return namedProgram(parserHelpText());
+}
+
+QString CommandLine::parserHelpText() const
 {
     QCommandLineParser parser;
     parser.addHelpOption();
     if (!m_given) {
-        parser.addVersionOption();
+        parser.addOption(versionOption());
         parser.setApplicationDescription(programDescription());
         parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("What to do."),
                                      QStringLiteral("command [arguments]"));
         // The line and device options; a command's own are in its help.
         for (const OptionInfo &o : kOptions)
             if (o.commands & (o.commands - 1))
-                parser.addOption(QCommandLineOption(QString::fromLatin1(o.name),
-                                                    QString::fromUtf8(o.help),
-                                                    QString::fromLatin1(o.valueName)));
+                parser.addOption(optionOf(o));
         return parser.helpText();
     }
     const CommandInfo &info = infoOf(*m_given);
@@ -307,9 +360,7 @@ QString CommandLine::helpText() const
                                  QString::fromLatin1(info.syntax));
     for (const OptionInfo &o : kOptions)
         if (o.commands & bit(*m_given))
-            parser.addOption(QCommandLineOption(QString::fromLatin1(o.name),
-                                                QString::fromUtf8(o.help),
-                                                QString::fromLatin1(o.valueName)));
+            parser.addOption(optionOf(o));
     return parser.helpText();
 }
 

@@ -52,6 +52,8 @@ public:
     QStringList list(const QString &option) const;
 
 private:
+    QString parserHelpText() const;
+
     Request m_request = Request::Run;
     std::optional<Command> m_given;
     Command m_command = Command::Measure;

@@ -2,12 +2,14 @@
 
 namespace cli {
 
-// What the program's exit status tells a script.
+// What the program's exit status tells a script, the same in every command.
 enum ExitStatus
 {
     Success = 0,
-    Failed = 1,  // the sensor or the line failed
-    BadUsage = 2 // bad usage or bad input; nothing was sent
+    Refused = 1,   // the sensor answered no: an exception, or it did not take what was written
+    BadUsage = 2,  // bad usage or bad input; nothing was sent
+    NoReply = 3,   // no usable reply, or the command was stopped before one came
+    LineFailed = 4 // the port did not open, or the line failed
 };
 
 } // namespace cli

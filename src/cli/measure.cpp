@@ -2,14 +2,12 @@
 
 #include "commandline.h"
 #include "exitstatus.h"
-#include "quit/quitonsignals.h"
 #include "sensor/reading.h"
 #include "session.h"
 #include "textout.h"
 #include "usageerror.h"
 
 #include <QCoreApplication>
-#include <csignal>
 #include <limits>
 
 namespace cli {
@@ -94,9 +92,8 @@ int runMeasure(const CommandLine &commandLine)
     const MeasureOptions options = measureOptions(commandLine);
     const std::unique_ptr<Session> session = Session::open(commandLine);
     if (!session)
-        return Failed;
+        return LineFailed;
     const LineOptions &line = session->options();
-    quit::quitOnSignals({SIGINT, SIGTERM, SIGHUP});
     Poller poller(session->master(),
                   line.read(modbus::readRegistersHead(line.station, sensor::MoistureRegister,
                                                       sensor::ReadingRegisters)),
@@ -107,7 +104,9 @@ int runMeasure(const CommandLine &commandLine)
     QCoreApplication::exec();
     if (options.count != 1)
         tell(poller.tally().summary());
-    return poller.tally().noneFailed() ? Success : Failed;
+    else if (poller.tally().status() != Success && Session::interrupted())
+        session->tell(QStringLiteral("stopped before the sensor answered"));
+    return poller.tally().status();
 }
 
 } // namespace cli

@@ -7,13 +7,12 @@
 #include "modbus/crc.h"
 #include "modbus/hextext.h"
 #include "modbus/linetiming.h"
-#include "quit/quitonsignals.h"
+#include "session.h"
 #include "textout.h"
 #include "usageerror.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <csignal>
 
 namespace cli {
 
@@ -105,9 +104,9 @@ int runMonitor(const CommandLine &commandLine)
         Line::open(options.address, options.baud, QIODevice::ReadOnly, &error);
     if (!line) {
         tell(error);
-        return Failed;
+        return LineFailed;
     }
-    quit::quitOnSignals({SIGINT, SIGTERM, SIGHUP});
+    stopOnSignals();
     Monitor monitor(*line);
     QObject::connect(line.get(), &Line::lost, QCoreApplication::instance(),
                      &QCoreApplication::quit);
@@ -118,7 +117,7 @@ int runMonitor(const CommandLine &commandLine)
     monitor.flush();
     if (line->isLost()) {
         tell(QStringLiteral("the line failed: ") + line->lostReason());
-        return Failed;
+        return LineFailed;
     }
     return Success;
 }

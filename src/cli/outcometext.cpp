@@ -37,10 +37,28 @@ QString timeoutText(const Request &request, const Outcome &o)
 
 } // namespace
 
+QString echoText()
+{
+    return QStringLiteral("the line echoes what is sent: local echo of the adapter?");
+}
+
 QString failureText(const Request &request, const Outcome &o)
 {
     if (!o.lineLost.isEmpty())
         return QStringLiteral("the line failed: ") + o.lineLost;
+    if (o.interrupted)
+        return QStringLiteral("stopped before a reply came");
+    if (o.collision)
+        return QStringLiteral("more than one sensor answered (%1): do two sensors share the "
+                              "address?")
+            .arg(hexText(o.bytes));
+    if (o.late)
+        return QStringLiteral("a reply came %1 ms after the time-out of %2 ms: raise --timeout")
+            .arg(std::chrono::ceil<std::chrono::milliseconds>(*o.late).count())
+            .arg(o.timeout.count());
+    if (o.echoed && o.bytes.isEmpty())
+        return echoText() + QStringLiteral(" Nothing else came within %1 ms: no sensor answered")
+                                .arg(o.timeout.count());
     const modbus::ReplyCheck &c = o.check;
     const QString reply = hexText(o.bytes);
     switch (c.verdict) {
@@ -83,6 +101,14 @@ QString statusWord(const Outcome &o)
 {
     if (!o.lineLost.isEmpty())
         return QStringLiteral("line-lost");
+    if (o.interrupted)
+        return QStringLiteral("interrupted");
+    if (o.collision)
+        return QStringLiteral("collision");
+    if (o.late)
+        return QStringLiteral("late");
+    if (o.echoed && o.bytes.isEmpty())
+        return QStringLiteral("echo");
     switch (o.check.verdict) {
     case ReplyVerdict::Short:
         return QStringLiteral("timeout");
@@ -107,6 +133,15 @@ QString statusWord(const Outcome &o)
         break;
     }
     return QStringLiteral("ok");
+}
+
+ExitStatus exitStatusOf(const Outcome &o)
+{
+    if (!o.lineLost.isEmpty())
+        return LineFailed;
+    if (o.answered())
+        return Success;
+    return o.check.verdict == ReplyVerdict::Exception ? Refused : NoReply;
 }
 
 } // namespace cli

@@ -30,14 +30,15 @@ int readAll(const CommandLine &commandLine)
 {
     const std::unique_ptr<Session> session = Session::open(commandLine);
     if (!session)
-        return Failed;
+        return LineFailed;
     const LineOptions &line = session->options();
     const master::Request read = line.read(modbus::readRegistersHead(
         line.station, std::uint16_t(sensor::parameterReadOffset(0)), sensor::ParameterCount));
     const master::Outcome outcome = session->exchange(read);
     if (!outcome.answered()) {
-        tell(QStringLiteral("the parameters could not be read: ") + failureText(read, outcome));
-        return Failed;
+        session->tell(QStringLiteral("the parameters could not be read: ") +
+                      failureText(read, outcome));
+        return exitStatusOf(outcome);
     }
     printLine(QStringLiteral("#  %1 %2  value")
                   .arg(QStringLiteral("name"), -16)
@@ -85,8 +86,8 @@ int set(const CommandLine &commandLine, const QStringList &words)
     }
     const std::unique_ptr<Session> session = Session::open(commandLine);
     if (!session)
-        return Failed;
-    return writeVerified(*session, *parameter, value) ? Success : Failed;
+        return LineFailed;
+    return writeVerified(*session, *parameter, value);
 }
 
 } // namespace

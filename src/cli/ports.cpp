@@ -78,14 +78,14 @@ int link(const QString &portName, const QString &device)
     const QFileInfo existing(path);
     if (existing.exists() && !existing.isSymLink()) {
         tell(QStringLiteral("%1 is there and is not a link: move it away first").arg(path));
-        return Failed;
+        return BadUsage;
     }
     // The device's own name as given: a by-id name keeps pointing at the adapter when it is
     // plugged in elsewhere.
     if (!QDir().mkpath(QFileInfo(path).path()) || (existing.isSymLink() && !QFile::remove(path)) ||
         !QFile::link(target.absoluteFilePath(), path)) {
         tell(QStringLiteral("cannot make the link %1: check the folder's permissions").arg(path));
-        return Failed;
+        return BadUsage;
     }
     printLine(QStringLiteral("COM%1 -> %2").arg(*n).arg(target.absoluteFilePath()));
     return Success;

@@ -4,10 +4,10 @@
 #include "exitstatus.h"
 #include "lineoptions.h"
 #include "portscan.h"
-#include "quit/quitonsignals.h"
 #include "sensor/linesettings.h"
 #include "serial/portinfo.h"
 #include "serial/portnames.h"
+#include "session.h"
 #include "textout.h"
 #include "usageerror.h"
 #include "windowport.h"
@@ -16,7 +16,6 @@
 #include <QElapsedTimer>
 #include <QSet>
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
@@ -159,10 +158,10 @@ int runScan(const CommandLine &commandLine)
     const QList<LineAddress> ports = portsOption(commandLine);
     if (ports.isEmpty()) {
         tell(QStringLiteral("no serial port is present, and the window links none"));
-        return Failed;
+        return LineFailed;
     }
 
-    quit::quitOnSignals({SIGINT, SIGTERM, SIGHUP});
+    stopOnSignals();
     QElapsedTimer elapsed;
     elapsed.start();
     Progress progress(int(ports.size() * rates.size()));
@@ -185,7 +184,12 @@ int runScan(const CommandLine &commandLine)
     QCoreApplication::exec();
     progress.clear();
     report(scans, elapsed.elapsed(), int(rates.size()));
-    return found > 0 ? Success : Failed;
+    if (Session::interrupted()) {
+        tell(QStringLiteral("stopped before the scan was complete: what was not probed may hold "
+                            "sensors"));
+        return NoReply;
+    }
+    return found > 0 ? Success : NoReply;
 }
 
 } // namespace cli

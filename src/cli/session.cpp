@@ -1,41 +1,91 @@
 #include "session.h"
 
+#include "commandline.h"
+#include "modbus/rtubytes.h"
+#include "quit/quitonsignals.h"
 #include "textout.h"
+#include "trace.h"
 
 #include <QEventLoop>
+#include <csignal>
 
 namespace cli {
 
 using master::Line;
 using master::Outcome;
 
+void stopOnSignals()
+{
+    static const bool installed = quit::quitOnSignals({SIGINT, SIGTERM, SIGHUP});
+    Q_UNUSED(installed);
+}
+
 std::unique_ptr<Session> Session::open(const CommandLine &commandLine)
 {
     const LineOptions options = lineOptions(commandLine);
+    stopOnSignals();
     QString error;
     std::unique_ptr<Line> line =
         Line::open(options.address, options.baud, QIODevice::ReadWrite, &error);
     if (!line) {
-        tell(error);
+        cli::tell(error);
         return nullptr;
     }
-    return std::unique_ptr<Session>(new Session(options, std::move(line)));
+    auto session = std::unique_ptr<Session>(
+        new Session(options, std::move(line), commandLine.isSet(QStringLiteral("verbose"))));
+    if (session->m_trace)
+        cli::tell(QStringLiteral("line: ") + session->lineText());
+    return session;
 }
 
-Session::Session(const LineOptions &options, std::unique_ptr<Line> line)
-    : m_options(options), m_line(std::move(line)), m_master(*m_line)
+Session::Session(const LineOptions &options, std::unique_ptr<Line> line, bool verbose)
+    : m_options(options), m_line(std::move(line)), m_master(*m_line),
+      m_trace(verbose ? std::make_unique<Trace>(m_master) : nullptr)
 {}
+
+Session::~Session() = default;
+
+QString Session::lineText() const
+{
+    return QStringLiteral("%1 at %2 baud, station %3")
+        .arg(m_options.address.name)
+        .arg(m_line->baudRate())
+        .arg(m_options.station);
+}
+
+void Session::tell(const QString &text) const
+{
+    cli::tell(QStringLiteral("%1: %2").arg(lineText(), text));
+}
+
+bool Session::interrupted()
+{
+    return quit::signalled();
+}
 
 Outcome Session::exchange(const master::Request &request)
 {
     std::optional<Outcome> outcome;
+    if (interrupted() && m_steady == 0) {
+        outcome.emplace();
+        outcome->interrupted = true;
+        return *outcome;
+    }
+    // What a write did must be known before the program stops: its outcome is awaited.
+    const bool awaited = request.frame[1] == modbus::WriteSingleRegister || m_steady > 0;
     QEventLoop loop;
     m_master.transact(request, [&](const Outcome &o) {
         outcome = o;
         loop.quit();
     });
-    while (!outcome)
+    while (!outcome) {
         loop.exec();
+        if (!outcome && interrupted() && !awaited) {
+            m_master.cancel();
+            outcome.emplace();
+            outcome->interrupted = true;
+        }
+    }
     return *outcome;
 }
 

@@ -17,13 +17,22 @@ QString milliseconds(double ms)
 
 void Tally::ended(const master::Outcome &outcome)
 {
+    if (outcome.interrupted)
+        return;
     if (!outcome.answered()) {
         ++m_failed;
         ++m_failures[statusWord(outcome)];
+        // The statuses rise with how much of the line failed.
+        m_worst = std::max(m_worst, exitStatusOf(outcome));
         return;
     }
     ++m_answered;
     m_latencies.add(std::chrono::nanoseconds(outcome.latency).count());
+}
+
+ExitStatus Tally::status() const
+{
+    return m_worst == Success && m_answered == 0 ? NoReply : m_worst;
 }
 
 QString Tally::summary() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exitstatus.h"
 #include "master/master.h"
 
 #include "modbus/latencystats.h"
@@ -19,8 +20,9 @@ public:
     void ended(const master::Outcome &outcome);
     void skipped(qint64 gridPoints) { m_skipped += gridPoints; }
 
-    // A reading cut short by Ctrl+C has not failed.
-    bool noneFailed() const { return m_failed == 0; }
+    // Of the worst failure; a series that read nothing has failed, though a stop cut its only
+    // reading short.
+    ExitStatus status() const;
 
     // "120 sent, 118 answered, 1 timeout, 1 crc; latency min 12.1 ms, median 12.4 ms, max
     // 40.2 ms", and the grid points skipped, if any.
@@ -31,6 +33,7 @@ private:
     qint64 m_answered = 0;
     qint64 m_failed = 0;
     qint64 m_skipped = 0;
+    ExitStatus m_worst = Success;
     QMap<QString, qint64> m_failures;
     modbus::LatencyStats m_latencies;
 };

@@ -46,38 +46,69 @@ modbus::RequestHead parameterWriteHead(std::uint8_t station, sensor::Parameter p
     return modbus::writeRegisterHead(station, sensor::parameterWriteRegister(int(p)), value);
 }
 
-bool writeVerified(Session &session, sensor::Parameter p, std::uint16_t value)
+namespace {
+
+// Something at the station answers as a sensor does, not just the line's echo.
+bool sensorAnswers(Session &session)
 {
     const LineOptions &line = session.options();
+    const Request read =
+        line.read(modbus::readRegistersHead(line.station, sensor::MoistureRegister, 1));
+    const Outcome outcome = session.exchange(read);
+    if (outcome.answered())
+        return true;
+    session.tell(QStringLiteral("nothing is written where no sensor shows: a read first found %1")
+                     .arg(failureText(read, outcome)));
+    return false;
+}
+
+} // namespace
+
+ExitStatus writeVerified(Session &session, sensor::Parameter p, std::uint16_t value)
+{
+    const LineOptions &line = session.options();
+    const bool readable = sensor::parameterReadable(int(p));
+    if (!readable && !sensorAnswers(session))
+        return NoReply;
     const Request write = line.write(parameterWriteHead(line.station, p, value));
     const Outcome echo = session.exchange(write);
-    if (!echo.answered()) {
-        tell(QStringLiteral("%1 was not written: %2").arg(nameOf(p), failureText(write, echo)));
-        return false;
+    if (echo.check.verdict == modbus::ReplyVerdict::Exception) {
+        session.tell(
+            QStringLiteral("%1 was not written: %2").arg(nameOf(p), failureText(write, echo)));
+        return Refused;
     }
-    if (!sensor::parameterReadable(int(p))) {
+    if (!echo.answered() && !echo.answeredLate()) {
+        session.tell(QStringLiteral("%1 = %2 not confirmed: %3. The sensor may have taken it: "
+                                    "hv7140k params tells")
+                         .arg(nameOf(p), valueOf(p, value), failureText(write, echo)));
+        return exitStatusOf(echo);
+    }
+    if (echo.late)
+        session.tell(
+            QStringLiteral("%1: the echo came late, %2").arg(nameOf(p), failureText(write, echo)));
+    if (!readable) {
         printLine(QStringLiteral("%1 = %2: written and echoed; it has no register to read it back "
                                  "from")
                       .arg(nameOf(p), valueOf(p, value)));
-        return true;
+        return Success;
     }
     const Request read = line.read(modbus::readRegistersHead(
         line.station, std::uint16_t(sensor::parameterReadOffset(int(p))), 1));
     const Outcome back = session.exchange(read);
     if (!back.answered()) {
-        tell(QStringLiteral("%1 was written and echoed, but reading it back failed: %2")
-                 .arg(nameOf(p), failureText(read, back)));
-        return false;
+        session.tell(QStringLiteral("%1 was written and echoed, but reading it back failed: %2")
+                         .arg(nameOf(p), failureText(read, back)));
+        return exitStatusOf(back);
     }
     const std::uint16_t held = modbus::replyRegister(back.bytes, 0);
     if (held != value) {
-        tell(QStringLiteral("%1 = %2 was echoed, but the sensor holds %3: it did not take the "
-                            "value")
-                 .arg(nameOf(p), valueOf(p, value), valueOf(p, held)));
-        return false;
+        session.tell(QStringLiteral("%1 = %2 was echoed, but the sensor holds %3: it did not take "
+                                    "the value")
+                         .arg(nameOf(p), valueOf(p, value), valueOf(p, held)));
+        return Refused;
     }
     printLine(QStringLiteral("%1 = %2: written and read back").arg(nameOf(p), valueOf(p, value)));
-    return true;
+    return Success;
 }
 
 } // namespace cli

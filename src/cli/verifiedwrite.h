@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exitstatus.h"
 #include "modbus/request.h"
 #include "sensor/parameters.h"
 
@@ -19,8 +20,10 @@ std::uint16_t parameterRegisterValueOrRefuse(sensor::Parameter p, double typed,
 modbus::RequestHead parameterWriteHead(std::uint8_t station, sensor::Parameter p,
                                        std::uint16_t value);
 
-// Writes the parameter, checks the echo, reads the register back and compares. Tells what was
-// written, or what went wrong and why; true when the sensor holds the value.
-bool writeVerified(Session &session, sensor::Parameter p, std::uint16_t value);
+// Writes the parameter, checks the echo, reads the register back and compares; a parameter that
+// cannot be read back is written only once a read has shown a sensor at the station. Tells what
+// was written, or what went wrong and why: a write whose echo did not come is not confirmed, and
+// the sensor may have taken it.
+ExitStatus writeVerified(Session &session, sensor::Parameter p, std::uint16_t value);
 
 } // namespace cli

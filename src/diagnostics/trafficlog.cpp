@@ -19,8 +19,6 @@ using operations::LineEvent;
 
 namespace {
 
-// Sensors answer within a few milliseconds; this leaves room for a slow one and a busy computer.
-constexpr std::chrono::milliseconds kAnswerAllowance{100};
 // A USB adapter hands on what it received when its latency timer runs out, 16 ms by default:
 // bytes that no request awaited are shown once the line has been quiet this long after them.
 constexpr std::chrono::milliseconds kStrayPatience{20};
@@ -122,8 +120,7 @@ void TrafficLog::requestSent(const LineEvent &event, qint64 at)
     TrafficRow &row = append(at, Direction::Sent, {}, 0);
     row.request = event.request;
     row.exchange = m_rows.end() - 1;
-    const qint64 timeOut =
-        nsecsOf(modbus::replyTimeout(event.request, event.baud, kAnswerAllowance));
+    const qint64 timeOut = nsecsOf(modbus::replyTimeout(event.request, event.baud));
     m_newest = OpenExchange{row.exchange, at, at + timeOut, event.request, {}, -1, {}};
 }
 

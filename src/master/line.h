@@ -36,8 +36,8 @@ public:
     // rate given only times the exchanges.
     bool setBaudRate(int baud);
 
-    // Drops whatever has arrived and not been read.
-    void discardInput();
+    // Whatever has arrived and not been read, the device's own buffer included.
+    QByteArray takeInput();
 
     bool isLost() const { return !m_lostReason.isEmpty(); }
     QString lostReason() const { return m_lostReason; }

@@ -2,6 +2,7 @@
 
 #include "line.h"
 #include "modbus/linetiming.h"
+#include "modbus/rtubytes.h"
 
 #include <QMetaObject>
 #include <QTimerEvent>
@@ -15,8 +16,35 @@ using namespace std::chrono;
 
 milliseconds derivedTimeout(const modbus::RequestFrame &request, int baud)
 {
-    return modbus::replyTimeout(request, baud, TurnaroundMargin);
+    return modbus::replyTimeout(request, baud);
 }
+
+milliseconds lingerAfter(milliseconds timeout)
+{
+    // As long again, for a sensor that is slow rather than silent; a long time-out is long
+    // enough by itself.
+    return std::min(timeout, milliseconds(1000));
+}
+
+namespace {
+
+bool isRead(const modbus::RequestFrame &request)
+{
+    return request[1] != modbus::WriteSingleRegister;
+}
+
+// A whole reply to the request, and after it the start of another reply to it.
+bool holdsTwoReplies(const modbus::RequestFrame &request, QByteArrayView bytes,
+                     modbus::StationMatch match)
+{
+    const qsizetype one = modbus::normalReplyLength(request);
+    if (bytes.size() < one + 2 ||
+        checkReply(request, bytes.first(one), match).verdict != ReplyVerdict::Good)
+        return false;
+    return (std::uint8_t(bytes[one + 1]) & ~modbus::ExceptionFlag) == request[1];
+}
+
+} // namespace
 
 Master::Master(Line &line, QObject *parent) : QObject(parent), m_line(line)
 {
@@ -56,10 +84,14 @@ void Master::startAttempt()
 
 void Master::sendAttempt()
 {
-    // What is left of a reply that failed must not pass for the next one.
-    if (m_outcome.attempts > 0)
-        m_line.discardInput();
+    // Only what comes after the request can be its reply: a late reply of an earlier request,
+    // the remains of a failed one or noise must not pass for it.
+    if (const QByteArray stale = m_line.takeInput(); !stale.isEmpty())
+        emit dropped(stale);
     m_bytes.clear();
+    m_outcome.echoed = false;
+    m_outcome.late.reset();
+    m_outcome.collision = false;
     ++m_outcome.attempts;
     const QByteArrayView frame = modbus::frameBytes(m_request.frame);
     if (m_line.device().write(frame.data(), frame.size()) != frame.size()) {
@@ -70,6 +102,7 @@ void Master::sendAttempt()
     }
     m_sentAt = Clock::now();
     m_state = State::Awaiting;
+    emit sent(frame.toByteArray());
     m_timer.start(int(m_outcome.timeout.count()), Qt::PreciseTimer, this);
 }
 
@@ -79,12 +112,39 @@ void Master::receive()
     if (bytes.isEmpty())
         return;
     m_lastByte = Clock::now();
-    if (m_state != State::Awaiting)
+    if (m_state != State::Awaiting && m_state != State::Lingering) {
+        emit dropped(bytes);
         return;
+    }
+    emit heard(bytes);
     m_bytes += bytes;
+    if (stripEcho() && m_bytes.isEmpty())
+        return;
     m_outcome.check = checkReply(m_request.frame, m_bytes, m_request.station);
-    if (m_outcome.check.verdict != ReplyVerdict::Short)
-        attemptEnded();
+    const ReplyVerdict verdict = m_outcome.check.verdict;
+    if (verdict == ReplyVerdict::Short)
+        return;
+    // A second device may still be answering a request to any station.
+    if (verdict == ReplyVerdict::Good && m_request.station == modbus::StationMatch::Any &&
+        m_state == State::Awaiting)
+        return;
+    if (m_state == State::Lingering)
+        m_outcome.late = duration_cast<microseconds>(m_lastByte - m_sentAt - m_outcome.timeout);
+    attemptEnded();
+}
+
+bool Master::stripEcho()
+{
+    // A sensor's reply to a read is never the read itself: the adapter echoes what it sends.
+    // A write's echo looks the same, so on such a line the sensor's is the second copy.
+    const QByteArrayView frame = modbus::frameBytes(m_request.frame);
+    if (m_outcome.echoed || !(isRead(m_request.frame) || m_lineEchoes) ||
+        !m_bytes.startsWith(frame))
+        return false;
+    m_lineEchoes = true;
+    m_outcome.echoed = true;
+    m_bytes.remove(0, frame.size());
+    return true;
 }
 
 void Master::timerEvent(QTimerEvent *event)
@@ -94,7 +154,17 @@ void Master::timerEvent(QTimerEvent *event)
     m_timer.stop();
     if (m_state == State::Pausing)
         return startAttempt();
+    timedOut();
+}
+
+void Master::timedOut()
+{
     m_outcome.check = checkReply(m_request.frame, m_bytes, m_request.station);
+    if (m_state == State::Awaiting && m_outcome.check.verdict == ReplyVerdict::Short) {
+        m_state = State::Lingering;
+        m_timer.start(int(lingerAfter(m_outcome.timeout).count()), Qt::PreciseTimer, this);
+        return;
+    }
     attemptEnded();
 }
 
@@ -102,14 +172,17 @@ void Master::attemptEnded()
 {
     m_timer.stop();
     m_outcome.bytes = m_bytes;
-    m_outcome.latency = duration_cast<microseconds>(Clock::now() - m_sentAt);
+    // To the reply's last byte: a request to any station is awaited longer than its reply took.
+    m_outcome.latency =
+        duration_cast<microseconds>((m_bytes.isEmpty() ? Clock::now() : m_lastByte) - m_sentAt);
+    m_outcome.collision = holdsTwoReplies(m_request.frame, m_bytes, m_request.station);
     const ReplyVerdict verdict = m_outcome.check.verdict;
-    const bool conclusive = verdict == ReplyVerdict::Good || verdict == ReplyVerdict::Exception;
+    const bool conclusive =
+        verdict == ReplyVerdict::Good || verdict == ReplyVerdict::Exception || m_outcome.collision;
     if (conclusive || m_outcome.attempts > m_request.retries)
         return finish();
     startAttempt();
 }
-
 void Master::finish()
 {
     // A queued end may find the request ended already, by a lost line.
@@ -120,6 +193,13 @@ void Master::finish()
     // The handler may send the next request at once.
     const Done done = std::exchange(m_done, {});
     done(m_outcome);
+}
+
+void Master::cancel()
+{
+    m_timer.stop();
+    m_state = State::Idle;
+    m_done = {};
 }
 
 void Master::lineLost(const QString &reason)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace master {
 
@@ -28,30 +29,44 @@ struct Request
 struct Outcome
 {
     modbus::ReplyCheck check; // of what the last attempt received; Short when its time ran out
-    QByteArray bytes;         // what the last attempt received
+    QByteArray bytes;         // what the last attempt received, an echo of the request aside
     QString lineLost;         // why the line went, if it did
     int attempts = 0;
     std::chrono::microseconds latency{0}; // from the last request to the end of its reply
     std::chrono::milliseconds timeout{0}; // of each attempt
+    // The request came back as it was sent, before anything else: the line echoes.
+    bool echoed = false;
+    // The reply came this long after its attempt's time-out, while the master still listened.
+    std::optional<std::chrono::microseconds> late;
+    // A reply to the request, and then the start of another: more than one device answered.
+    bool collision = false;
+    // Given up unanswered because the program was told to stop.
+    bool interrupted = false;
 
     bool answered() const
     {
-        return lineLost.isEmpty() && check.verdict == modbus::ReplyVerdict::Good;
+        return lineLost.isEmpty() && check.verdict == modbus::ReplyVerdict::Good && !late &&
+               !collision;
+    }
+    // The reply answers the request, but came after the time-out.
+    bool answeredLate() const
+    {
+        return lineLost.isEmpty() && check.verdict == modbus::ReplyVerdict::Good && late;
     }
 };
 
-// The sensor's turnaround, a USB adapter's latency timer and the system's scheduling, beyond the
-// time the bytes take on the wire.
-inline constexpr std::chrono::milliseconds TurnaroundMargin{50};
-
-// The request's and the normal reply's time on the wire, the silent interval that ends the
-// reply, and the turnaround margin; rounded up to whole milliseconds.
+// How long a master waits for the reply to a request by default.
 std::chrono::milliseconds derivedTimeout(const modbus::RequestFrame &request, int baud);
 
+// How long the master goes on listening after an attempt's time-out, for a late reply.
+std::chrono::milliseconds lingerAfter(std::chrono::milliseconds timeout);
+
 // The master's side of the line: one request at a time, each attempt after the line has been
-// silent for the silent interval, its reply checked against it as it arrives. An attempt ends
-// with a whole reply, or when its time-out runs out; a reply that does not answer the request
-// is tried again while retries are left, an exception reply is not.
+// silent for the silent interval and after what waited on it is taken away, its reply checked
+// against it as it arrives. An attempt ends with a whole reply, or when its time-out runs out and
+// then nothing answering it came while the master listened on a while; a reply that does not
+// answer the request is tried again while retries are left, an exception reply is not. A request
+// to any station waits out its time-out, so that a second answer shows.
 class Master : public QObject
 {
     Q_OBJECT
@@ -63,20 +78,32 @@ public:
 
     // done is called once, from the event loop, never from within transact().
     void transact(const Request &request, Done done);
+    // Gives the request under way up: its done is not called.
+    void cancel();
+
+signals:
+    // What went over the line, as it went.
+    void sent(const QByteArray &frame);
+    void heard(const QByteArray &bytes);
+    // Bytes that waited on the line when a request was due, or came while none was out.
+    void dropped(const QByteArray &bytes);
 
 private:
     using Clock = std::chrono::steady_clock;
     enum class State
     {
         Idle,
-        Pausing, // for the line to fall silent before an attempt
-        Awaiting // the reply
+        Pausing,  // for the line to fall silent before an attempt
+        Awaiting, // the reply
+        Lingering // after the time-out, for a late reply
     };
 
     void timerEvent(QTimerEvent *event) override;
     void startAttempt();
     void sendAttempt();
     void receive();
+    void timedOut();
+    bool stripEcho();
     void attemptEnded();
     void finish();
     void lineLost(const QString &reason);
@@ -90,6 +117,9 @@ private:
     Done m_done;
     Outcome m_outcome;
     QByteArray m_bytes;
+    // A read came back as sent: from then on a write's first copy is the line's, not the
+    // sensor's echo.
+    bool m_lineEchoes = false;
     Clock::time_point m_sentAt;
     Clock::time_point m_lastByte;
 };

@@ -54,10 +54,10 @@ std::chrono::microseconds exchangeLineTime(const RequestFrame &request, int baud
     return wireTime(request, baud) + silentInterval(baud);
 }
 
-std::chrono::milliseconds replyTimeout(const RequestFrame &request, int baud,
-                                       std::chrono::milliseconds margin)
+std::chrono::milliseconds replyTimeout(const RequestFrame &request, int baud)
 {
-    return std::chrono::ceil<std::chrono::milliseconds>(exchangeLineTime(request, baud)) + margin;
+    return std::chrono::ceil<std::chrono::milliseconds>(exchangeLineTime(request, baud)) +
+           AnswerMargin;
 }
 
 ReplyCheck checkReply(const RequestFrame &request, QByteArrayView reply, StationMatch match)

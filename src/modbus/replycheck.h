@@ -57,10 +57,12 @@ std::chrono::microseconds wireTime(const RequestFrame &request, int baud);
 // for the slave.
 std::chrono::microseconds exchangeLineTime(const RequestFrame &request, int baud);
 
-// How long a master waits for the reply to a request: its line time and a margin for the slave's
-// answer and the computer's scheduling, rounded up to whole milliseconds. Every program that
-// times replies does so by this rule, each with its margin.
-std::chrono::milliseconds replyTimeout(const RequestFrame &request, int baud,
-                                       std::chrono::milliseconds margin);
+// The sensor's turnaround, a USB adapter's latency timer and the computer's scheduling, beyond
+// the time the bytes take on the line.
+inline constexpr std::chrono::milliseconds AnswerMargin{100};
+
+// How long a master waits for the reply to a request: its line time and the answer margin,
+// rounded up to whole milliseconds. Every program that times replies does so by this rule.
+std::chrono::milliseconds replyTimeout(const RequestFrame &request, int baud);
 
 } // namespace modbus

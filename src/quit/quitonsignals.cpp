@@ -13,6 +13,7 @@ namespace {
 // A signal handler may do next to nothing; it writes one byte here, and the event loop
 // picks it up through a notifier.
 int gSignalPipe[2] = {-1, -1};
+bool gSignalled = false;
 
 void onSignal(int)
 {
@@ -31,6 +32,7 @@ bool quitOnSignals(std::initializer_list<int> signalNumbers)
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
         char byte;
         [[maybe_unused]] const ssize_t n = ::read(gSignalPipe[1], &byte, 1);
+        gSignalled = true;
         QCoreApplication::quit();
     });
     struct sigaction action = {};
@@ -40,6 +42,11 @@ bool quitOnSignals(std::initializer_list<int> signalNumbers)
     for (int s : signalNumbers)
         sigaction(s, &action, nullptr);
     return true;
+}
+
+bool signalled()
+{
+    return gSignalled;
 }
 
 } // namespace quit

@@ -9,4 +9,8 @@ namespace quit {
 // Call once, after the application object exists; false if the means to do so are lacking.
 bool quitOnSignals(std::initializer_list<int> signalNumbers);
 
+// Whether one of those signals came; the event loop may have been left, or be left again, by
+// other means, and a program that goes step by step asks this between steps.
+bool signalled();
+
 } // namespace quit

@@ -116,7 +116,7 @@ private slots:
             kPatient);
         QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
         QCOMPARE(cli.outLines(), QStringList{shown});
-        QVERIFY2(sensor->receivedSince(mark).startsWith(write), qPrintable(sensor->log()));
+        QVERIFY2(sensor->receivedSince(mark).contains(write), qPrintable(sensor->log()));
 
         CliProcess dry({"params", "set", parameter, value, "--dry-run", "--station", "1"});
         QVERIFY2(dry.finish() && dry.exitCode() == 0, dry.diagnosis());
@@ -159,8 +159,8 @@ private slots:
     void addressQueriedAndChanged()
     {
         auto sensor = SensorProcess::simulator({"--station", "7"}, 19200);
-        const QStringList line =
-            QStringList{"--port", sensor->devicePath(), "--baud", "19200"} + kPatient;
+        const QStringList line = {"--port", sensor->devicePath(), "--baud",
+                                  "19200",  "--timeout",          "1000"};
         CliProcess query(QStringList{"address", "query"} + line);
         QVERIFY2(query.finish() && query.exitCode() == 0, query.diagnosis());
         QCOMPARE(query.out(), QStringLiteral("station 7\n"));
@@ -169,9 +169,10 @@ private slots:
         CliProcess change(QStringList{"address", "change", "12", "--station", "7"} + line);
         QVERIFY2(change.finish() && change.exitCode() == 0, change.diagnosis());
         QCOMPARE(change.out(), QStringLiteral("station 7 is now station 12, and answers there\n"));
-        // The write to the old station, then a read at the new one.
-        QCOMPARE(sensor->receivedSince(mark).first(16),
-                 frame("07060b00000c") + frame("0c0300000001"));
+        // Whether the new address is free, the write to the old station, then a read at the new
+        // one.
+        QCOMPARE(sensor->receivedSince(mark).first(24),
+                 frame("0c0300000001") + frame("07060b00000c") + frame("0c0300000001"));
 
         CliProcess measure(QStringList{"measure", "--station", "12"} + line);
         QVERIFY2(measure.finish() && measure.exitCode() == 0, measure.diagnosis());
@@ -184,7 +185,7 @@ private slots:
             QSKIP("no pymodbus");
         CliProcess cli({"address", "change", "5", "--port", sensor->devicePath()});
         QVERIFY2(cli.finish(), cli.diagnosis());
-        QVERIFY2(cli.exitCode() == 1, cli.diagnosis());
+        QVERIFY2(cli.exitCode() == 3, cli.diagnosis());
         QVERIFY2(cli.err().contains(QLatin1String("the sensor echoed the change to 5 but does not "
                                                   "answer there: no reply from station 5")),
                  cli.diagnosis());

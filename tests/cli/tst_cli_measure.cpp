@@ -143,11 +143,13 @@ private slots:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("exit");
         // clang-format off
-        QTest::newRow("time-out") << QStringList{"--fault", "silent"} << QStringList{} << "timeout" << "timeout: no reply from station 1 within 72 ms. Is the sensor powered and wired";
-        QTest::newRow("time-out after part of a reply") << QStringList{"--fault", "split=300"} << QStringList{"--timeout", "150"} << "timeout" << "no reply from station 1 within 150 ms; 4 byte(s) arrived: 01 03 04 ";
-        QTest::newRow("CRC") << QStringList{"--fault", "bad-crc"} << kPatient << "crc" << "crc: a reply with a bad CRC: received ";
-        QTest::newRow("exception") << QStringList{"--fault", "exception=4"} << kPatient << "server-device-failure" << "the sensor refused the request: exception 04 (server device failure)";
+        QTest::newRow("time-out") << QStringList{"--fault", "silent"} << QStringList{} << "timeout" << "timeout: no reply from station 1 within 122 ms. Is the sensor powered and wired" << 3;
+        QTest::newRow("time-out after part of a reply") << QStringList{"--fault", "split=900"} << QStringList{"--timeout", "150"} << "timeout" << "no reply from station 1 within 150 ms; 4 byte(s) arrived: 01 03 04 " << 3;
+        QTest::newRow("late") << QStringList{"--fault", "late=250"} << QStringList{"--timeout", "150"} << "late" << "late: a reply came 1" << 3;
+        QTest::newRow("CRC") << QStringList{"--fault", "bad-crc"} << kPatient << "crc" << "crc: a reply with a bad CRC: received " << 3;
+        QTest::newRow("exception") << QStringList{"--fault", "exception=4"} << kPatient << "server-device-failure" << "the sensor refused the request: exception 04 (server device failure)" << 1;
         // clang-format on
     }
 
@@ -157,18 +159,19 @@ private slots:
         QFETCH(QStringList, options);
         QFETCH(QString, status);
         QFETCH(QString, text);
+        QFETCH(int, exit);
         // A sensor each, so that what is late for one run does not reach the next.
         auto sensor = SensorProcess::simulator(faults);
         auto another = SensorProcess::simulator(faults);
         const QStringList common = QStringList{"measure", "--retries", "0"} + options;
         CliProcess readable(common + QStringList{"--port", sensor->devicePath()});
         QVERIFY2(readable.finish(), readable.diagnosis());
-        QVERIFY2(readable.exitCode() == 1, readable.diagnosis());
+        QVERIFY2(readable.exitCode() == exit, readable.diagnosis());
         QVERIFY2(readable.out().contains(text), readable.diagnosis());
         CliProcess csv(common +
                        QStringList{"--port", another->devicePath(), "--csv", "--count", "2"});
         QVERIFY2(csv.finish(), csv.diagnosis());
-        QVERIFY2(csv.exitCode() == 1, csv.diagnosis());
+        QVERIFY2(csv.exitCode() == exit, csv.diagnosis());
         QVERIFY2(csv.outLines().value(1).endsWith(QStringLiteral(",,,") + status), csv.diagnosis());
         QVERIFY2(
             csv.outLines().value(2).contains(QRegularExpression(QStringLiteral(",,,[a-z-]+$"))),
@@ -212,7 +215,7 @@ private slots:
         CliProcess readable(QStringList{"measure", "--port", pty.slavePath(), "--retries", "0"} +
                             kPatient);
         QVERIFY2(readable.finish(), readable.diagnosis());
-        QVERIFY2(readable.exitCode() == 1, readable.diagnosis());
+        QVERIFY2(readable.exitCode() == 3, readable.diagnosis());
         QVERIFY2(readable.out().contains(status + QStringLiteral(": ") + text),
                  readable.diagnosis());
         // Tried again as often as asked, every time refused.
@@ -220,7 +223,7 @@ private slots:
             QStringList{"measure", "--port", pty.slavePath(), "--retries", "2", "--json"} +
             kPatient);
         QVERIFY2(retried.finish(), retried.diagnosis());
-        QVERIFY2(retried.exitCode() == 1, retried.diagnosis());
+        QVERIFY2(retried.exitCode() == 3, retried.diagnosis());
         QVERIFY2(retried.out().contains(QStringLiteral("\"status\":\"%1\"").arg(status)),
                  retried.diagnosis());
         QCOMPARE(sensor.requests.size(), 4);
@@ -242,6 +245,28 @@ private slots:
         QVERIFY2(summary.match(cli.err()).hasMatch(), cli.diagnosis());
     }
 
+    void stoppedBeforeAnythingWasRead_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("one reading") << QStringList{};
+        QTest::newRow("a series") << QStringList{"--interval", "50"};
+    }
+
+    void stoppedBeforeAnythingWasRead()
+    {
+        QFETCH(QStringList, options);
+        PtyPair pty;
+        ScriptedSensor sensor(pty, [](const QByteArray &) { return QByteArray(); });
+        CliProcess cli(QStringList{"measure", "--port", pty.slavePath(), "--timeout", "20000"} +
+                       options);
+        QVERIFY2(QTest::qWaitFor([&] { return !sensor.requests.isEmpty(); }, 30000),
+                 cli.diagnosis());
+        cli.interrupt();
+        QVERIFY2(cli.finish(), cli.diagnosis());
+        QVERIFY2(cli.exitCode() == 3, cli.diagnosis());
+        QCOMPARE(sensor.requests.size(), 1);
+    }
+
     void lineLostDuringASeries()
     {
         auto sensor = SensorProcess::simulator({}, 19200);
@@ -251,7 +276,7 @@ private slots:
                  cli.diagnosis());
         sensor.reset();
         QVERIFY2(cli.finish(), cli.diagnosis());
-        QVERIFY2(cli.exitCode() == 1, cli.diagnosis());
+        QVERIFY2(cli.exitCode() == 4, cli.diagnosis());
         QVERIFY2(cli.outLines().last().endsWith(QLatin1String(",,,line-lost")), cli.diagnosis());
         QVERIFY2(cli.err().contains(QLatin1String("1 line-lost")), cli.diagnosis());
     }
@@ -285,7 +310,7 @@ private slots:
         QFETCH(QString, text);
         CliProcess cli({"measure", "--port", port});
         QVERIFY2(cli.finish(), cli.diagnosis());
-        QVERIFY2(cli.exitCode() == 1, cli.diagnosis());
+        QVERIFY2(cli.exitCode() == 4, cli.diagnosis());
         QVERIFY2(cli.err().contains(text), cli.diagnosis());
     }
 
@@ -296,7 +321,7 @@ private slots:
         QVERIFY(holder->isListening());
         CliProcess cli({"measure", "--port", line.slavePath()});
         QVERIFY2(cli.finish(), cli.diagnosis());
-        QVERIFY2(cli.exitCode() == 1, cli.diagnosis());
+        QVERIFY2(cli.exitCode() == 4, cli.diagnosis());
         QVERIFY2(cli.err().contains(QStringLiteral("%1 is in use by ").arg(line.slavePath())),
                  cli.diagnosis());
         QVERIFY2(cli.err().contains(QLatin1String("hv7140k-sim (pid ")), cli.diagnosis());

@@ -131,7 +131,7 @@ private slots:
         QVERIFY2(monitor.waitFor(QStringLiteral("sending nothing")), monitor.diagnosis());
         sensor.reset();
         QVERIFY2(monitor.finish(), monitor.diagnosis());
-        QVERIFY2(monitor.exitCode() == 1, monitor.diagnosis());
+        QVERIFY2(monitor.exitCode() == 4, monitor.diagnosis());
         QVERIFY2(monitor.err().contains(QLatin1String("hv7140k: the line failed: ")),
                  monitor.diagnosis());
     }

@@ -37,6 +37,8 @@ private slots:
         QTest::newRow("scan") << QStringList{"scan", "--help"} << "[options] scan";
         QTest::newRow("monitor") << QStringList{"monitor", "--help"} << "[options] monitor";
         QTest::newRow("ports") << QStringList{"ports", "--help"} << "[options] ports [link COMn DEVICE]";
+        QTest::newRow("--help-all after a write") << QStringList{"params", "set", "moisture-max", "9000", "--help-all"} << "[options] params [set NAME|INDEX VALUE]";
+        QTest::newRow("-h after a change") << QStringList{"address", "change", "3", "-h"} << "[options] address query|change NEW";
         // clang-format on
     }
 
@@ -44,10 +46,14 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, usage);
+        const qsizetype mark = m_sensor->mark();
         CliProcess cli(arguments);
         QVERIFY2(cli.finish(), cli.diagnosis());
         QVERIFY2(cli.exitCode() == 0, cli.diagnosis());
-        QVERIFY2(cli.outLines().value(0).endsWith(usage), cli.diagnosis());
+        // The program's name, not the path it was started by.
+        QCOMPARE(cli.outLines().value(0), QStringLiteral("Usage: hv7140k ") + usage);
+        // Help alone: nothing reaches the sensor, whatever else the command line asks.
+        QCOMPARE(m_sensor->receivedSince(mark), QByteArray());
         QVERIFY2(cli.out().contains(QLatin1String("--help")), cli.diagnosis());
     }
 
@@ -56,9 +62,9 @@ private slots:
         CliProcess cli({"--help"});
         QVERIFY2(cli.finish(), cli.diagnosis());
         QVERIFY2(cli.out().contains(QLatin1String("(request bytes + reply bytes) x 10 bits / baud "
-                                                  "+ 3.5 characters + 50 ms")),
+                                                  "+ 3.5 characters + 100 ms")),
                  cli.diagnosis());
-        QVERIFY2(cli.out().contains(QLatin1String("72 ms for a\nreading at 9600 baud")),
+        QVERIFY2(cli.out().contains(QLatin1String("122 ms for a\nreading at 9600 baud")),
                  cli.diagnosis());
     }
 
@@ -110,6 +116,8 @@ private slots:
         QTest::newRow("resistance not a number") << QStringList{"calibrate", "100", "hot", "100.5", "139"} << "RH must be a resistance in ohm, not \"hot\"";
         QTest::newRow("readings not rising") << QStringList{"calibrate", "100", "138.5", "100.5", "100.4", "--write"} << "must be above its reading at the low point";
         QTest::newRow("slope out of range") << QStringList{"calibrate", "100", "200", "100", "101", "--write"} << "temp-slope 1000000 is out of range";
+        QTest::newRow("slope out of range, not written") << QStringList{"calibrate", "100", "200", "100", "101"} << "temp-slope 1000000 is out of range";
+        QTest::newRow("the address it has") << QStringList{"address", "change", "1"} << "has that address already";
         QTest::newRow("empty rate") << QStringList{"scan", "--bauds", "9600,,19200"} << "--bauds has an empty item";
         QTest::newRow("scan over TCP") << QStringList{"scan", "--ports", "tcp://127.0.0.1:4001"} << "scan sets the baud rate of each port";
         QTest::newRow("port name COM0") << QStringList{"ports", "link", "COM0", "/dev/null"} << "\"COM0\" is no port name";

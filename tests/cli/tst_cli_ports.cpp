@@ -63,7 +63,7 @@ private slots:
         sandbox.writeCommSet("4,9600\r\n");
         CliProcess cli(arguments);
         QVERIFY2(cli.finish(), cli.diagnosis());
-        QVERIFY2(cli.exitCode() == 1, cli.diagnosis());
+        QVERIFY2(cli.exitCode() == 4, cli.diagnosis());
         const QString link = sandbox.folder() + QStringLiteral("/ports/COM4");
         QVERIFY2(cli.err().contains(QStringLiteral("COM4 (%2): the link %1 leads to %2, which "
                                                    "does not exist: is the adapter plugged in?")
@@ -80,7 +80,7 @@ private slots:
         own.close();
         CliProcess cli({"ports", "link", "COM2", "/dev/null"});
         QVERIFY2(cli.finish(), cli.diagnosis());
-        QVERIFY2(cli.exitCode() == 1, cli.diagnosis());
+        QVERIFY2(cli.exitCode() == 2, cli.diagnosis());
         QVERIFY2(
             cli.err().contains(QLatin1String("is there and is not a link: move it away first")),
             cli.diagnosis());

@@ -65,7 +65,7 @@ private slots:
         CliProcess cli({"scan", "--ports", silent->devicePath() + ",/dev/ttyUSB-none", "--bauds",
                         "9600,19200"});
         QVERIFY2(cli.finish(), cli.diagnosis());
-        QVERIFY2(cli.exitCode() == 1, cli.diagnosis());
+        QVERIFY2(cli.exitCode() == 3, cli.diagnosis());
         QCOMPARE(cli.out(), QString());
         QVERIFY2(cli.err().contains(QLatin1String("skipped: /dev/ttyUSB-none does not exist")),
                  cli.diagnosis());

@@ -59,6 +59,11 @@ private slots:
     void retryWaitsForTheLineToFallSilent();
     void stationMatch_data();
     void stationMatch();
+    void onlyWhatComesAfterTheRequestIsItsReply();
+    void localEchoOfARead_data();
+    void localEchoOfARead();
+    void lateReplyIsHeardAndNamed();
+    void twoAnswersToAnyStationCollide();
     void lineAddresses_data();
     void lineAddresses();
 
@@ -155,9 +160,9 @@ void TestMaster::silenceTimesOutEveryAttempt_data()
     QTest::addColumn<int>("retries");
     QTest::addColumn<int>("given");   // ms, 0 for the derived time-out
     QTest::addColumn<int>("timeout"); // ms
-    // A read of two registers and its reply are 17 characters, then 3.5 of silence, then 50 ms.
-    QTest::newRow("9600 baud, derived, no retries") << 9600 << 0 << 0 << 72;
-    QTest::newRow("19200 baud, derived, two retries") << 19200 << 2 << 0 << 61;
+    // A read of two registers and its reply are 17 characters, then 3.5 of silence, then 100 ms.
+    QTest::newRow("9600 baud, derived, no retries") << 9600 << 0 << 0 << 122;
+    QTest::newRow("19200 baud, derived, two retries") << 19200 << 2 << 0 << 111;
     QTest::newRow("given 30 ms, one retry") << 9600 << 1 << 30 << 30;
 }
 
@@ -182,10 +187,11 @@ void TestMaster::silenceTimesOutEveryAttempt()
     QCOMPARE(outcome.timeout, timeout * 1ms);
     QCOMPARE(outcome.attempts, retries + 1);
     QCOMPARE(sensor.requests, QList<QByteArray>(retries + 1, frameBytes(kRead).toByteArray()));
-    // Every attempt waits its whole time-out, and not much more.
-    QVERIFY(outcome.latency >= outcome.timeout);
-    QVERIFY2(elapsed >= outcome.attempts * timeout, qPrintable(QString::number(elapsed)));
-    QVERIFY2(elapsed < outcome.attempts * timeout + 2000, qPrintable(QString::number(elapsed)));
+    // Every attempt waits its whole time-out and listens as long again, and not much more.
+    const qint64 attemptMs = timeout + lingerAfter(outcome.timeout).count();
+    QVERIFY(outcome.latency >= outcome.timeout + lingerAfter(outcome.timeout));
+    QVERIFY2(elapsed >= outcome.attempts * attemptMs, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < outcome.attempts * attemptMs + 2000, qPrintable(QString::number(elapsed)));
 }
 
 void TestMaster::badRepliesRetriedExceptionsNot_data()
@@ -315,6 +321,72 @@ void TestMaster::stationMatch()
     QTEST(rig->outcome.check.verdict, "verdict");
     QCOMPARE(rig->outcome.check.station, 5);
     QCOMPARE(rig->outcome.bytes, reply);
+    QCOMPARE(rig->outcome.attempts, 1);
+}
+
+void TestMaster::onlyWhatComesAfterTheRequestIsItsReply()
+{
+    // A reply an earlier run left on the line, then the sensor's own.
+    const QByteArray stale = readReply(1, {1111, 2222});
+    rig->pty.write(stale);
+    QVERIFY(rig->pty.waitUntilDelivered());
+    ScriptedSensor sensor(rig->pty, [](const QByteArray &) { return kReading; });
+    QSignalSpy dropped(rig->master.get(), &Master::dropped);
+    QVERIFY(transact(Request{.frame = kRead, .retries = 2}));
+    QVERIFY(rig->outcome.answered());
+    QCOMPARE(rig->outcome.bytes, kReading);
+    QCOMPARE(sensor.requests.size(), 1);
+    QCOMPARE(dropped.size(), 1);
+    QCOMPARE(dropped.first().first().toByteArray(), stale);
+}
+
+void TestMaster::localEchoOfARead_data()
+{
+    QTest::addColumn<bool>("sensorThere");
+    QTest::newRow("an echo, then the sensor's reply") << true;
+    QTest::newRow("an echo and no sensor") << false;
+}
+
+void TestMaster::localEchoOfARead()
+{
+    QFETCH(bool, sensorThere);
+    ScriptedSensor sensor(rig->pty, [&](const QByteArray &request) {
+        return sensorThere ? request + kReading : request;
+    });
+    QVERIFY(transact(Request{.frame = kRead, .timeout = 100ms}));
+    QVERIFY(rig->outcome.echoed);
+    QCOMPARE(rig->outcome.answered(), sensorThere);
+    QCOMPARE(rig->outcome.bytes, sensorThere ? kReading : QByteArray());
+}
+
+void TestMaster::lateReplyIsHeardAndNamed()
+{
+    QTimer late;
+    late.setSingleShot(true);
+    connect(&late, &QTimer::timeout, this, [&] { rig->pty.write(kReading); });
+    ScriptedSensor sensor(rig->pty, [&](const QByteArray &) {
+        late.start(150);
+        return QByteArray();
+    });
+    QVERIFY(transact(Request{.frame = kRead, .retries = 2, .timeout = 100ms}));
+    QVERIFY(!rig->outcome.answered());
+    QVERIFY(rig->outcome.answeredLate());
+    QCOMPARE(rig->outcome.bytes, kReading);
+    // Not asked again: the sensor answered.
+    QCOMPARE(rig->outcome.attempts, 1);
+    QCOMPARE(sensor.requests.size(), 1);
+    QVERIFY2(*rig->outcome.late >= 40ms && *rig->outcome.late < 2s,
+             qPrintable(QString::number(rig->outcome.late->count())));
+}
+
+void TestMaster::twoAnswersToAnyStationCollide()
+{
+    const RequestFrame query = sealedFrame(readRegistersHead(250, 0, 1));
+    ScriptedSensor sensor(
+        rig->pty, [&](const QByteArray &) { return readReply(5, {10}) + readReply(6, {10}); });
+    QVERIFY(transact(Request{.frame = query, .retries = 2, .station = StationMatch::Any}));
+    QVERIFY(rig->outcome.collision);
+    QVERIFY(!rig->outcome.answered());
     QCOMPARE(rig->outcome.attempts, 1);
 }
 
