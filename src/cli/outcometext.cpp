@@ -49,8 +49,8 @@ QString failureText(const Request &request, const Outcome &o)
     if (o.interrupted)
         return QStringLiteral("stopped before a reply came");
     if (o.collision)
-        return QStringLiteral("more than one sensor answered (%1): do two sensors share the "
-                              "address?")
+        return QStringLiteral("more than one sensor answered (%1): two sensors may share the "
+                              "address")
             .arg(hexText(o.bytes));
     if (o.late)
         return QStringLiteral("a reply came %1 ms after the time-out of %2 ms: raise --timeout")

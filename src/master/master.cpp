@@ -138,7 +138,8 @@ bool Master::stripEcho()
     // A sensor's reply to a read is never the read itself: the adapter echoes what it sends.
     // A write's echo looks the same, so on such a line the sensor's is the second copy.
     const QByteArrayView frame = modbus::frameBytes(m_request.frame);
-    if (m_outcome.echoed || !(isRead(m_request.frame) || m_lineEchoes) ||
+    const bool twoCopies = m_bytes.size() > frame.size();
+    if (m_outcome.echoed || !(isRead(m_request.frame) || m_lineEchoes || twoCopies) ||
         !m_bytes.startsWith(frame))
         return false;
     m_lineEchoes = true;
