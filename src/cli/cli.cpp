@@ -56,7 +56,9 @@ int runCommandLine(const QStringList &arguments)
         case CommandLine::Request::Run:
             break;
         }
-        return run(commandLine);
+        const int status = run(commandLine);
+        // Rows that never reached their file or pipe are a failure, whatever the sensor did.
+        return status == Success && outputFailed() ? LineFailed : status;
     } catch (const UsageError &error) {
         tell(error.message);
         return BadUsage;

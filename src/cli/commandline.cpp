@@ -39,16 +39,18 @@ struct OptionInfo
 // clang-format off
 constexpr OptionInfo kOptions[] = {
     {"port", "p", "port", "The sensor's line: a device path, COMn, or tcp://HOST:PORT. Default: the port in comm.set.", kOnLine},
-    {"baud", "b", "rate", "Baud rate, 8N1 always. Default: the rate in comm.set, else 9600.", kOnLine},
-    {"station", "a", "n", "Station address of the sensor, 1 to 247. Default: 1.", kTalking},
+    {"baud", "b", "rate", "Baud rate, 8N1 always. Default: the rate in comm.set for the port saved there, else 9600.", kOnLine},
+    {"station", "a", "n", "Station address of the sensor, 1 to 247. Default: 1. measure takes several, polled in turn: 1,2,5 or 1-4.", kTalking},
     {"timeout", "t", "ms", "Time-out of each attempt, 1 to 60000 milliseconds. Default: derived from the baud rate.", kAsking},
     {"retries", "r", "n", "Attempts after the first, 0 to 10. Default: 2 for reads, 0 for writes and scan probes.", kAsking},
     {"verbose", "v", "", "Every frame sent, heard and dropped, in hex with its time and meaning, on standard error.", kTalking},
     {"force", "", "", "Change the address even when a sensor answers at the new one already.", bit(Command::Address)},
     {"interval", "", "ms", "A reading every MS milliseconds, 1 to 86400000, until Ctrl+C or --count.", bit(Command::Measure)},
     {"count", "", "n", "N readings, then end.", bit(Command::Measure)},
-    {"csv", "", "", "Rows as CSV: time,moisture_percent,temperature_celsius,status.", bit(Command::Measure)},
+    {"csv", "", "", "Rows as CSV: time,port,station,moisture_percent,temperature_celsius,status,detail.", bit(Command::Measure)},
     {"json", "", "", "Rows as JSON, one object per line.", bit(Command::Measure)},
+    {"output", "o", "file", "Append the rows to FILE, each synced to the disk; the header only into a new file.", bit(Command::Measure)},
+    {"no-header", "", "", "No header row.", bit(Command::Measure)},
     {"dry-run", "", "", "Print the request of params set instead of sending it.", bit(Command::Params)},
     {"read-points", "", "", "Read RA and RB from the sensor at each point, once you confirm it.", bit(Command::Calibrate)},
     {"write", "", "", "Write LA and OF to the sensor, each checked like params set.", bit(Command::Calibrate)},
@@ -70,18 +72,23 @@ struct CommandInfo
 constexpr CommandInfo kCommands[] = {
     {Command::Measure, "measure", "measure", "one reading, or one every --interval",
 R"(One reading of moisture and temperature, or with --interval MS one every MS milliseconds,
---count N times or until Ctrl+C; --count alone takes N readings one after another.
+--count N times or until Ctrl+C; --count alone takes N readings one after another. With
+several stations (--station 1,2,5 or 1-4) each round reads each station in turn.
 
 A row per reading, written as it arrives: readable text; with --csv the columns
-time,moisture_percent,temperature_celsius,status (the time in ISO 8601, local time with its
-offset); with --json an object per line. A reading that fails is a row with its status:
-timeout, crc, wrong-station, wrong-function, wrong-length, oversized, line-lost or the
-exception's name (illegal-data-address, ...). The readings keep to a grid of the interval
-from the first one: a reading that overruns the interval skips the grid points it passed.
+time,port,station,moisture_percent,temperature_celsius,status,detail (the time in ISO 8601,
+local time with its offset); with --json an object per line with the same names. A reading
+that fails is a row with its status and, in detail, what went wrong and why: timeout, late,
+echo, collision, crc, wrong-station, wrong-function, wrong-length, oversized, line-lost,
+interrupted or the exception's name (illegal-data-address, ...). The rounds keep to a grid of
+the interval from the first one: a round that overruns the interval skips the grid points it
+passed. --output FILE appends the rows to FILE instead, each synced to the disk before the
+next reading; the CSV header goes only into a new or empty file, and --no-header leaves it out.
 
 A series of readings ends, at its count or on Ctrl+C, with a summary on standard error:
 readings sent and answered, each kind of failure, and the latency from request to reply,
-minimum, median and maximum. The exit status is 0 when no reading failed.)"},
+minimum, median and maximum. The exit status is 0 when no reading failed; a series that was
+stopped before it read anything fails.)"},
     {Command::Params, "params", "params [set NAME|INDEX VALUE]", "the seven parameters, or write one",
 R"(Reads the seven parameters in one request and prints each: its number, name, register
 value and what that stands for.
@@ -229,7 +236,8 @@ The line is 8 data bits, no parity, 1 stop bit. --port takes a device path (/dev
 points at, even when it is not there; /dev/ttyS<n-1> where there is no link), or
 tcp://HOST:PORT for the RTU frames carried over TCP by a serial device server. Without --port
 and --baud, the port and the rate saved in
-%2/comm.set are used; without a saved rate, 9600.
+%2/comm.set are used; the saved rate only for the saved port,
+and without one, 9600.
 
 Before each request, bytes already waiting on the line are dropped (--verbose shows them):
 only what comes after the request can be its reply. Each attempt waits for its reply
@@ -246,7 +254,7 @@ Exit status, the same for every command:
   2  bad usage or bad input; nothing was sent
   3  no usable reply: none in time, a bad one, an echo of the request or more than one;
      or the command was stopped before one came
-  4  the port did not open, or the line failed
+  4  the port did not open, the line failed, or the output did (a full disk)
 
 Ctrl+C, SIGTERM and SIGHUP stop every command alike: a series of readings ends with its
 summary, a read under way is given up, and a write under way is awaited and told, never cut

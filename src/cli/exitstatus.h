@@ -9,7 +9,7 @@ enum ExitStatus
     Refused = 1,   // the sensor answered no: an exception, or it did not take what was written
     BadUsage = 2,  // bad usage or bad input; nothing was sent
     NoReply = 3,   // no usable reply, or the command was stopped before one came
-    LineFailed = 4 // the port did not open, or the line failed
+    LineFailed = 4 // the port did not open, the line failed, or the output did
 };
 
 } // namespace cli

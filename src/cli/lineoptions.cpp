@@ -3,6 +3,7 @@
 #include "commandline.h"
 #include "sensor/linesettings.h"
 #include "serial/commsettings.h"
+#include "serial/portinfo.h"
 #include "serial/portnames.h"
 #include "usageerror.h"
 
@@ -54,11 +55,21 @@ master::LineAddress portOption(const CommandLine &commandLine,
     return master::portAddress(*port);
 }
 
-int baudOption(const CommandLine &commandLine, const std::optional<CommSettings> &saved)
+// Whether the window saved this port: its rate is that port's, not another's.
+bool savedPort(const master::LineAddress &address, const std::optional<CommSettings> &saved)
+{
+    const auto port = saved ? serial::portDevice(saved->port) : std::nullopt;
+    return port && !address.isTcp() &&
+           serial::canonicalDevice(port->device) == serial::canonicalDevice(address.device);
+}
+
+int baudOption(const CommandLine &commandLine, const master::LineAddress &address,
+               const std::optional<CommSettings> &saved)
 {
     if (const auto baud = commandLine.wholeNumber(QStringLiteral("baud"), LowestBaud, HighestBaud))
         return *baud;
-    return saved && saved->rate > 0 ? saved->rate : sensor::DefaultBaudRate;
+    return saved && saved->rate > 0 && savedPort(address, saved) ? saved->rate
+                                                                 : sensor::DefaultBaudRate;
 }
 
 } // namespace
@@ -79,6 +90,29 @@ std::uint8_t stationOption(const CommandLine &commandLine)
         commandLine.wholeNumber(QStringLiteral("station"), 1, kHighestStation).value_or(1));
 }
 
+QList<std::uint8_t> stationListOption(const CommandLine &commandLine)
+{
+    const QString option = QStringLiteral("--station");
+    if (!commandLine.isSet(QStringLiteral("station")))
+        return {1};
+    QList<std::uint8_t> stations;
+    for (const QString &item : commandLine.list(QStringLiteral("station"))) {
+        const QStringList ends = item.split(QLatin1Char('-'));
+        const int first = wholeNumber(ends.first().trimmed(), option, 1, kHighestStation);
+        const int last = ends.size() == 2
+                             ? wholeNumber(ends[1].trimmed(), option, first, kHighestStation)
+                             : first;
+        if (ends.size() > 2)
+            refuse(QStringLiteral("--station takes stations and ranges such as 1,2,5 or 1-4, not "
+                                  "\"%1\"")
+                       .arg(item));
+        for (int s = first; s <= last; ++s)
+            if (!stations.contains(std::uint8_t(s)))
+                stations << std::uint8_t(s);
+    }
+    return stations;
+}
+
 std::chrono::milliseconds timeoutOption(const CommandLine &commandLine)
 {
     return std::chrono::milliseconds(
@@ -94,11 +128,13 @@ LineOptions lineOptions(const CommandLine &commandLine)
 {
     const auto saved = savedSettings();
     LineOptions options;
-    options.station = stationOption(commandLine);
+    options.station = commandLine.command() == Command::Measure
+                          ? stationListOption(commandLine).first()
+                          : stationOption(commandLine);
     options.timeout = timeoutOption(commandLine);
     options.retries = retriesOption(commandLine);
-    options.baud = baudOption(commandLine, saved);
     options.address = portOption(commandLine, saved);
+    options.baud = baudOption(commandLine, options.address, saved);
     return options;
 }
 

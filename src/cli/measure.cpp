@@ -39,13 +39,18 @@ MeasureOptions measureOptions(const CommandLine &commandLine)
     options.format = commandLine.isSet(QStringLiteral("csv"))    ? RowFormat::Csv
                      : commandLine.isSet(QStringLiteral("json")) ? RowFormat::Json
                                                                  : RowFormat::Text;
+    options.stations = stationListOption(commandLine);
+    options.output = commandLine.value(QStringLiteral("output"));
+    if (commandLine.isSet(QStringLiteral("output")) && options.output.isEmpty())
+        refuse(QStringLiteral("--output needs a file name"));
+    options.header = !commandLine.isSet(QStringLiteral("no-header"));
     return options;
 }
 
-Poller::Poller(master::Master &master, const master::Request &request,
-               const MeasureOptions &options, QObject *parent)
-    : QObject(parent), m_master(master), m_request(request), m_options(options),
-      m_rows(options.format)
+Poller::Poller(master::Master &master, QList<master::Request> requests,
+               const MeasureOptions &options, RowOutput &output, ReadingRows &rows, QObject *parent)
+    : QObject(parent), m_master(master), m_requests(std::move(requests)), m_options(options),
+      m_output(output), m_rows(rows)
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -54,7 +59,6 @@ Poller::Poller(master::Master &master, const master::Request &request,
 
 void Poller::start()
 {
-    printRaw(m_rows.header());
     m_start = steady_clock::now();
     take();
 }
@@ -62,14 +66,20 @@ void Poller::start()
 void Poller::take()
 {
     m_tally.sent();
-    m_master.transact(m_request, [this](const Outcome &outcome) { ended(outcome); });
+    m_master.transact(m_requests[m_next], [this](const Outcome &outcome) { ended(outcome); });
 }
 
 void Poller::ended(const Outcome &outcome)
 {
     m_tally.ended(outcome);
-    printRaw(m_rows.row(system_clock::now(), m_request, outcome));
-    if (!outcome.lineLost.isEmpty() || m_tally.sentCount() == m_options.count)
+    const bool written =
+        m_output.write(m_rows.row(system_clock::now(), m_requests[m_next], outcome));
+    if (!outcome.lineLost.isEmpty() || !written)
+        return emit finished();
+    if (++m_next < m_requests.size())
+        return take();
+    m_next = 0;
+    if (++m_rounds == m_options.count)
         emit finished();
     else if (!m_options.interval)
         take();
@@ -94,19 +104,25 @@ int runMeasure(const CommandLine &commandLine)
     if (!session)
         return LineFailed;
     const LineOptions &line = session->options();
-    Poller poller(session->master(),
-                  line.read(modbus::readRegistersHead(line.station, sensor::MoistureRegister,
-                                                      sensor::ReadingRegisters)),
-                  options);
+    ReadingRows rows(options.format, line.address.name, options.stations.size() > 1);
+    const std::unique_ptr<RowOutput> output =
+        RowOutput::open(options.output, options.header ? rows.header() : QByteArray());
+    if (!output)
+        return LineFailed;
+    QList<master::Request> requests;
+    for (const std::uint8_t station : options.stations)
+        requests << line.read(
+            modbus::readRegistersHead(station, sensor::MoistureRegister, sensor::ReadingRegisters));
+    Poller poller(session->master(), requests, options, *output, rows);
     QObject::connect(&poller, &Poller::finished, QCoreApplication::instance(),
                      &QCoreApplication::quit);
     poller.start();
     QCoreApplication::exec();
-    if (options.count != 1)
+    if (options.count != 1 || options.stations.size() > 1)
         tell(poller.tally().summary());
     else if (poller.tally().status() != Success && Session::interrupted())
         session->tell(QStringLiteral("stopped before the sensor answered"));
-    return poller.tally().status();
+    return output->failed() ? LineFailed : poller.tally().status();
 }
 
 } // namespace cli

@@ -2,8 +2,10 @@
 
 #include "master/master.h"
 #include "readingrow.h"
+#include "rowoutput.h"
 #include "tally.h"
 
+#include <QList>
 #include <QObject>
 #include <QTimer>
 #include <chrono>
@@ -15,30 +17,33 @@ class CommandLine;
 
 struct MeasureOptions
 {
-    std::optional<std::chrono::milliseconds> interval; // nothing: one reading after another
-    qint64 count = 1;                                  // 0: until stopped
+    std::optional<std::chrono::milliseconds> interval; // nothing: one round after another
+    qint64 count = 1;                                  // rounds; 0: until stopped
     RowFormat format = RowFormat::Text;
+    QList<std::uint8_t> stations;
+    QString output; // a file the rows are appended to; empty: standard output
+    bool header = true;
 };
 
 // Throws UsageError.
 MeasureOptions measureOptions(const CommandLine &commandLine);
 
-// Takes readings, at the interval or one after another, and writes a row for each as it ends.
-// The interval is kept on a grid from the first reading, so that no delay adds up; a reading
-// that overruns it skips the grid points it passed.
+// Takes readings in rounds, a reading of each station in turn, at the interval or one round after
+// another, and writes a row for each reading as it ends. The interval is kept on a grid from the
+// first round, so that no delay adds up; a round that overruns it skips the grid points it passed.
 class Poller : public QObject
 {
     Q_OBJECT
 
 public:
-    Poller(master::Master &master, const master::Request &request, const MeasureOptions &options,
-           QObject *parent = nullptr);
+    Poller(master::Master &master, QList<master::Request> requests, const MeasureOptions &options,
+           RowOutput &output, ReadingRows &rows, QObject *parent = nullptr);
 
     void start();
     const Tally &tally() const { return m_tally; }
 
 signals:
-    // The count was reached, or the line was lost.
+    // The count was reached, or the line or the output failed.
     void finished();
 
 private:
@@ -47,13 +52,16 @@ private:
     void waitForNextGridPoint();
 
     master::Master &m_master;
-    master::Request m_request;
+    QList<master::Request> m_requests;
     MeasureOptions m_options;
-    ReadingRows m_rows;
+    RowOutput &m_output;
+    ReadingRows &m_rows;
     Tally m_tally;
     QTimer m_timer;
     std::chrono::steady_clock::time_point m_start;
     qint64 m_gridPoint = 0;
+    qint64 m_rounds = 0;
+    qsizetype m_next = 0; // the request of the round under way
 };
 
 int runMeasure(const CommandLine &commandLine);

@@ -4,6 +4,8 @@
 #include "outcometext.h"
 #include "sensor/scales.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <charconv>
 #include <cstdlib>
 
@@ -35,12 +37,34 @@ void appendHundredths(QByteArray &out, int hundredths)
     appendDigits(out, magnitude % 100, 2);
 }
 
+// A CSV field as RFC 4180 has it: quoted, with its quotes doubled, where it holds a separator.
+QByteArray csvField(const QString &text)
+{
+    QByteArray field = text.toUtf8();
+    if (!field.contains(',') && !field.contains('"') && !field.contains('\n'))
+        return field;
+    return '"' + field.replace('"', "\"\"") + '"';
+}
+
+// A JSON string, quotes and escapes included.
+QByteArray jsonString(const QString &text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return array.sliced(1, array.size() - 2);
+}
+
 } // namespace
+
+ReadingRows::ReadingRows(RowFormat format, const QString &port, bool severalStations)
+    : m_format(format), m_port(format == RowFormat::Json ? jsonString(port) : csvField(port)),
+      m_severalStations(severalStations)
+{}
 
 QByteArray ReadingRows::header() const
 {
     return m_format == RowFormat::Csv
-               ? QByteArrayLiteral("time,moisture_percent,temperature_celsius,status\n")
+               ? QByteArrayLiteral(
+                     "time,port,station,moisture_percent,temperature_celsius,status,detail\n")
                : QByteArray();
 }
 
@@ -79,34 +103,45 @@ QByteArray ReadingRows::row(system_clock::time_point at, const master::Request &
                             const master::Outcome &outcome)
 {
     QByteArray row;
-    row.reserve(128);
+    row.reserve(160);
     const bool json = m_format == RowFormat::Json;
+    const bool text = m_format == RowFormat::Text;
+    const long station = std::uint8_t(request.frame[0]);
     if (json)
         row += "{\"time\":\"";
     appendTime(row, at);
+    if (json) {
+        row += "\",\"port\":" + m_port + ",\"station\":";
+        appendDigits(row, station, 1);
+    } else if (!text) {
+        row += ',' + m_port + ',';
+        appendDigits(row, station, 1);
+    } else if (m_severalStations) {
+        row += "  station ";
+        appendDigits(row, station, 1);
+    }
     if (!outcome.answered()) {
         const QByteArray status = statusWord(outcome).toLatin1();
+        const QString detail = failureText(request, outcome);
         switch (m_format) {
         case RowFormat::Text:
-            return row + "  " + status + ": " + failureText(request, outcome).toUtf8() + '\n';
+            return row + "  " + status + ": " + detail.toUtf8() + '\n';
         case RowFormat::Csv:
-            return row + ",,," + status + '\n';
+            return row + ",,," + status + ',' + csvField(detail) + '\n';
         case RowFormat::Json:
-            return row + "\",\"moisture_percent\":null,\"temperature_celsius\":null,\"status\":\"" +
-                   status + "\"}\n";
+            return row + ",\"moisture_percent\":null,\"temperature_celsius\":null,\"status\":\"" +
+                   status + "\",\"detail\":" + jsonString(detail) + "}\n";
         }
     }
     // The registers from the moisture register on: the moisture's hundredths unsigned, the
     // temperature's signed.
     const int moisture = replyRegister(outcome.bytes, 0);
     const int temperature = sensor::signedHundredths(replyRegister(outcome.bytes, 1));
-    row += m_format == RowFormat::Text ? "  moisture " : json ? "\",\"moisture_percent\":" : ",";
+    row += text ? "  moisture " : json ? ",\"moisture_percent\":" : ",";
     appendHundredths(row, moisture);
-    row += m_format == RowFormat::Text ? " %  temperature "
-           : json                      ? ",\"temperature_celsius\":"
-                                       : ",";
+    row += text ? " %  temperature " : json ? ",\"temperature_celsius\":" : ",";
     appendHundredths(row, temperature);
-    row += m_format == RowFormat::Text ? " \u00B0C\n" : json ? ",\"status\":\"ok\"}\n" : ",ok\n";
+    row += text ? " \u00B0C\n" : json ? ",\"status\":\"ok\"}\n" : ",ok,\n";
     return row;
 }
 

@@ -21,13 +21,14 @@ enum class RowFormat
 class ReadingRows
 {
 public:
-    explicit ReadingRows(RowFormat format) : m_format(format) {}
+    // port names the line in CSV and JSON rows; text rows name the station when several are read.
+    ReadingRows(RowFormat format, const QString &port, bool severalStations);
 
     // The row that names the columns, if the format has one.
     QByteArray header() const;
 
-    // One reading's row, ending in a line feed: the time it ended, moisture and temperature, or
-    // the status of a reading that failed (in text, what went wrong and why). The time is local,
+    // One reading's row, ending in a line feed: the time it ended, the line and the station,
+    // moisture and temperature and the status, ok or what went wrong, and why. The time is local,
     // to the millisecond: "2026-12-16T08:30:00.125+01:00" in ISO 8601 with its offset, or
     // "2026-12-16 08:30:00.125" in text.
     QByteArray row(std::chrono::system_clock::time_point at, const master::Request &request,
@@ -37,6 +38,8 @@ private:
     void appendTime(QByteArray &row, std::chrono::system_clock::time_point at);
 
     RowFormat m_format;
+    QByteArray m_port; // as the format quotes it
+    bool m_severalStations;
     // The local time is worked out once a second.
     std::time_t m_second = -1;
     QByteArray m_secondText; // the date and time up to the seconds

@@ -1,16 +1,34 @@
 #include "textout.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace cli {
 
-void printRaw(QByteArrayView bytes)
+namespace {
+bool gOutputFailed = false;
+} // namespace
+
+bool printRaw(QByteArrayView bytes)
 {
     // No bytes may have no buffer either, and fwrite takes none.
     if (bytes.isEmpty())
-        return;
-    std::fwrite(bytes.data(), 1, std::size_t(bytes.size()), stdout);
-    std::fflush(stdout);
+        return !gOutputFailed;
+    const bool written = std::fwrite(bytes.data(), 1, std::size_t(bytes.size()), stdout) ==
+                             std::size_t(bytes.size()) &&
+                         std::fflush(stdout) == 0;
+    if (!written && !gOutputFailed) {
+        gOutputFailed = true;
+        tell(QStringLiteral("standard output takes no more: %1")
+                 .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    return written;
+}
+
+bool outputFailed()
+{
+    return gOutputFailed;
 }
 
 void printLine(const QString &line)

@@ -10,7 +10,10 @@ namespace cli {
 // Lines to standard output and standard error, each written out at once, so that a pipe or a
 // log file has every line as soon as it is known.
 void printLine(const QString &line);
-void printRaw(QByteArrayView bytes);
+// False when standard output takes no more (a full disk), which is told once.
+bool printRaw(QByteArrayView bytes);
+// Whether standard output failed to take something; the command then fails.
+bool outputFailed();
 // "hv7140k: " and the line, on standard error.
 void tell(const QString &line);
 

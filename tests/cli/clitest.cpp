@@ -3,9 +3,12 @@
 #include <QTest>
 #include <csignal>
 
-CliProcess::CliProcess(const QStringList &arguments, const QByteArray &input)
+CliProcess::CliProcess(const QStringList &arguments, const QByteArray &input,
+                       const QString &outputPath)
     : m_arguments(arguments)
 {
+    if (!outputPath.isEmpty())
+        m_process.setStandardOutputFile(outputPath);
     QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process,
                      [this] { m_out += QString::fromUtf8(m_process.readAllStandardOutput()); });
     QObject::connect(&m_process, &QProcess::readyReadStandardError, &m_process,

@@ -14,8 +14,10 @@ inline const QStringList kPatient{QStringLiteral("--timeout"), QStringLiteral("5
 class CliProcess
 {
 public:
-    // Starts it; input goes to its standard input, which is then closed.
-    explicit CliProcess(const QStringList &arguments, const QByteArray &input = {});
+    // Starts it; input goes to its standard input, which is then closed. Standard output goes to
+    // the file at outputPath, if one is given.
+    explicit CliProcess(const QStringList &arguments, const QByteArray &input = {},
+                        const QString &outputPath = {});
     ~CliProcess();
     CliProcess(const CliProcess &) = delete;
     CliProcess &operator=(const CliProcess &) = delete;

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace modbus;
@@ -94,14 +95,18 @@ private slots:
         QVERIFY2(csv.finish() && csv.exitCode() == 0, csv.diagnosis());
         const QStringList rows = csv.outLines();
         QCOMPARE(rows.size(), 4);
-        QCOMPARE(rows[0], QStringLiteral("time,moisture_percent,temperature_celsius,status"));
+        QCOMPARE(rows[0], QStringLiteral("time,port,station,moisture_percent,temperature_celsius,"
+                                         "status,detail"));
         for (const QString &row : rows.sliced(1)) {
             const QStringList cells = row.split(QLatin1Char(','));
-            QCOMPARE(cells.size(), 4);
+            QCOMPARE(cells.size(), 7);
             QVERIFY2(kIsoTime.match(cells[0]).hasMatch(), qPrintable(row));
-            QVERIFY2(cells[1].contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d$"))),
+            QCOMPARE(cells[1], sensor->devicePath());
+            QCOMPARE(cells[2], QStringLiteral("4"));
+            QVERIFY2(cells[3].contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d$"))),
                      qPrintable(row));
-            QCOMPARE(cells[3], QStringLiteral("ok"));
+            QCOMPARE(cells[5], QStringLiteral("ok"));
+            QCOMPARE(cells[6], QString());
         }
         QVERIFY2(csv.err().contains(QLatin1String("hv7140k: 3 sent, 3 answered; latency min ")),
                  csv.diagnosis());
@@ -113,6 +118,8 @@ private slots:
             const QJsonObject object = QJsonDocument::fromJson(row.toUtf8()).object();
             QVERIFY2(kIsoTime.match(object[QStringLiteral("time")].toString()).hasMatch(),
                      qPrintable(row));
+            QCOMPARE(object[QStringLiteral("port")].toString(), sensor->devicePath());
+            QCOMPARE(object[QStringLiteral("station")].toInt(), 4);
             QVERIFY(object[QStringLiteral("moisture_percent")].isDouble());
             QVERIFY(object[QStringLiteral("temperature_celsius")].isDouble());
             QCOMPARE(object[QStringLiteral("status")].toString(), QStringLiteral("ok"));
@@ -172,9 +179,12 @@ private slots:
                        QStringList{"--port", another->devicePath(), "--csv", "--count", "2"});
         QVERIFY2(csv.finish(), csv.diagnosis());
         QVERIFY2(csv.exitCode() == exit, csv.diagnosis());
-        QVERIFY2(csv.outLines().value(1).endsWith(QStringLiteral(",,,") + status), csv.diagnosis());
+        // The status, and what went wrong in words, quoted where they hold a comma.
+        QVERIFY2(csv.outLines().value(1).contains(
+                     QRegularExpression(QStringLiteral(",,,%1,\"?[a-z].{20,}$").arg(status))),
+                 csv.diagnosis());
         QVERIFY2(
-            csv.outLines().value(2).contains(QRegularExpression(QStringLiteral(",,,[a-z-]+$"))),
+            csv.outLines().value(2).contains(QRegularExpression(QStringLiteral(",,,[a-z-]+,"))),
             csv.diagnosis());
         QVERIFY2(csv.err().contains(QStringLiteral("2 sent, 0 answered")), csv.diagnosis());
     }
@@ -277,8 +287,69 @@ private slots:
         sensor.reset();
         QVERIFY2(cli.finish(), cli.diagnosis());
         QVERIFY2(cli.exitCode() == 4, cli.diagnosis());
-        QVERIFY2(cli.outLines().last().endsWith(QLatin1String(",,,line-lost")), cli.diagnosis());
+        QVERIFY2(cli.outLines().last().contains(QLatin1String(",,,line-lost,")), cli.diagnosis());
         QVERIFY2(cli.err().contains(QLatin1String("1 line-lost")), cli.diagnosis());
+    }
+
+    void savedRateOnlyForTheSavedPort_data()
+    {
+        QTest::addColumn<bool>("savedPort");
+        QTest::addColumn<int>("baud");
+        QTest::newRow("another port: the default rate") << false << 9600;
+        QTest::newRow("the saved port: its rate") << true << 19200;
+    }
+
+    void savedRateOnlyForTheSavedPort()
+    {
+        QFETCH(bool, savedPort);
+        QFETCH(int, baud);
+        SettingsSandbox sandbox;
+        auto sensor = SensorProcess::simulator({"--strict-baud"}, baud);
+        PtyPair other;
+        sandbox.linkPort(4, savedPort ? sensor->devicePath() : other.slavePath());
+        sandbox.writeCommSet("4,19200\r\n");
+        CliProcess cli({"measure", "-v", "-p", savedPort ? "COM4" : sensor->devicePath()});
+        QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
+        QVERIFY2(cli.err().contains(QStringLiteral(" at %1 baud, station 1").arg(baud)),
+                 cli.diagnosis());
+    }
+
+    void rowsAppendedToAFile()
+    {
+        auto sensor = SensorProcess::simulator({});
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("readings.csv"));
+        for (int run = 0; run < 2; ++run) {
+            CliProcess cli({"measure", "-p", sensor->devicePath(), "--csv", "-o", path});
+            QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
+            QCOMPARE(cli.out(), QString());
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> rows = file.readAll().split('\n');
+        QCOMPARE(rows.size(), 4); // a header, two rows and the end of the last
+        QVERIFY(rows[0].startsWith("time,port,station,"));
+        QVERIFY(rows[1].endsWith(",ok,") && rows[2].endsWith(",ok,"));
+
+        const QString bare = folder.filePath(QStringLiteral("bare.csv"));
+        CliProcess cli({"measure", "-p", sensor->devicePath(), "--csv", "-o", bare, "--no-header"});
+        QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
+        QFile bareFile(bare);
+        QVERIFY(bareFile.open(QIODevice::ReadOnly));
+        const QByteArray row = bareFile.readAll();
+        QCOMPARE(row.count('\n'), 1);
+        QVERIFY(row.endsWith(",ok,\n"));
+    }
+
+    void fullDiskFailsTheCommand()
+    {
+        auto sensor = SensorProcess::simulator({});
+        CliProcess cli({"measure", "-p", sensor->devicePath(), "--interval", "20", "--csv"}, {},
+                       QStringLiteral("/dev/full"));
+        QVERIFY2(cli.finish(), cli.diagnosis());
+        QVERIFY2(cli.exitCode() == 4, cli.diagnosis());
+        QVERIFY2(cli.err().contains(QLatin1String("standard output takes no more: No space left")),
+                 cli.diagnosis());
     }
 
     void pymodbusSlave()
@@ -289,7 +360,7 @@ private slots:
         QVERIFY(slave->isListening());
         CliProcess cli({"measure", "--port", slave->devicePath(), "--csv"});
         QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
-        QVERIFY2(cli.outLines().value(1).endsWith(QLatin1String(",40.00,-2.00,ok")),
+        QVERIFY2(cli.outLines().value(1).endsWith(QLatin1String(",40.00,-2.00,ok,")),
                  cli.diagnosis());
     }
 

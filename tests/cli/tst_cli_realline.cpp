@@ -6,6 +6,8 @@
 #include "scriptedsensor.h"
 #include "sensor/registermap.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
 #include <QTest>
 #include <QTimer>
@@ -130,7 +132,7 @@ private slots:
         QTest::newRow("no sensor: a parameter") << false << QStringList{"params", "set", "moisture-max", "9000"} << 3 << "" << true;
         QTest::newRow("a sensor: the hardware range") << true << QStringList{"params", "set", "hardware-range", "2"} << 0 << "hardware-range = 2: written and echoed" << true;
         QTest::newRow("a sensor: a parameter") << true << QStringList{"params", "set", "moisture-max", "9000"} << 0 << "moisture-max = 9000 (90.00 %): written and read back" << true;
-        QTest::newRow("a sensor: a reading") << true << QStringList{"measure", "--csv"} << 0 << ",30.00,30.00,ok" << false;
+        QTest::newRow("a sensor: a reading") << true << QStringList{"measure", "--csv"} << 0 << ",30.00,30.00,ok," << false;
         // clang-format on
     }
 
@@ -166,7 +168,7 @@ private slots:
         PlayedLine line(pty);
         CliProcess cli({"measure", "--csv", "-v", "-p", pty.slavePath()});
         QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
-        QVERIFY2(cli.outLines().value(1).endsWith(QLatin1String(",30.00,30.00,ok")),
+        QVERIFY2(cli.outLines().value(1).endsWith(QLatin1String(",30.00,30.00,ok,")),
                  cli.diagnosis());
         QCOMPARE(line.requests(), QList<QByteArray>{kReadingRequest});
         QVERIFY2(cli.err().contains(QStringLiteral("dropped %1").arg(hexText(stale))),
@@ -204,6 +206,22 @@ private slots:
                          "address 5 is taken: a sensor answers there. Two sensors would share "
                          "it; --force changes the address all the same")),
                      forced.diagnosis());
+    }
+
+    void severalStationsPolledInTurn()
+    {
+        PtyPair pty;
+        PlayedLine line(pty, {1, 2, 5});
+        CliProcess cli({"measure", "-p", pty.slavePath(), "-a", "1-2,5", "--count", "2", "--json"});
+        QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
+        QStringList stations;
+        for (const QString &row : cli.outLines())
+            stations << QJsonDocument::fromJson(row.toUtf8())
+                            .object()[QStringLiteral("station")]
+                            .toVariant()
+                            .toString();
+        QCOMPARE(stations, QStringList({"1", "2", "5", "1", "2", "5"}));
+        QVERIFY2(cli.err().contains(QLatin1String("6 sent, 6 answered")), cli.diagnosis());
     }
 
     void twoSensorsAnswerTheQuery()
