@@ -72,6 +72,11 @@ int set(const CommandLine &commandLine, const QStringList &words)
     if (!typed)
         refuse(QStringLiteral("\"%1\" is not a number").arg(words[2]));
     const std::uint16_t value = parameterRegisterValueOrRefuse(*parameter, *typed, words[2]);
+    if (*parameter == sensor::Parameter::MoistureMin && value != *typed)
+        printLine(QStringLiteral("moisture-min %1 is a hardware range code: written as %2, as the "
+                                 "window writes it")
+                      .arg(words[2])
+                      .arg(value));
 
     if (commandLine.isSet(QStringLiteral("dry-run"))) {
         const std::uint8_t station = stationOption(commandLine);

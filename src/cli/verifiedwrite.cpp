@@ -4,6 +4,7 @@
 #include "outcometext.h"
 #include "parametertext.h"
 #include "sensor/registermap.h"
+#include "sensor/scales.h"
 #include "session.h"
 #include "textout.h"
 #include "usageerror.h"
@@ -28,6 +29,36 @@ QString valueOf(sensor::Parameter p, std::uint16_t value)
     return raw == meaning ? raw : QStringLiteral("%1 (%2)").arg(raw, meaning);
 }
 
+bool takes(sensor::Parameter p, double typed)
+{
+    const auto value = sensor::parameterRegisterValue(p, typed);
+    return value && sensor::withinDocumentedRange(p, *value);
+}
+
+// The form the parameter is typed in, where the value refused would fit in the other form: the
+// slope as 1.5 where its register value 15000 is meant.
+QString formHint(sensor::Parameter p, double typed, const QString &typedText)
+{
+    const sensor::ParameterInfo &info = sensor::parameterInfo(p);
+    if (p == sensor::Parameter::MoistureScale) {
+        const double factor = typed / sensor::FactorScale;
+        return takes(p, factor) ? QStringLiteral("; %1 is typed as the factor: %2 for the "
+                                                 "register value %3")
+                                      .arg(nameOf(p))
+                                      .arg(factor, 0, 'f', 4)
+                                      .arg(typedText)
+                                : QString();
+    }
+    const double raw = typed * info.rawPerUnit + info.rawZero;
+    const QString unit =
+        *info.unit != '\0' ? QLatin1Char(' ') + QLatin1String(info.unit) : QString();
+    return takes(p, raw) ? QStringLiteral("; %1 is typed as its register value: %2 for %3%4")
+                               .arg(nameOf(p))
+                               .arg(raw, 0, 'f', 0)
+                               .arg(typedText, unit)
+                         : QString();
+}
+
 } // namespace
 
 std::uint16_t parameterRegisterValueOrRefuse(sensor::Parameter p, double typed,
@@ -35,8 +66,8 @@ std::uint16_t parameterRegisterValueOrRefuse(sensor::Parameter p, double typed,
 {
     const auto value = sensor::parameterRegisterValue(p, typed);
     if (!value || !sensor::withinDocumentedRange(p, *value))
-        refuse(QStringLiteral("%1 %2 is out of range: the sensor takes %3")
-                   .arg(nameOf(p), typedText, rangeText(p)));
+        refuse(QStringLiteral("%1 %2 is out of range: the sensor takes %3%4")
+                   .arg(nameOf(p), typedText, rangeText(p), formHint(p, typed, typedText)));
     return *value;
 }
 

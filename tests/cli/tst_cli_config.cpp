@@ -97,7 +97,7 @@ private slots:
         QTest::newRow("the scale as a factor") << "moisture-scale" << "1.2345" << frame("01060a003039") << "moisture-scale = 12345 (1.2345): written and read back";
         QTest::newRow("a negative offset") << "moisture-offset" << "-500" << frame("01060a02fe0c") << "moisture-offset = -500 (-5.00 %): written and read back";
         QTest::newRow("by number") << "2" << "9000" << frame("01060a042328") << "moisture-max = 9000 (90.00 %): written and read back";
-        QTest::newRow("a range code for the minimum") << "moisture-min" << "2" << frame("01060a06000d") << "moisture-min = 13 (0.13 %): written and read back";
+        QTest::newRow("a range code for the minimum") << "moisture-min" << "2" << frame("01060a06000d") << "moisture-min 2 is a hardware range code: written as 13, as the window writes it\nmoisture-min = 13 (0.13 %): written and read back";
         QTest::newRow("the offset OF") << "temp-offset" << "5047" << frame("01060a0a13b7") << "temp-offset = 5047 (0.47 ohm): written and read back";
         QTest::newRow("the hardware range") << "hardware-range" << "2" << frame("01060a0c0002") << "hardware-range = 2: written and echoed; it has no register to read it back from";
         // clang-format on
@@ -115,13 +115,13 @@ private slots:
             QStringList{"params", "--port", sensor->devicePath(), "set", parameter, value} +
             kPatient);
         QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
-        QCOMPARE(cli.outLines(), QStringList{shown});
+        QCOMPARE(cli.outLines(), shown.split(QLatin1Char('\n')));
         QVERIFY2(sensor->receivedSince(mark).contains(write), qPrintable(sensor->log()));
 
         CliProcess dry({"params", "set", parameter, value, "--dry-run", "--station", "1"});
         QVERIFY2(dry.finish() && dry.exitCode() == 0, dry.diagnosis());
-        QVERIFY2(dry.out().startsWith(QString::fromLatin1(write.toHex(' ').toUpper()) +
-                                      QStringLiteral("  write ")),
+        QVERIFY2(dry.outLines().last().startsWith(QString::fromLatin1(write.toHex(' ').toUpper()) +
+                                                  QStringLiteral("  write ")),
                  dry.diagnosis());
     }
 

@@ -102,6 +102,9 @@ private slots:
         QTest::newRow("parameter out of range") << QStringList{"params", "set", "moisture-max", "20000"} << "moisture-max 20000 is out of range: the sensor takes register 1000 to 10000 = 10.00 to 100.00 %";
         QTest::newRow("negative offset out of range") << QStringList{"params", "set", "moisture-offset", "-1500"} << "moisture-offset -1500 is out of range";
         QTest::newRow("scale beyond a register") << QStringList{"params", "set", "0", "7"} << "moisture-scale 7 is out of range";
+        QTest::newRow("the slope as a factor") << QStringList{"params", "set", "temp-slope", "1.5"} << "temp-slope 1.5 is out of range: the sensor takes register 5000 to 15000 = 0.5000 to 1.5000; temp-slope is typed as its register value: 15000 for 1.5";
+        QTest::newRow("the scale as a register value") << QStringList{"params", "set", "moisture-scale", "12345"} << "moisture-scale is typed as the factor: 1.2345 for the register value 12345";
+        QTest::newRow("the maximum as a percentage") << QStringList{"params", "set", "moisture-max", "90"} << "moisture-max is typed as its register value: 9000 for 90 %";
         QTest::newRow("hardware range 4") << QStringList{"params", "set", "hardware-range", "4"} << "hardware-range 4 is out of range";
         QTest::newRow("unknown parameter") << QStringList{"params", "set", "wetness", "1"} << "no parameter \"wetness\"";
         QTest::newRow("parameter 7") << QStringList{"params", "set", "7", "1"} << "no parameter \"7\"";
