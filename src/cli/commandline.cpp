@@ -47,11 +47,11 @@ constexpr OptionInfo kOptions[] = {
     {"force", "", "", "Change the address even when a sensor answers at the new one already.", bit(Command::Address)},
     {"interval", "", "ms", "A reading every MS milliseconds, 1 to 86400000, until Ctrl+C or --count.", bit(Command::Measure)},
     {"count", "", "n", "N readings, then end.", bit(Command::Measure)},
-    {"csv", "", "", "Rows as CSV: time,port,station,moisture_percent,temperature_celsius,status,detail.", bit(Command::Measure)},
-    {"json", "", "", "Rows as JSON, one object per line.", bit(Command::Measure)},
+    {"csv", "", "", "Rows as CSV: time,port,station,moisture_percent,temperature_celsius,status,detail; for params index,name,register,value,unit.", bit(Command::Measure) | bit(Command::Params)},
+    {"json", "", "", "Rows as JSON, one object per line; for params one array.", bit(Command::Measure) | bit(Command::Params)},
     {"output", "o", "file", "Append the rows to FILE, each synced to the disk; the header only into a new file.", bit(Command::Measure)},
     {"no-header", "", "", "No header row.", bit(Command::Measure)},
-    {"dry-run", "", "", "Print the request of params set instead of sending it.", bit(Command::Params)},
+    {"dry-run", "", "", "Print the requests of params set or restore instead of sending them.", bit(Command::Params)},
     {"read-points", "", "", "Read RA and RB from the sensor at each point, once you confirm it.", bit(Command::Calibrate)},
     {"write", "", "", "Write LA and OF to the sensor, each checked like params set.", bit(Command::Calibrate)},
     {"ports", "", "list", "Only these ports, comma-separated: device paths or COMn.", bit(Command::Scan)},
@@ -89,9 +89,16 @@ A series of readings ends, at its count or on Ctrl+C, with a summary on standard
 readings sent and answered, each kind of failure, and the latency from request to reply,
 minimum, median and maximum. The exit status is 0 when no reading failed; a series that was
 stopped before it read anything fails.)"},
-    {Command::Params, "params", "params [set NAME|INDEX VALUE]", "the seven parameters, or write one",
+    {Command::Params, "params", "params [set NAME|INDEX VALUE|save FILE|restore FILE]", "the seven parameters; write one; save or restore them",
 R"(Reads the seven parameters in one request and prints each: its number, name, register
-value and what that stands for.
+value and what that stands for; with --csv or --json the six that can be read, as a table.
+
+params save FILE reads them and writes them to FILE, a JSON object with the model, the time,
+the port and station, and each parameter's register value by name. params restore FILE
+writes every parameter FILE holds, each checked like params set, the moisture minimum and
+maximum in the order that never puts the minimum above the maximum, the slope before the
+offset; it stops at the first that fails and names those not written. --dry-run prints the
+requests instead. So a production line gives each sensor the settings of a tested one.
 
 params set NAME|INDEX VALUE writes one. VALUE is taken as the window takes it: the moisture
 scale as a factor (1.2345), every other parameter as its register value (a moisture maximum

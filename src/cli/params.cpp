@@ -6,6 +6,7 @@
 #include "modbus/hextext.h"
 #include "modbus/rtubytes.h"
 #include "outcometext.h"
+#include "parameterfile.h"
 #include "parametertext.h"
 #include "sensor/reading.h"
 #include "sensor/registermap.h"
@@ -14,7 +15,17 @@
 #include "usageerror.h"
 #include "verifiedwrite.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <algorithm>
+#include <variant>
+
 namespace cli {
+
+using sensor::Parameter;
 
 namespace {
 
@@ -26,26 +37,33 @@ QString parameterNames()
     return names.join(QStringLiteral(", "));
 }
 
-int readAll(const CommandLine &commandLine)
+// The seven registers read in one request: the six parameters, then the PT100 resistance where
+// the hardware range would be. What went wrong is told when they cannot be read.
+std::variant<QList<std::uint16_t>, ExitStatus> readParameters(Session &session)
 {
-    const std::unique_ptr<Session> session = Session::open(commandLine);
-    if (!session)
-        return LineFailed;
-    const LineOptions &line = session->options();
+    const LineOptions &line = session.options();
     const master::Request read = line.read(modbus::readRegistersHead(
         line.station, std::uint16_t(sensor::parameterReadOffset(0)), sensor::ParameterCount));
-    const master::Outcome outcome = session->exchange(read);
+    const master::Outcome outcome = session.exchange(read);
     if (!outcome.answered()) {
-        session->tell(QStringLiteral("the parameters could not be read: ") +
-                      failureText(read, outcome));
+        session.tell(QStringLiteral("the parameters could not be read: ") +
+                     failureText(read, outcome));
         return exitStatusOf(outcome);
     }
+    QList<std::uint16_t> registers;
+    for (int i = 0; i < sensor::ParameterCount; ++i)
+        registers << modbus::replyRegister(outcome.bytes, i);
+    return registers;
+}
+
+void printText(const QList<std::uint16_t> &registers)
+{
     printLine(QStringLiteral("#  %1 %2  value")
                   .arg(QStringLiteral("name"), -16)
                   .arg(QStringLiteral("register"), 8));
     for (const sensor::ParameterInfo &info : sensor::parameters()) {
         const int i = int(info.parameter);
-        const std::uint16_t raw = modbus::replyRegister(outcome.bytes, i);
+        const std::uint16_t raw = registers[i];
         const QString row = QStringLiteral("%1  %2 ").arg(i).arg(QLatin1String(info.name), -16);
         if (sensor::parameterReadable(i))
             printLine(row + QStringLiteral("%1  %2")
@@ -58,11 +76,70 @@ int readAll(const CommandLine &commandLine)
                                 .arg(sensor::ResistanceRegister)
                                 .arg(sensor::resistanceOhmOf(raw), 0, 'f', 2));
     }
+}
+
+// CSV and JSON carry the readable parameters: the hardware range's register is another's.
+void printTable(const QList<std::uint16_t> &registers, bool json)
+{
+    QJsonArray rows;
+    if (!json)
+        printLine(QStringLiteral("index,name,register,value,unit"));
+    for (const sensor::ParameterInfo &info : sensor::parameters()) {
+        const int i = int(info.parameter);
+        if (!sensor::parameterReadable(i))
+            continue;
+        const QString raw = registerText(info.parameter, registers[i]);
+        const double value = sensor::engineeringValue(info.parameter, registers[i]);
+        const QString valueText =
+            QString::number(value, 'f', sensor::engineeringDecimals(info.parameter));
+        if (json)
+            rows.append(QJsonObject{{QStringLiteral("index"), i},
+                                    {QStringLiteral("name"), QLatin1String(info.name)},
+                                    {QStringLiteral("register"), raw.toInt()},
+                                    {QStringLiteral("value"), valueText.toDouble()},
+                                    {QStringLiteral("unit"), QString::fromUtf8(info.unit)}});
+        else
+            printLine(
+                QStringLiteral("%1,%2,%3,%4,%5")
+                    .arg(i)
+                    .arg(QLatin1String(info.name), raw, valueText, QString::fromUtf8(info.unit)));
+    }
+    if (json)
+        printRaw(QJsonDocument(rows).toJson(QJsonDocument::Compact) + '\n');
+}
+
+int readAll(const CommandLine &commandLine)
+{
+    if (commandLine.isSet(QStringLiteral("csv")) && commandLine.isSet(QStringLiteral("json")))
+        refuse(QStringLiteral("--csv and --json exclude each other"));
+    const std::unique_ptr<Session> session = Session::open(commandLine);
+    if (!session)
+        return LineFailed;
+    const auto registers = readParameters(*session);
+    if (const auto *status = std::get_if<ExitStatus>(&registers))
+        return *status;
+    const auto &values = std::get<QList<std::uint16_t>>(registers);
+    if (commandLine.isSet(QStringLiteral("csv")) || commandLine.isSet(QStringLiteral("json")))
+        printTable(values, commandLine.isSet(QStringLiteral("json")));
+    else
+        printText(values);
     return Success;
+}
+
+void printDryRun(std::uint8_t station, Parameter p, std::uint16_t value)
+{
+    const modbus::RequestFrame frame = modbus::sealedFrame(parameterWriteHead(station, p, value));
+    printLine(QStringLiteral("%1  write %2 = %3 (%4) to station %5")
+                  .arg(modbus::hexText(modbus::frameBytes(frame)),
+                       QLatin1String(sensor::parameterInfo(p).name), registerText(p, value),
+                       engineeringText(p, value))
+                  .arg(station));
 }
 
 int set(const CommandLine &commandLine, const QStringList &words)
 {
+    if (words.size() != 3)
+        refuse(QStringLiteral("params set takes NAME|INDEX VALUE"));
     const auto parameter = parameterNamed(words[1]);
     if (!parameter)
         refuse(QStringLiteral("no parameter \"%1\": the parameters are %2, or their numbers 0 to "
@@ -72,21 +149,13 @@ int set(const CommandLine &commandLine, const QStringList &words)
     if (!typed)
         refuse(QStringLiteral("\"%1\" is not a number").arg(words[2]));
     const std::uint16_t value = parameterRegisterValueOrRefuse(*parameter, *typed, words[2]);
-    if (*parameter == sensor::Parameter::MoistureMin && value != *typed)
+    if (*parameter == Parameter::MoistureMin && value != *typed)
         printLine(QStringLiteral("moisture-min %1 is a hardware range code: written as %2, as the "
                                  "window writes it")
                       .arg(words[2])
                       .arg(value));
-
     if (commandLine.isSet(QStringLiteral("dry-run"))) {
-        const std::uint8_t station = stationOption(commandLine);
-        const modbus::RequestFrame frame =
-            modbus::sealedFrame(parameterWriteHead(station, *parameter, value));
-        printLine(QStringLiteral("%1  write %2 = %3 (%4) to station %5")
-                      .arg(modbus::hexText(modbus::frameBytes(frame)),
-                           QLatin1String(sensor::parameterInfo(*parameter).name),
-                           registerText(*parameter, value), engineeringText(*parameter, value))
-                      .arg(station));
+        printDryRun(stationOption(commandLine), *parameter, value);
         return Success;
     }
     const std::unique_ptr<Session> session = Session::open(commandLine);
@@ -95,20 +164,123 @@ int set(const CommandLine &commandLine, const QStringList &words)
     return writeVerified(*session, *parameter, value);
 }
 
+int save(const CommandLine &commandLine, const QString &path)
+{
+    const std::unique_ptr<Session> session = Session::open(commandLine);
+    if (!session)
+        return LineFailed;
+    const auto registers = readParameters(*session);
+    if (const auto *status = std::get_if<ExitStatus>(&registers))
+        return *status;
+    QList<ParameterValue> values;
+    for (const sensor::ParameterInfo &info : sensor::parameters())
+        if (sensor::parameterReadable(int(info.parameter)))
+            values.append(
+                {info.parameter, std::get<QList<std::uint16_t>>(registers)[int(info.parameter)]});
+    // Written whole or not at all: a file half written would restore half a sensor.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(parameterFile(values, session->options().address.name,
+                                 session->options().station)) < 0 ||
+        !file.commit()) {
+        tell(QStringLiteral("%1 could not be written: %2").arg(path, file.errorString()));
+        return LineFailed;
+    }
+    printLine(QStringLiteral("%1 parameters saved to %2; the hardware range has no register to "
+                             "read it from")
+                  .arg(values.size())
+                  .arg(path));
+    return Success;
+}
+
+// Moisture minimum and maximum in the order that never has the minimum above the maximum, the
+// slope before the offset as the window writes them, the rest first.
+QList<ParameterValue> safeOrder(QList<ParameterValue> values, std::uint16_t maximumNow)
+{
+    const auto rank = [&values, maximumNow](const ParameterValue &v) {
+        const auto newMinimum = std::find_if(values.cbegin(), values.cend(), [](const auto &w) {
+            return w.parameter == Parameter::MoistureMin;
+        });
+        const bool minimumFirst = newMinimum != values.cend() && newMinimum->value <= maximumNow;
+        switch (v.parameter) {
+        case Parameter::MoistureMax:
+            return minimumFirst ? 4 : 3;
+        case Parameter::MoistureMin:
+            return minimumFirst ? 3 : 4;
+        default:
+            return int(v.parameter) < 2 ? int(v.parameter) : int(v.parameter) + 1;
+        }
+    };
+    std::stable_sort(values.begin(), values.end(),
+                     [&rank](const auto &a, const auto &b) { return rank(a) < rank(b); });
+    return values;
+}
+
+int restore(const CommandLine &commandLine, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        refuse(QStringLiteral("%1 does not open: %2").arg(path, file.errorString()));
+    QString error;
+    const auto values = readParameterFile(file.readAll(), &error);
+    if (!values)
+        refuse(QStringLiteral("%1: %2").arg(path, error));
+    if (commandLine.isSet(QStringLiteral("dry-run"))) {
+        for (const ParameterValue &v :
+             safeOrder(*values, sensor::parameterInfo(Parameter::MoistureMax).highest))
+            printDryRun(stationOption(commandLine), v.parameter, v.value);
+        return Success;
+    }
+    const std::unique_ptr<Session> session = Session::open(commandLine);
+    if (!session)
+        return LineFailed;
+    const auto registers = readParameters(*session);
+    if (const auto *status = std::get_if<ExitStatus>(&registers))
+        return *status;
+    const std::uint16_t maximumNow =
+        std::get<QList<std::uint16_t>>(registers)[int(Parameter::MoistureMax)];
+    const QList<ParameterValue> ordered = safeOrder(*values, maximumNow);
+    for (qsizetype i = 0; i < ordered.size(); ++i) {
+        const ExitStatus status =
+            Session::interrupted()
+                ? NoReply
+                : writeVerified(*session, ordered[i].parameter, ordered[i].value);
+        if (status != Success) {
+            QStringList left;
+            for (const ParameterValue &v : ordered.sliced(i))
+                left << QLatin1String(sensor::parameterInfo(v.parameter).name);
+            session->tell(QStringLiteral("restore stopped; not written: %1")
+                              .arg(left.join(QStringLiteral(", "))));
+            return status;
+        }
+    }
+    return Success;
+}
+
 } // namespace
 
 int runParams(const CommandLine &commandLine)
 {
     const QStringList words = commandLine.arguments();
-    if (words.isEmpty()) {
-        if (commandLine.isSet(QStringLiteral("dry-run")))
-            refuse(QStringLiteral("--dry-run goes with params set"));
+    const QString verb = words.value(0);
+    const bool table =
+        commandLine.isSet(QStringLiteral("csv")) || commandLine.isSet(QStringLiteral("json"));
+    if (commandLine.isSet(QStringLiteral("dry-run")) && verb != QLatin1String("set") &&
+        verb != QLatin1String("restore"))
+        refuse(QStringLiteral("--dry-run goes with params set and params restore"));
+    if (table && !words.isEmpty())
+        refuse(QStringLiteral("--csv and --json go with params alone"));
+    if (words.isEmpty())
         return readAll(commandLine);
-    }
-    if (words.size() != 3 || words.first() != QLatin1String("set"))
-        refuse(QStringLiteral("params takes nothing, or set NAME|INDEX VALUE, not \"%1\"")
-                   .arg(words.join(QLatin1Char(' '))));
-    return set(commandLine, words);
+    if (verb == QLatin1String("set"))
+        return set(commandLine, words);
+    if (words.size() == 2 && verb == QLatin1String("save"))
+        return save(commandLine, words[1]);
+    if (words.size() == 2 && verb == QLatin1String("restore"))
+        return restore(commandLine, words[1]);
+    refuse(QStringLiteral("params takes nothing, set NAME|INDEX VALUE, save FILE or restore FILE, "
+                          "not \"%1\"")
+               .arg(words.join(QLatin1Char(' '))));
 }
 
 } // namespace cli

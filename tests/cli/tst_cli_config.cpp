@@ -5,6 +5,10 @@
 #include "scriptedsensor.h"
 #include "sensorprocess.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace modbus;
@@ -85,6 +89,97 @@ private slots:
                      "6  hardware-range          -  not readable: register 8 holds the PT100 "
                      "resistance, ")),
                  cli.diagnosis());
+    }
+
+    void parametersAsATable_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("csv") << "--csv";
+        QTest::newRow("json") << "--json";
+    }
+
+    void parametersAsATable()
+    {
+        QFETCH(QString, format);
+        auto sensor = SensorProcess::simulator({});
+        CliProcess cli({"params", "--port", sensor->devicePath(), format});
+        QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
+        if (format == QLatin1String("--csv")) {
+            QCOMPARE(cli.outLines().size(), 7);
+            QCOMPARE(cli.outLines()[0], QStringLiteral("index,name,register,value,unit"));
+            QCOMPARE(cli.outLines()[3], QStringLiteral("2,moisture-max,10000,100.00,%"));
+            return;
+        }
+        const QJsonArray rows = QJsonDocument::fromJson(cli.out().toUtf8()).array();
+        QCOMPARE(rows.size(), 6);
+        QCOMPARE(rows[4].toObject()[QStringLiteral("name")].toString(),
+                 QStringLiteral("temp-slope"));
+        QCOMPARE(rows[4].toObject()[QStringLiteral("register")].toInt(), 10000);
+        QCOMPARE(rows[4].toObject()[QStringLiteral("value")].toDouble(), 1.0);
+    }
+
+    void settingsSavedAndRestored()
+    {
+        auto tested = SensorProcess::simulator({});
+        auto fresh = SensorProcess::simulator({});
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("tested.json"));
+        for (const QStringList &set :
+             {QStringList{"moisture-offset", "-500"}, QStringList{"moisture-min", "1000"},
+              QStringList{"moisture-max", "1500"}}) {
+            CliProcess cli(QStringList{"params", "-p", tested->devicePath(), "set"} + set);
+            QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
+        }
+        CliProcess save({"params", "-p", tested->devicePath(), "save", path});
+        QVERIFY2(save.finish() && save.exitCode() == 0, save.diagnosis());
+
+        // Dry: the requests in their order, and nothing sent; the minimum goes first, as it is
+        // below any maximum a sensor may hold now.
+        const qsizetype mark = fresh->mark();
+        CliProcess dry({"params", "restore", path, "--dry-run"});
+        QVERIFY2(dry.finish() && dry.exitCode() == 0, dry.diagnosis());
+        QStringList order;
+        for (const QString &line : dry.outLines())
+            order << line.section(QStringLiteral("  write "), 1).section(QLatin1Char(' '), 0, 0);
+        QCOMPARE(order, QStringList({"moisture-scale", "moisture-offset", "moisture-min",
+                                     "moisture-max", "temp-slope", "temp-offset"}));
+        QCOMPARE(fresh->receivedSince(mark), QByteArray());
+
+        CliProcess restore({"params", "-p", fresh->devicePath(), "restore", path});
+        QVERIFY2(restore.finish() && restore.exitCode() == 0, restore.diagnosis());
+        QCOMPARE(restore.outLines().size(), 6);
+        CliProcess before({"params", "-p", tested->devicePath(), "--csv"});
+        CliProcess after({"params", "-p", fresh->devicePath(), "--csv"});
+        QVERIFY2(before.finish() && after.finish(), after.diagnosis());
+        QCOMPARE(after.out(), before.out());
+        QVERIFY2(after.out().contains(QLatin1String("1,moisture-offset,-500,-5.00,%")),
+                 after.diagnosis());
+    }
+
+    void parameterFileRefused_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("message");
+        // clang-format off
+        QTest::newRow("not JSON") << QByteArray("moisture-max=9000") << "not a parameter file";
+        QTest::newRow("another model") << QByteArray(R"({"model":"XY1","parameters":{}})") << "not a parameter file of an HV7140K";
+        QTest::newRow("unknown name") << QByteArray(R"({"model":"HV7140K","parameters":{"wetness":1}})") << "no parameter \"wetness\"";
+        QTest::newRow("out of range") << QByteArray(R"({"model":"HV7140K","parameters":{"moisture-max":20000}})") << "moisture-max 20000 is not a value the sensor takes";
+        QTest::newRow("not whole") << QByteArray(R"({"model":"HV7140K","parameters":{"temp-slope":1.5}})") << "temp-slope 1.5 is not a value the sensor takes";
+        // clang-format on
+    }
+
+    void parameterFileRefused()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("bad.json")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size());
+        file.close();
+        CliProcess cli({"params", "restore", file.fileName(), "--port", "/dev/null"});
+        QVERIFY2(cli.finish() && cli.exitCode() == 2, cli.diagnosis());
+        QVERIFY2(cli.err().contains(message), cli.diagnosis());
     }
 
     void parameterWritten_data()

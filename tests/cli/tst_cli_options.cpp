@@ -31,13 +31,13 @@ private slots:
         // clang-format off
         QTest::newRow("program") << QStringList{"--help"} << "[options] command [arguments]";
         QTest::newRow("measure") << QStringList{"measure", "--help"} << "[options] measure";
-        QTest::newRow("params") << QStringList{"params", "-h"} << "[options] params [set NAME|INDEX VALUE]";
+        QTest::newRow("params") << QStringList{"params", "-h"} << "[options] params [set NAME|INDEX VALUE|save FILE|restore FILE]";
         QTest::newRow("address") << QStringList{"address", "--help"} << "[options] address query|change NEW";
         QTest::newRow("calibrate") << QStringList{"calibrate", "--help"} << "[options] calibrate RL RH [RA RB]";
         QTest::newRow("scan") << QStringList{"scan", "--help"} << "[options] scan";
         QTest::newRow("monitor") << QStringList{"monitor", "--help"} << "[options] monitor";
         QTest::newRow("ports") << QStringList{"ports", "--help"} << "[options] ports [link COMn DEVICE]";
-        QTest::newRow("--help-all after a write") << QStringList{"params", "set", "moisture-max", "9000", "--help-all"} << "[options] params [set NAME|INDEX VALUE]";
+        QTest::newRow("--help-all after a write") << QStringList{"params", "set", "moisture-max", "9000", "--help-all"} << "[options] params [set NAME|INDEX VALUE|save FILE|restore FILE]";
         QTest::newRow("-h after a change") << QStringList{"address", "change", "3", "-h"} << "[options] address query|change NEW";
         // clang-format on
     }
@@ -87,7 +87,7 @@ private slots:
         QTest::newRow("no command") << QStringList{} << "a command is missing";
         QTest::newRow("unknown command") << QStringList{"frob"} << "unknown command \"frob\"";
         QTest::newRow("unknown option") << QStringList{"measure", "--fast"} << "Unknown option 'fast'";
-        QTest::newRow("another command's option") << QStringList{"params", "--csv"} << "params does not take --csv";
+        QTest::newRow("another command's option") << QStringList{"params", "--interval", "5"} << "params does not take --interval";
         QTest::newRow("station 0") << QStringList{"measure", "--station", "0"} << "--station must be a whole number from 1 to 247, not \"0\"";
         QTest::newRow("station not a number") << QStringList{"measure", "--station", "one"} << "--station must be a whole number";
         QTest::newRow("count 0") << QStringList{"measure", "--count", "0"} << "--count must be a whole number from 1";
@@ -109,7 +109,9 @@ private slots:
         QTest::newRow("unknown parameter") << QStringList{"params", "set", "wetness", "1"} << "no parameter \"wetness\"";
         QTest::newRow("parameter 7") << QStringList{"params", "set", "7", "1"} << "no parameter \"7\"";
         QTest::newRow("value not a number") << QStringList{"params", "set", "moisture-max", "lots"} << "\"lots\" is not a number";
-        QTest::newRow("set without a value") << QStringList{"params", "set", "moisture-max"} << "params takes nothing, or set NAME|INDEX VALUE";
+        QTest::newRow("set without a value") << QStringList{"params", "set", "moisture-max"} << "params set takes NAME|INDEX VALUE";
+        QTest::newRow("restore without a file") << QStringList{"params", "restore", "/nonexistent/tested.json"} << "/nonexistent/tested.json does not open";
+        QTest::newRow("csv with set") << QStringList{"params", "set", "2", "9000", "--csv"} << "--csv and --json go with params alone";
         QTest::newRow("dry run without set") << QStringList{"params", "--dry-run"} << "--dry-run goes with params set";
         QTest::newRow("address 36") << QStringList{"address", "change", "36"} << "the new address must be a whole number from 1 to 35, not \"36\"";
         QTest::newRow("address 0") << QStringList{"address", "change", "0"} << "the new address must be a whole number from 1 to 35";
