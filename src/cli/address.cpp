@@ -7,7 +7,10 @@
 #include "sensor/registermap.h"
 #include "session.h"
 #include "textout.h"
+#include "typedline.h"
 #include "usageerror.h"
+
+#include <cstdio>
 
 namespace cli {
 
@@ -57,16 +60,53 @@ std::optional<QString> answerAt(Session &session, std::uint8_t address)
     return std::nullopt;
 }
 
+// Gives the sensor at from the address to, and checks that it answers there.
+ExitStatus moveStation(Session &session, std::uint8_t from, std::uint8_t to)
+{
+    const LineOptions &line = session.options();
+    const Request write = line.write(modbus::writeRegisterHead(from, sensor::AddressRegister, to));
+    const Outcome echo = session.exchange(write);
+    if (echo.check.verdict == modbus::ReplyVerdict::Exception) {
+        session.tell(QStringLiteral("the address was not changed: ") + failureText(write, echo));
+        return Refused;
+    }
+    if (!echo.answered() && !echo.answeredLate()) {
+        session.tell(QStringLiteral("the change to address %1 is not confirmed: %2. The sensor "
+                                    "may have taken it: hv7140k address query tells")
+                         .arg(to)
+                         .arg(failureText(write, echo)));
+        return exitStatusOf(echo);
+    }
+    if (echo.late)
+        session.tell(QStringLiteral("the echo came late, ") + failureText(write, echo));
+    const Request ask = line.read(readRegistersHead(to, sensor::MoistureRegister, 1));
+    const Outcome answer = session.exchange(ask);
+    if (!answer.answered()) {
+        session.tell(QStringLiteral("the sensor echoed the change to %1 but does not answer "
+                                    "there: %2. It may still answer at %3: hv7140k address "
+                                    "query tells")
+                         .arg(to)
+                         .arg(failureText(ask, answer))
+                         .arg(from));
+        return exitStatusOf(answer);
+    }
+    printLine(QStringLiteral("station %1 is now station %2, and answers there").arg(from).arg(to));
+    return Success;
+}
+
+std::uint8_t addressArgument(const QString &text, const QString &what)
+{
+    return std::uint8_t(wholeNumber(text, what, sensor::LowestAddress, sensor::HighestAddress));
+}
+
 int change(const CommandLine &commandLine, const QString &newText)
 {
-    const auto newAddress = std::uint8_t(wholeNumber(
-        newText, QStringLiteral("the new address"), sensor::LowestAddress, sensor::HighestAddress));
+    const std::uint8_t newAddress = addressArgument(newText, QStringLiteral("the new address"));
     if (newAddress == stationOption(commandLine))
         refuse(QStringLiteral("the sensor at station %1 has that address already").arg(newAddress));
     const std::unique_ptr<Session> session = Session::open(commandLine);
     if (!session)
         return LineFailed;
-    const LineOptions &line = session->options();
     if (!commandLine.isSet(QStringLiteral("force"))) {
         if (const auto answer = answerAt(*session, newAddress)) {
             session->tell(QStringLiteral("address %1 is taken: %2. Two sensors would share it; "
@@ -78,37 +118,55 @@ int change(const CommandLine &commandLine, const QString &newText)
         if (Session::interrupted())
             return NoReply;
     }
-    const Request write =
-        line.write(modbus::writeRegisterHead(line.station, sensor::AddressRegister, newAddress));
-    const Outcome echo = session->exchange(write);
-    if (echo.check.verdict == modbus::ReplyVerdict::Exception) {
-        session->tell(QStringLiteral("the address was not changed: ") + failureText(write, echo));
-        return Refused;
+    return moveStation(*session, session->options().station, newAddress);
+}
+
+// One sensor after another on the bench line, each given the next address.
+int assign(const CommandLine &commandLine, const QString &firstText)
+{
+    if (commandLine.isSet(QStringLiteral("station")))
+        refuse(QStringLiteral("address assign finds each sensor by station %1: leave --station "
+                              "out")
+                   .arg(sensor::QueryStation));
+    int next = addressArgument(firstText, QStringLiteral("the first address"));
+    const std::unique_ptr<Session> session = Session::open(commandLine);
+    if (!session)
+        return LineFailed;
+    const LineOptions &line = session->options();
+    const int first = next;
+    ExitStatus worst = Success;
+    while (next <= sensor::HighestAddress) {
+        std::fprintf(stderr,
+                     "Connect the sensor for address %d alone to the line, then press "
+                     "Enter; Ctrl+D ends.\n",
+                     next);
+        if (!lineTyped())
+            break;
+        const Request query =
+            line.read(readRegistersHead(sensor::QueryStation, 0, 1), modbus::StationMatch::Any);
+        const Outcome found = session->exchange(query);
+        if (!found.answered()) {
+            session->tell(QStringLiteral("no sensor told its address: %1; try again")
+                              .arg(failureText(query, found)));
+            worst = std::max(worst, exitStatusOf(found));
+            continue;
+        }
+        const auto station = std::uint8_t(found.check.station);
+        const ExitStatus status =
+            station == next ? Success : moveStation(*session, station, std::uint8_t(next));
+        if (station == next)
+            printLine(QStringLiteral("station %1 has that address already").arg(next));
+        worst = std::max(worst, status);
+        if (status == Success)
+            ++next;
     }
-    if (!echo.answered() && !echo.answeredLate()) {
-        session->tell(QStringLiteral("the change to address %1 is not confirmed: %2. The sensor "
-                                     "may have taken it: hv7140k address query tells")
-                          .arg(newAddress)
-                          .arg(failureText(write, echo)));
-        return exitStatusOf(echo);
-    }
-    if (echo.late)
-        session->tell(QStringLiteral("the echo came late, ") + failureText(write, echo));
-    const Request ask = line.read(readRegistersHead(newAddress, sensor::MoistureRegister, 1));
-    const Outcome answer = session->exchange(ask);
-    if (!answer.answered()) {
-        session->tell(QStringLiteral("the sensor echoed the change to %1 but does not answer "
-                                     "there: %2. It may still answer at %3: hv7140k address "
-                                     "query tells")
-                          .arg(newAddress)
-                          .arg(failureText(ask, answer))
-                          .arg(line.station));
-        return exitStatusOf(answer);
-    }
-    printLine(QStringLiteral("station %1 is now station %2, and answers there")
-                  .arg(line.station)
-                  .arg(newAddress));
-    return Success;
+    tell(
+        QStringLiteral("%1 sensor(s) numbered%2")
+            .arg(next - first)
+            .arg(next > first ? QStringLiteral(", %1 to %2").arg(first).arg(next - 1) : QString()));
+    if (Session::interrupted())
+        return NoReply;
+    return worst;
 }
 
 } // namespace
@@ -120,7 +178,9 @@ int runAddress(const CommandLine &commandLine)
         return query(commandLine);
     if (words.size() == 2 && words.first() == QLatin1String("change"))
         return change(commandLine, words[1]);
-    refuse(QStringLiteral("address takes query, or change NEW, not \"%1\"")
+    if (words.size() == 2 && words.first() == QLatin1String("assign"))
+        return assign(commandLine, words[1]);
+    refuse(QStringLiteral("address takes query, change NEW or assign FIRST, not \"%1\"")
                .arg(words.join(QLatin1Char(' '))));
 }
 

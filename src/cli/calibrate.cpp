@@ -10,15 +10,11 @@
 #include "sensor/twopoint.h"
 #include "session.h"
 #include "textout.h"
+#include "typedline.h"
 #include "usageerror.h"
 #include "verifiedwrite.h"
 
-#include <QEventLoop>
-#include <QSocketNotifier>
-#include <iostream>
-#include <poll.h>
-#include <string>
-#include <unistd.h>
+#include <cstdio>
 #include <variant>
 
 namespace cli {
@@ -32,25 +28,6 @@ double ohmArgument(const QString &text, const char *name)
         refuse(QStringLiteral("%1 must be a resistance in ohm, not \"%2\"")
                    .arg(QLatin1String(name), text));
     return *number;
-}
-
-// Whether a line came on standard input before it ended; waits in the event loop, so that
-// Ctrl+C stops the wait.
-bool lineTyped()
-{
-    QSocketNotifier notifier(STDIN_FILENO, QSocketNotifier::Read);
-    QEventLoop loop;
-    QObject::connect(&notifier, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
-    for (;;) {
-        if (Session::interrupted())
-            return false;
-        pollfd input{STDIN_FILENO, POLLIN, 0};
-        if (std::cin.rdbuf()->in_avail() > 0 || ::poll(&input, 1, 0) > 0)
-            break;
-        loop.exec();
-    }
-    std::string confirmation;
-    return bool(std::getline(std::cin, confirmation));
 }
 
 // The sensor's reading at a point, once the operator says it is there; what went wrong, which

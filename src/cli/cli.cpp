@@ -8,6 +8,7 @@
 #include "monitor.h"
 #include "params.h"
 #include "ports.h"
+#include "raw.h"
 #include "scan.h"
 #include "textout.h"
 #include "usageerror.h"
@@ -35,6 +36,8 @@ int run(const CommandLine &commandLine)
         return runMonitor(commandLine);
     case Command::Ports:
         return runPorts(commandLine);
+    case Command::Raw:
+        return runRaw(commandLine);
     }
     return BadUsage;
 }

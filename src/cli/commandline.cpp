@@ -22,8 +22,8 @@ constexpr unsigned bit(Command c)
     return 1u << unsigned(c);
 }
 
-constexpr unsigned kTalking =
-    bit(Command::Measure) | bit(Command::Params) | bit(Command::Address) | bit(Command::Calibrate);
+constexpr unsigned kTalking = bit(Command::Measure) | bit(Command::Params) | bit(Command::Address) |
+                              bit(Command::Calibrate) | bit(Command::Raw);
 constexpr unsigned kAsking = kTalking | bit(Command::Scan);
 constexpr unsigned kOnLine = kTalking | bit(Command::Monitor);
 
@@ -110,12 +110,19 @@ there gives the PT100 resistance): its echo is checked.
 
 The parameters and their documented ranges:
 %1)"},
-    {Command::Address, "address", "address query|change NEW", "ask for the sensor's address, or change it",
+    {Command::Address, "address", "address query|change NEW|assign FIRST", "ask for the sensor's address, change it, or number a batch",
 R"(address query asks station 250, which the sensor answers whatever its own address, and
 prints the address it answers from. Only one sensor may be on the line.
 
-address change NEW gives the sensor at --station the address NEW, %1 to %2: it checks the echo,
-then asks the sensor at NEW and reports success only when it answers there.)"},
+address change NEW gives the sensor at --station the address NEW, %1 to %2. It first asks
+NEW and refuses when anything answers there, as two sensors would then share it (--force
+changes it all the same); then it checks the echo, asks the sensor at NEW and reports success
+only when it answers there. A write whose echo does not come is not confirmed: the sensor
+may have taken it, and address query tells.
+
+address assign FIRST numbers a batch on the bench line: connect one sensor alone, press Enter,
+and it is given FIRST, verified and printed; the next sensor gets the next address, until
+Ctrl+D.)"},
     {Command::Calibrate, "calibrate", "calibrate RL RH [RA RB]", "the two-point calibration",
 R"(The two-point calibration of the PT100 channel, with the window's arithmetic. At a low and a
 high temperature, RL and RH are the element's true resistances (measured with a meter) and
@@ -151,6 +158,14 @@ links that point elsewhere.
 
 ports link COMn DEVICE points the window's port COMn at DEVICE: it makes the link
 %1/ports/COMn, replacing a link that is there.)"},
+    {Command::Raw, "raw", "raw read REG COUNT|write REG VALUE", "registers as they are",
+R"(raw read REG COUNT reads COUNT holding registers (1 to 125) from REG on, and prints each
+register's number, in decimal and hex, and its value, unsigned and signed.
+
+raw write REG VALUE writes one register with function 6 (VALUE from -32768 to 65535, negative
+values in two's complement), checks the echo and reads the register back: a parameter's write
+register (0x0A00 on) from where the parameter is read. REG and VALUE may be hexadecimal,
+0x0A04. The address register is left to address change.)"},
 };
 // clang-format on
 

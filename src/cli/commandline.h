@@ -16,7 +16,8 @@ enum class Command
     Calibrate,
     Scan,
     Monitor,
-    Ports
+    Ports,
+    Raw
 };
 
 // The command line read: the command, its arguments and the options given, each option checked

@@ -287,6 +287,35 @@ private slots:
         QVERIFY2(cli.err().contains(QLatin1String("It may still answer at 1")), cli.diagnosis());
     }
 
+    void batchNumbered()
+    {
+        // The same sensor twice stands for two of a batch, each connected alone.
+        auto sensor = SensorProcess::simulator({"--station", "7"});
+        CliProcess cli({"address", "assign", "3", "-p", sensor->devicePath()}, "\n\n");
+        QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
+        QCOMPARE(cli.outLines(), QStringList({"station 7 is now station 3, and answers there",
+                                              "station 3 is now station 4, and answers there"}));
+        QVERIFY2(cli.err().contains(QLatin1String("2 sensor(s) numbered, 3 to 4")),
+                 cli.diagnosis());
+    }
+
+    void rawRegisters()
+    {
+        auto sensor = SensorProcess::simulator({});
+        CliProcess write({"raw", "write", "0x0A04", "9000", "-p", sensor->devicePath()});
+        QVERIFY2(write.finish() && write.exitCode() == 0, write.diagnosis());
+        QCOMPARE(write.out(),
+                 QStringLiteral("register 2564 = 9000: written, and read back from register 4\n"));
+        CliProcess read({"raw", "read", "3", "3", "-p", sensor->devicePath()});
+        QVERIFY2(read.finish() && read.exitCode() == 0, read.diagnosis());
+        QCOMPARE(read.outLines().size(), 4);
+        QCOMPARE(read.outLines()[2], QStringLiteral("    4  0x0004   9000    9000"));
+        CliProcess refused({"raw", "read", "0x0100", "1", "-p", sensor->devicePath()});
+        QVERIFY2(refused.finish() && refused.exitCode() == 1, refused.diagnosis());
+        QVERIFY2(refused.err().contains(QLatin1String("illegal data address")),
+                 refused.diagnosis());
+    }
+
     void calibrationComputed_data()
     {
         QTest::addColumn<QStringList>("points");

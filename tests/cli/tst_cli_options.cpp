@@ -32,13 +32,14 @@ private slots:
         QTest::newRow("program") << QStringList{"--help"} << "[options] command [arguments]";
         QTest::newRow("measure") << QStringList{"measure", "--help"} << "[options] measure";
         QTest::newRow("params") << QStringList{"params", "-h"} << "[options] params [set NAME|INDEX VALUE|save FILE|restore FILE]";
-        QTest::newRow("address") << QStringList{"address", "--help"} << "[options] address query|change NEW";
+        QTest::newRow("address") << QStringList{"address", "--help"} << "[options] address query|change NEW|assign FIRST";
         QTest::newRow("calibrate") << QStringList{"calibrate", "--help"} << "[options] calibrate RL RH [RA RB]";
         QTest::newRow("scan") << QStringList{"scan", "--help"} << "[options] scan";
         QTest::newRow("monitor") << QStringList{"monitor", "--help"} << "[options] monitor";
         QTest::newRow("ports") << QStringList{"ports", "--help"} << "[options] ports [link COMn DEVICE]";
+        QTest::newRow("raw") << QStringList{"raw", "--help"} << "[options] raw read REG COUNT|write REG VALUE";
         QTest::newRow("--help-all after a write") << QStringList{"params", "set", "moisture-max", "9000", "--help-all"} << "[options] params [set NAME|INDEX VALUE|save FILE|restore FILE]";
-        QTest::newRow("-h after a change") << QStringList{"address", "change", "3", "-h"} << "[options] address query|change NEW";
+        QTest::newRow("-h after a change") << QStringList{"address", "change", "3", "-h"} << "[options] address query|change NEW|assign FIRST";
         // clang-format on
     }
 
@@ -116,7 +117,11 @@ private slots:
         QTest::newRow("address 36") << QStringList{"address", "change", "36"} << "the new address must be a whole number from 1 to 35, not \"36\"";
         QTest::newRow("address 0") << QStringList{"address", "change", "0"} << "the new address must be a whole number from 1 to 35";
         QTest::newRow("query with a station") << QStringList{"address", "query", "--station", "3"} << "leave --station out";
-        QTest::newRow("address alone") << QStringList{"address"} << "address takes query, or change NEW";
+        QTest::newRow("address alone") << QStringList{"address"} << "address takes query, change NEW or assign FIRST";
+        QTest::newRow("raw write to the address") << QStringList{"raw", "write", "0x0B00", "5"} << "register 2816 is the sensor's address";
+        QTest::newRow("raw read of 126") << QStringList{"raw", "read", "0", "126"} << "COUNT must be a whole number from 1 to 125";
+        QTest::newRow("raw read past the end") << QStringList{"raw", "read", "0xFFFF", "2"} << "run past 65535";
+        QTest::newRow("raw bad hex") << QStringList{"raw", "write", "0xZZ", "1"} << "REG must be from 0 to 65535, not \"0xZZ\"";
         QTest::newRow("three points") << QStringList{"calibrate", "100", "138.5", "100.5"} << "calibrate takes RL RH RA RB";
         QTest::newRow("resistance not a number") << QStringList{"calibrate", "100", "hot", "100.5", "139"} << "RH must be a resistance in ohm, not \"hot\"";
         QTest::newRow("readings not rising") << QStringList{"calibrate", "100", "138.5", "100.5", "100.4", "--write"} << "must be above its reading at the low point";
