@@ -42,7 +42,7 @@ constexpr OptionInfo kOptions[] = {
     {"baud", "b", "rate", "Baud rate, 8N1 always. Default: the rate in comm.set for the port saved there, else 9600.", kOnLine},
     {"station", "a", "n", "Station address of the sensor, 1 to 247. Default: 1. measure takes several, polled in turn: 1,2,5 or 1-4.", kTalking},
     {"timeout", "t", "ms", "Time-out of each attempt, 1 to 60000 milliseconds. Default: derived from the baud rate.", kAsking},
-    {"retries", "r", "n", "Attempts after the first, 0 to 10. Default: 2 for reads, 0 for writes and scan probes.", kAsking},
+    {"retries", "r", "n", "Attempts after the first, 0 to 10. Default: 2 for reads and scan probes, 0 for writes.", kAsking},
     {"verbose", "v", "", "Every frame sent, heard and dropped, in hex with its time and meaning, on standard error.", kTalking},
     {"force", "", "", "Change the address even when a sensor answers at the new one already.", bit(Command::Address)},
     {"interval", "", "ms", "A reading every MS milliseconds, 1 to 86400000, until Ctrl+C or --count.", bit(Command::Measure)},
@@ -56,6 +56,7 @@ constexpr OptionInfo kOptions[] = {
     {"write", "", "", "Write LA and OF to the sensor, each checked like params set.", bit(Command::Calibrate)},
     {"ports", "", "list", "Only these ports, comma-separated: device paths or COMn.", bit(Command::Scan)},
     {"bauds", "", "list", "Only these rates, comma-separated.", bit(Command::Scan)},
+    {"stations", "", "list", "Where station 250 gets no answer, ask these stations one by one: 1-35 sweeps every address a sensor takes.", bit(Command::Scan)},
 };
 // clang-format on
 
@@ -136,12 +137,17 @@ and OF are written to the sensor, each checked like params set.)"},
 R"(Finds sensors: asks station 250, which a sensor answers whatever its address, on every
 serial port present (by-id names first, then ttyUSB, ttyACM and ttyS ports, then what the
 window's ports/COMn links point at) at every rate the window offers (%1), each probe
-once with the time-out derived from its rate. The ports are scanned at the same time, the
-rates of a port one after another; a port's scan ends at the first rate that answers.
+tried 3 times (--retries) with the time-out derived from its rate. Where station 250 gets
+no answer, --stations asks the stations given one by one, once each. The ports are scanned
+at the same time, the rates of a port one after another; a port's scan ends at the first
+rate where a sensor answers and then answers a reading too.
 
-Prints what answered: port, rate, station and a first reading, and the command that points
-the window at it. --ports and --bauds narrow the scan. While it runs, a progress line shows
-on a terminal. The exit status is 0 when a sensor answered.)"},
+Prints what was found: port, rate, station and that reading, and the command that points
+the window at it, a port of its own for each find. On standard error, what a rate heard
+without a find (a bad CRC, a late reply, an echo of the request): news of a sensor at the
+wrong settings or a line in trouble. --ports and --bauds narrow the scan. While it runs, a
+progress line shows on a terminal. The exit status is 0 when a sensor was found; a scan
+stopped by Ctrl+C says so and fails.)"},
     {Command::Monitor, "monitor", "monitor", "print the frames on a line, sending nothing",
 R"(Listens to the line and sends nothing: the bus monitor for a line where another master (a
 PLC, a logger) talks to the sensor. Each frame is printed with the time its first byte

@@ -90,22 +90,21 @@ std::uint8_t stationOption(const CommandLine &commandLine)
         commandLine.wholeNumber(QStringLiteral("station"), 1, kHighestStation).value_or(1));
 }
 
-QList<std::uint8_t> stationListOption(const CommandLine &commandLine)
+QList<std::uint8_t> stationListOption(const CommandLine &commandLine, const QString &name)
 {
-    const QString option = QStringLiteral("--station");
-    if (!commandLine.isSet(QStringLiteral("station")))
+    const QString option = QStringLiteral("--") + name;
+    if (!commandLine.isSet(name))
         return {1};
     QList<std::uint8_t> stations;
-    for (const QString &item : commandLine.list(QStringLiteral("station"))) {
+    for (const QString &item : commandLine.list(name)) {
         const QStringList ends = item.split(QLatin1Char('-'));
         const int first = wholeNumber(ends.first().trimmed(), option, 1, kHighestStation);
         const int last = ends.size() == 2
                              ? wholeNumber(ends[1].trimmed(), option, first, kHighestStation)
                              : first;
         if (ends.size() > 2)
-            refuse(QStringLiteral("--station takes stations and ranges such as 1,2,5 or 1-4, not "
-                                  "\"%1\"")
-                       .arg(item));
+            refuse(QStringLiteral("%1 takes stations and ranges such as 1,2,5 or 1-4, not \"%2\"")
+                       .arg(option, item));
         for (int s = first; s <= last; ++s)
             if (!stations.contains(std::uint8_t(s)))
                 stations << std::uint8_t(s);

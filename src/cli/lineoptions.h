@@ -37,8 +37,9 @@ inline constexpr int HighestBaud = 4000000;
 
 // The options alone, for what needs no port.
 std::uint8_t stationOption(const CommandLine &commandLine);
-// Several stations, as 1,2,5 or 1-4 or both; each once, in the order given.
-QList<std::uint8_t> stationListOption(const CommandLine &commandLine);
+// Several stations, as 1,2,5 or 1-4 or both; each once, in the order given; 1 when not given.
+QList<std::uint8_t> stationListOption(const CommandLine &commandLine,
+                                      const QString &name = QStringLiteral("station"));
 std::chrono::milliseconds timeoutOption(const CommandLine &commandLine);
 std::optional<int> retriesOption(const CommandLine &commandLine);
 

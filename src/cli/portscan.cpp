@@ -1,6 +1,8 @@
 #include "portscan.h"
 
+#include "modbus/hextext.h"
 #include "modbus/rtubytes.h"
+#include "outcometext.h"
 #include "sensor/registermap.h"
 
 #include <QMetaObject>
@@ -15,8 +17,10 @@ using modbus::sealedFrame;
 using modbus::StationMatch;
 
 PortScan::PortScan(const master::LineAddress &address, const QList<int> &rates,
-                   std::chrono::milliseconds timeout, int retries, QObject *parent)
-    : QObject(parent), m_address(address), m_rates(rates), m_timeout(timeout), m_retries(retries)
+                   QList<std::uint8_t> sweep, std::chrono::milliseconds timeout, int retries,
+                   QObject *parent)
+    : QObject(parent), m_address(address), m_rates(rates), m_sweep(std::move(sweep)),
+      m_timeout(timeout), m_retries(retries)
 {}
 
 void PortScan::start()
@@ -25,6 +29,14 @@ void PortScan::start()
     if (!m_line)
         return end();
     m_master = std::make_unique<master::Master>(*m_line);
+    // Bytes that came with no request out are heard too: a late reply is news of a sensor.
+    connect(m_master.get(), &master::Master::dropped, this, [this](const QByteArray &bytes) {
+        if (!m_heardAtRate && m_next < m_rates.size())
+            m_heard.append(
+                {m_rates[m_next],
+                 QStringLiteral("bytes between requests: %1").arg(modbus::hexText(bytes))});
+        m_heardAtRate = true;
+    });
     probe();
 }
 
@@ -39,35 +51,68 @@ void PortScan::probe()
                         .arg(m_line->device().errorString());
         return end();
     }
-    const Request query{sealedFrame(readRegistersHead(sensor::QueryStation, 0, 1)), m_retries,
-                        m_timeout, StationMatch::Any};
-    m_master->transact(query, [this](const Outcome &outcome) { queried(outcome); });
+    m_heardAtRate = false;
+    m_swept = -1;
+    ask(sensor::QueryStation);
 }
 
-void PortScan::queried(const Outcome &outcome)
+void PortScan::ask(std::uint8_t station)
+{
+    const bool query = station == sensor::QueryStation;
+    // The sweep asks many stations that are not there: once each.
+    const Request request{sealedFrame(readRegistersHead(station, 0, 1)), query ? m_retries : 0,
+                          m_timeout, query ? StationMatch::Any : StationMatch::Same};
+    m_master->transact(request,
+                       [this, request](const Outcome &outcome) { asked(request, outcome); });
+}
+
+void PortScan::asked(const Request &request, const Outcome &outcome)
 {
     emit probed();
     if (!outcome.lineLost.isEmpty()) {
         m_failure = outcome.lineLost;
         return end();
     }
-    if (!outcome.answered()) {
-        ++m_next;
-        return probe();
+    if (outcome.answered()) {
+        const Request reading{
+            sealedFrame(readRegistersHead(outcome.check.station, sensor::MoistureRegister,
+                                          sensor::ReadingRegisters)),
+            m_retries, m_timeout, StationMatch::Same};
+        m_master->transact(reading,
+                           [this, reading](const Outcome &answer) { confirmed(reading, answer); });
+        return;
     }
-    m_found = Found{m_rates[m_next], outcome.check.station, std::nullopt};
-    const Request reading{sealedFrame(readRegistersHead(m_found->station, sensor::MoistureRegister,
-                                                        sensor::ReadingRegisters)),
-                          m_retries, m_timeout, StationMatch::Same};
-    m_master->transact(reading, [this](const Outcome &answer) { read(answer); });
+    if (!m_heardAtRate && (!outcome.bytes.isEmpty() || outcome.late || outcome.echoed)) {
+        m_heard.append({m_rates[m_next], statusWord(outcome) + QStringLiteral(": ") +
+                                             failureText(request, outcome)});
+        m_heardAtRate = true;
+    }
+    if (++m_swept < m_sweep.size())
+        return ask(m_sweep[m_swept]);
+    nextRate();
 }
 
-void PortScan::read(const Outcome &outcome)
+void PortScan::confirmed(const Request &request, const Outcome &outcome)
 {
-    if (outcome.answered())
-        m_found->reading =
-            sensor::readingOf(replyRegister(outcome.bytes, 0), replyRegister(outcome.bytes, 1));
-    end();
+    emit probed();
+    if (outcome.answered()) {
+        m_found = Found{
+            m_rates[m_next], request.frame[0],
+            sensor::readingOf(replyRegister(outcome.bytes, 0), replyRegister(outcome.bytes, 1))};
+        return end();
+    }
+    m_heard.append(
+        {m_rates[m_next], QStringLiteral("station %1 told its address, but a reading failed: %2")
+                              .arg(request.frame[0])
+                              .arg(failureText(request, outcome))});
+    m_heardAtRate = true;
+    nextRate();
+}
+
+void PortScan::nextRate()
+{
+    ++m_next;
+    probe();
 }
 
 void PortScan::end()

@@ -12,8 +12,10 @@
 
 namespace cli {
 
-// One port of a scan: the address query at each rate in turn, until a sensor answers; then a
-// first reading from it.
+// One port of a scan: at each rate in turn, the address query, and where it gets no answer the
+// stations of the sweep one by one, until a sensor answers; a find counts once a reading from it
+// has answered too. What a rate heard without a find (a bad CRC, a late reply, an echo, a sensor
+// that told its address and then did not answer) is kept, to tell.
 class PortScan : public QObject
 {
     Q_OBJECT
@@ -23,11 +25,16 @@ public:
     {
         int baud = 0;
         std::uint8_t station = 0;
-        std::optional<sensor::Reading> reading;
+        sensor::Reading reading;
+    };
+    struct Heard
+    {
+        int baud = 0;
+        QString what;
     };
 
-    // timeout zero: derived from each rate.
-    PortScan(const master::LineAddress &address, const QList<int> &rates,
+    // timeout zero: derived from each rate. retries: of each probe.
+    PortScan(const master::LineAddress &address, const QList<int> &rates, QList<std::uint8_t> sweep,
              std::chrono::milliseconds timeout, int retries, QObject *parent = nullptr);
 
     // Opens the port and starts; finished() follows, from the event loop, in any case.
@@ -35,6 +42,7 @@ public:
 
     const master::LineAddress &address() const { return m_address; }
     const std::optional<Found> &found() const { return m_found; }
+    const QList<Heard> &heard() const { return m_heard; }
     // Why the port could not be scanned, if it could not.
     QString failure() const { return m_failure; }
 
@@ -44,18 +52,24 @@ signals:
 
 private:
     void probe();
-    void queried(const master::Outcome &outcome);
-    void read(const master::Outcome &outcome);
+    void ask(std::uint8_t station);
+    void asked(const master::Request &request, const master::Outcome &outcome);
+    void confirmed(const master::Request &request, const master::Outcome &outcome);
+    void nextRate();
     void end();
 
     master::LineAddress m_address;
     QList<int> m_rates;
+    QList<std::uint8_t> m_sweep;
     std::chrono::milliseconds m_timeout;
     int m_retries;
     std::unique_ptr<master::Line> m_line;
     std::unique_ptr<master::Master> m_master;
-    qsizetype m_next = 0;
+    qsizetype m_next = 0;   // the rate
+    qsizetype m_swept = -1; // the station of the sweep; -1 while the query is asked
+    bool m_heardAtRate = false;
     std::optional<Found> m_found;
+    QList<Heard> m_heard;
     QString m_failure;
 };
 

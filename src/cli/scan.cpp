@@ -80,11 +80,9 @@ QList<int> baudsOption(const CommandLine &commandLine)
 
 QString readingText(const PortScan::Found &found)
 {
-    if (!found.reading)
-        return QStringLiteral("no reading");
     return QStringLiteral("%1 %, %2 \u00B0C")
-        .arg(found.reading->moisturePercent, 0, 'f', 2)
-        .arg(found.reading->temperatureCelsius, 0, 'f', 2);
+        .arg(found.reading.moisturePercent, 0, 'f', 2)
+        .arg(found.reading.temperatureCelsius, 0, 'f', 2);
 }
 
 // On a terminal, one line that is written over as the probes are done.
@@ -117,10 +115,16 @@ void report(const std::vector<std::unique_ptr<PortScan>> &scans, qint64 elapsedM
     for (const auto &scan : scans)
         width = std::max(width, int(scan->address().name.size()));
     QStringList advice;
+    QSet<int> promised;
     int found = 0;
     for (const auto &scan : scans) {
         if (!scan->failure().isEmpty())
             tell(QStringLiteral("skipped: ") + scan->failure());
+        for (const PortScan::Heard &heard : scan->heard())
+            tell(QStringLiteral("%1 at %2 baud: %3")
+                     .arg(scan->address().name)
+                     .arg(heard.baud)
+                     .arg(heard.what));
         if (!scan->found())
             continue;
         if (found++ == 0)
@@ -135,7 +139,7 @@ void report(const std::vector<std::unique_ptr<PortScan>> &scans, qint64 elapsedM
                       .arg(f.station, 7)
                       .arg(readingText(f)));
         const DeviceInfo device = serial::describeDevice(scan->address().device);
-        advice << windowAdvice(device.path, device.byIdName, f.baud);
+        advice << windowAdvice(device.path, device.byIdName, f.baud, &promised);
     }
     for (const QString &line : std::as_const(advice))
         printLine(line);
@@ -154,7 +158,12 @@ int runScan(const CommandLine &commandLine)
         refuse(QStringLiteral("scan takes no arguments; --ports names the ports"));
     const QList<int> rates = baudsOption(commandLine);
     const std::chrono::milliseconds timeout = timeoutOption(commandLine);
-    const int retries = retriesOption(commandLine).value_or(0);
+    // Several probes a rate: a flaky line loses one.
+    const int retries = retriesOption(commandLine).value_or(2);
+    const QList<std::uint8_t> sweep =
+        commandLine.isSet(QStringLiteral("stations"))
+            ? stationListOption(commandLine, QStringLiteral("stations"))
+            : QList<std::uint8_t>{};
     const QList<LineAddress> ports = portsOption(commandLine);
     if (ports.isEmpty()) {
         tell(QStringLiteral("no serial port is present, and the window links none"));
@@ -164,12 +173,12 @@ int runScan(const CommandLine &commandLine)
     stopOnSignals();
     QElapsedTimer elapsed;
     elapsed.start();
-    Progress progress(int(ports.size() * rates.size()));
+    Progress progress(int(ports.size() * rates.size() * (sweep.size() + 1)));
     std::vector<std::unique_ptr<PortScan>> scans;
     int running = int(ports.size());
     int found = 0;
     for (const LineAddress &port : ports) {
-        auto scan = std::make_unique<PortScan>(port, rates, timeout, retries);
+        auto scan = std::make_unique<PortScan>(port, rates, sweep, timeout, retries);
         PortScan *p = scan.get();
         QObject::connect(p, &PortScan::probed, p, [&] { progress.probed(found); });
         QObject::connect(p, &PortScan::finished, p, [&, p] {

@@ -27,7 +27,7 @@ std::optional<int> windowPortOf(const QString &device)
 
 } // namespace
 
-QString windowAdvice(const QString &device, const QString &byIdName, int baud)
+QString windowAdvice(const QString &device, const QString &byIdName, int baud, QSet<int> *promised)
 {
     if (const auto n = windowPortOf(device))
         return QStringLiteral("The window finds %1 as COM%2 at %3 baud.")
@@ -37,13 +37,16 @@ QString windowAdvice(const QString &device, const QString &byIdName, int baud)
     for (int n = 1; n <= WindowPortCount; ++n) {
         const auto path = devicePathForPort(n);
         const QFileInfo link(serial::portLinkPath(n));
-        if (!link.isSymLink() && !link.exists() && path && !QFileInfo::exists(*path))
-            return QStringLiteral("Point the window's COM%1 at %2, then choose %3 baud there:\n"
-                                  "  hv7140k ports link COM%1 %4")
-                .arg(n)
-                .arg(device)
-                .arg(baud)
-                .arg(byIdName.isEmpty() ? device : byIdName);
+        if (link.isSymLink() || link.exists() || !path || QFileInfo::exists(*path) ||
+            promised->contains(n))
+            continue;
+        promised->insert(n);
+        return QStringLiteral("Point the window's COM%1 at %2, then choose %3 baud there:\n"
+                              "  hv7140k ports link COM%1 %4")
+            .arg(n)
+            .arg(device)
+            .arg(baud)
+            .arg(byIdName.isEmpty() ? device : byIdName);
     }
     return QStringLiteral("Every port of the window is taken: point one at %1 with hv7140k ports "
                           "link COMn %1, then choose %2 baud there.")

@@ -1,8 +1,11 @@
 #include "clitest.h"
+#include "ptypair.h"
 #include "sandbox.h"
+#include "scriptedsensor.h"
 #include "sensorprocess.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 // scan finds a sensor at a station and a rate it was not told, on the window's ports.
@@ -71,6 +74,72 @@ private slots:
                  cli.diagnosis());
         QVERIFY2(cli.err().contains(QLatin1String("0 sensor(s) found on 2 port(s) at 2 rate(s)")),
                  cli.diagnosis());
+    }
+
+    void whatARateHeardWithoutAFind_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("heard");
+        // clang-format off
+        QTest::newRow("bad CRC") << "crc" << "at 9600 baud: crc: a reply with a bad CRC";
+        QTest::newRow("an echo") << "echo" << "at 9600 baud: echo: the line echoes what is sent";
+        QTest::newRow("an address but no reading") << "no reading" << "at 9600 baud: station 7 told its address, but a reading failed: no reply from station 7";
+        // clang-format on
+    }
+
+    void whatARateHeardWithoutAFind()
+    {
+        QFETCH(QString, line);
+        PtyPair pty;
+        ScriptedSensor sensor(pty, [&](const QByteArray &request) {
+            if (line == QLatin1String("echo"))
+                return request;
+            if (line == QLatin1String("crc")) {
+                QByteArray reply = readReply(7, {7});
+                reply.back() = char(~reply.back());
+                return reply;
+            }
+            return std::uint8_t(request[0]) == 250 ? readReply(7, {7}) : QByteArray();
+        });
+        CliProcess cli({"scan", "--ports", pty.slavePath(), "--bauds", "9600"});
+        QVERIFY2(cli.finish(), cli.diagnosis());
+        QVERIFY2(cli.exitCode() == 3, cli.diagnosis());
+        QCOMPARE(cli.out(), QString());
+        QFETCH(QString, heard);
+        QVERIFY2(cli.err().contains(pty.slavePath() + QLatin1Char(' ') + heard), cli.diagnosis());
+    }
+
+    void sweepFindsAStationThatIgnoresTheQuery()
+    {
+        SettingsSandbox sandbox;
+        PtyPair pty;
+        ScriptedSensor sensor(pty, [](const QByteArray &request) {
+            return request[0] == 4
+                       ? readReply(4, QList<std::uint16_t>{3333, 2234}.first(request[5]))
+                       : QByteArray();
+        });
+        CliProcess cli(
+            {"scan", "--ports", pty.slavePath(), "--bauds", "9600", "--stations", "1-5"});
+        QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
+        QVERIFY2(cli.outLines().value(1).contains(
+                     QRegularExpression(QStringLiteral(" 9600 +4  33.33 %, 22.34 °C$"))),
+                 cli.diagnosis());
+    }
+
+    void twoFindsAreNotToldTheSamePort()
+    {
+        SettingsSandbox sandbox;
+        auto first = SensorProcess::simulator({});
+        auto second = SensorProcess::simulator({});
+        CliProcess cli({"scan", "--ports",
+                        first->devicePath() + QLatin1Char(',') + second->devicePath(), "--bauds",
+                        "9600"});
+        QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
+        QSet<QString> ports;
+        for (const QString &line : cli.outLines())
+            if (line.startsWith(QLatin1String("  hv7140k ports link ")))
+                ports.insert(line.section(QLatin1Char(' '), 5, 5));
+        QCOMPARE(ports.size(), 2);
     }
 };
 
