@@ -162,7 +162,8 @@ R"(Lists the serial ports present, with their /dev/serial/by-id names, USB vendo
 serial number where known, and the window's port COMn that points at each; then the window's
 links that point elsewhere.
 
-ports link COMn DEVICE points the window's port COMn at DEVICE: it makes the link
+ports link COMn DEVICE points the window's port COMn, COM1 to COM%2, at DEVICE, a serial port
+or the /dev/serial/by-id name of an adapter not plugged in yet: it makes the link
 %1/ports/COMn, replacing a link that is there.)"},
     {Command::Raw, "raw", "raw read REG COUNT|write REG VALUE", "registers as they are",
 R"(raw read REG COUNT reads COUNT holding registers (1 to 125) from REG on, and prints each
@@ -238,7 +239,7 @@ QString commandDescription(Command command)
     case Command::Scan:
         return text.arg(rateList());
     case Command::Ports:
-        return text.arg(settingsFolder());
+        return text.arg(settingsFolder()).arg(serial::WindowPortCount);
     default:
         return text;
     }

@@ -62,19 +62,42 @@ int list()
     return Success;
 }
 
-int link(const QString &portName, const QString &device)
+// The window's port of that name.
+int windowPortNumber(const QString &name)
 {
-    const auto n = serial::portNumberOf(portName.toUpper());
+    const auto n = serial::portNumberOf(name.toUpper());
     if (!n)
         refuse(QStringLiteral("\"%1\" is no port name: COM1 to COM%2")
-                   .arg(portName)
-                   .arg(serial::HighestPortNumber));
-    const QFileInfo target(device);
-    if (!target.exists())
+                   .arg(name)
+                   .arg(serial::WindowPortCount));
+    if (*n > serial::WindowPortCount)
+        refuse(QStringLiteral("%1 is beyond the window's ports: it offers COM1 to COM%2")
+                   .arg(name.toUpper())
+                   .arg(serial::WindowPortCount));
+    return *n;
+}
+
+// A target that is not there is refused: a mistyped path is far likelier than an adapter
+// unplugged. A by-id name is the exception: it names one adapter whether or not it is plugged
+// in, so linking it before the adapter comes is as right as after.
+void checkLinkTarget(const QFileInfo &target)
+{
+    if (!target.exists() &&
+        !target.absoluteFilePath().startsWith(serial::ByIdFolder + QLatin1Char('/')))
         refuse(QStringLiteral("%1 does not exist: is the adapter plugged in? hv7140k ports lists "
-                              "the ports present")
-                   .arg(device));
-    const QString path = portLinkPath(*n);
+                              "the ports present; only a %2 name may be linked while its adapter "
+                              "is unplugged")
+                   .arg(target.filePath(), serial::ByIdFolder));
+    if (const auto node = serial::nonSerialNode(target.absoluteFilePath()))
+        refuse(serial::notASerialPortText(target.filePath(), *node));
+}
+
+int link(const QString &portName, const QString &device)
+{
+    const int n = windowPortNumber(portName);
+    const QFileInfo target(device);
+    checkLinkTarget(target);
+    const QString path = portLinkPath(n);
     const QFileInfo existing(path);
     if (existing.exists() && !existing.isSymLink()) {
         tell(QStringLiteral("%1 is there and is not a link: move it away first").arg(path));
@@ -87,7 +110,7 @@ int link(const QString &portName, const QString &device)
         tell(QStringLiteral("cannot make the link %1: check the folder's permissions").arg(path));
         return BadUsage;
     }
-    printLine(QStringLiteral("COM%1 -> %2").arg(*n).arg(target.absoluteFilePath()));
+    printLine(QStringLiteral("COM%1 -> %2").arg(n).arg(target.absoluteFilePath()));
     return Success;
 }
 

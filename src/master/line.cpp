@@ -47,8 +47,10 @@ bool Line::openSerial(QIODevice::OpenMode mode, QString *error)
     connect(port.get(), &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
         // A pulled adapter is a resource error; the far end of a pseudo-terminal closing reads
         // as a read error. Either way the descriptor is dead and would wake the loop for ever.
+        // The system's words for it are a stale "Resource temporarily unavailable" or the like,
+        // which would send a person looking for a fault that is not there.
         if (e == QSerialPort::ResourceError || e == QSerialPort::ReadError)
-            loseLine(m_serial->errorString());
+            loseLine(QStringLiteral("the device was unplugged"));
     });
     m_serial = port.get();
     m_device = std::move(port);

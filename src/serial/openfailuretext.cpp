@@ -1,8 +1,28 @@
 #include "openfailuretext.h"
 
+#include "serial/deviceaccess.h"
 #include "serial/portinfo.h"
 
 namespace serial {
+
+namespace {
+
+QString nodeName(NonSerialNode node)
+{
+    switch (node) {
+    case NonSerialNode::RegularFile:
+        return QStringLiteral("普通文件");
+    case NonSerialNode::Directory:
+        return QStringLiteral("文件夹");
+    case NonSerialNode::OtherDevice:
+        return QStringLiteral("其他类型的设备");
+    case NonSerialNode::PipeOrSocket:
+        break;
+    }
+    return QStringLiteral("管道或套接字");
+}
+
+} // namespace
 
 QString openFailureText(const OpenFailure &failure)
 {
@@ -16,12 +36,21 @@ QString openFailureText(const OpenFailure &failure)
                        .arg(failure.link, failure.device);
         return QStringLiteral("%1 不存在：请检查转换器是否插好、端口是否选对。")
             .arg(failure.device);
+    case OpenFailure::Kind::NotASerialPort:
+        return QStringLiteral("%1 不是串口，而是%2：请检查端口是否选对。")
+            .arg(failure.device, nodeName(failure.node));
     case OpenFailure::Kind::PermissionDenied:
-        if (failure.group.isEmpty())
+        if (!failure.group.isEmpty())
+            return QStringLiteral("无权使用 %1：请把当前用户加入 %2 组（sudo usermod -aG %2 "
+                                  "$USER），然后注销并重新登录。")
+                .arg(failure.device, failure.group);
+        if (failure.owner.isEmpty())
             return QStringLiteral("无权使用 %1。").arg(failure.device);
-        return QStringLiteral("无权使用 %1：请把当前用户加入 %2 组（sudo usermod -aG %2 $USER），"
-                              "然后注销并重新登录。")
-            .arg(failure.device, failure.group);
+        return QStringLiteral("无权使用 %1，只有 %2 能打开它：可用 udev 规则把它交给 %3 组，"
+                              "再把当前用户加入该组（sudo usermod -aG %3 $USER），"
+                              "然后注销并重新登录。%4")
+            .arg(failure.device, failure.owner, SerialPortGroup,
+                 failure.usbAdapter ? QStringLiteral("此类 USB 转换器通常属于该组。") : QString());
     case OpenFailure::Kind::Busy:
         if (failure.holders.isEmpty())
             return QStringLiteral("%1 正被其他程序占用，请先关闭该程序。").arg(failure.device);

@@ -1,5 +1,7 @@
 #include "portinfo.h"
 
+#include "serial/deviceaccess.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -7,17 +9,13 @@
 #include <QSerialPortInfo>
 #include <algorithm>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-
 namespace serial {
 
 namespace {
 
 QString byIdNameOf(const QString &device)
 {
-    const QDir byId(QStringLiteral("/dev/serial/by-id"));
+    const QDir byId(ByIdFolder);
     for (const QFileInfo &link : byId.entryInfoList(QDir::System | QDir::Files))
         if (link.canonicalFilePath() == device)
             return link.absoluteFilePath();
@@ -45,7 +43,8 @@ DeviceInfo fromPortInfo(const QSerialPortInfo &port)
 }
 
 // USB adapters first, then the others; within each, by name.
-int group(const DeviceInfo &device)
+constexpr int OtherPorts = 3;
+int listGroup(const DeviceInfo &device)
 {
     if (!device.byIdName.isEmpty())
         return 0;
@@ -54,7 +53,12 @@ int group(const DeviceInfo &device)
         return 1;
     if (name.startsWith(QLatin1String("ttyACM")))
         return 2;
-    return 3;
+    return OtherPorts;
+}
+
+bool isUsbAdapter(const QString &device)
+{
+    return listGroup(describeDevice(device)) < OtherPorts;
 }
 
 // The programs that have the device open: every process's open files, as far as this user may
@@ -96,16 +100,6 @@ QStringList holdersOf(const QString &device)
     return holders;
 }
 
-bool mayReadAndWrite(const QString &device)
-{
-#ifdef Q_OS_UNIX
-    return ::access(QFile::encodeName(device).constData(), R_OK | W_OK) == 0;
-#else
-    Q_UNUSED(device);
-    return true;
-#endif
-}
-
 } // namespace
 
 QString canonicalDevice(const QString &path)
@@ -132,7 +126,7 @@ QList<DeviceInfo> presentDevices()
     for (const QSerialPortInfo &port : QSerialPortInfo::availablePorts())
         devices.append(fromPortInfo(port));
     std::sort(devices.begin(), devices.end(), [](const DeviceInfo &a, const DeviceInfo &b) {
-        const int ga = group(a), gb = group(b);
+        const int ga = listGroup(a), gb = listGroup(b);
         return ga != gb ? ga < gb : a.path < b.path;
     });
     return devices;
@@ -146,9 +140,14 @@ OpenFailure diagnoseOpenFailure(const QString &device, QSerialPort::SerialPortEr
     failure.systemText = systemText;
     if (error == QSerialPort::DeviceNotFoundError || !QFileInfo::exists(device)) {
         failure.kind = OpenFailure::Kind::NoSuchDevice;
+    } else if (const auto node = nonSerialNode(device)) {
+        failure.kind = OpenFailure::Kind::NotASerialPort;
+        failure.node = *node;
     } else if (error == QSerialPort::PermissionError && !mayReadAndWrite(device)) {
         failure.kind = OpenFailure::Kind::PermissionDenied;
-        failure.group = QFileInfo(device).group();
+        failure.group = groupThatMayOpen(device);
+        failure.owner = QFileInfo(device).owner();
+        failure.usbAdapter = isUsbAdapter(device);
     } else if (error == QSerialPort::PermissionError) {
         // Readable and writable, yet refused: another program holds it open or locked.
         failure.kind = OpenFailure::Kind::Busy;
@@ -170,12 +169,24 @@ QString deviceExplanation(const OpenFailure &failure)
         return QStringLiteral("%1 does not exist: is the adapter plugged in, and is it the right "
                               "port?")
             .arg(failure.device);
+    case OpenFailure::Kind::NotASerialPort:
+        return notASerialPortText(failure.device, failure.node) +
+               QStringLiteral(": is it the right port? (hv7140k ports lists the ports present)");
     case OpenFailure::Kind::PermissionDenied:
-        if (failure.group.isEmpty())
+        if (!failure.group.isEmpty())
+            return QStringLiteral("%1: permission denied. Its users are the group %2: add "
+                                  "yourself with \"sudo usermod -aG %2 $USER\", then log out "
+                                  "and in again.")
+                .arg(failure.device, failure.group);
+        if (failure.owner.isEmpty())
             return QStringLiteral("%1: permission denied.").arg(failure.device);
-        return QStringLiteral("%1: permission denied. Its users are the group %2: add yourself "
-                              "with \"sudo usermod -aG %2 $USER\", then log out and in again.")
-            .arg(failure.device, failure.group);
+        return QStringLiteral("%1: permission denied, and only %2 may open it: a udev rule can "
+                              "give it to the %3 group, which you then join with \"sudo usermod "
+                              "-aG %3 $USER\" before logging out and in again.%4")
+            .arg(failure.device, failure.owner, SerialPortGroup,
+                 failure.usbAdapter
+                     ? QStringLiteral(" USB adapters such as this one are normally in that group.")
+                     : QString());
     case OpenFailure::Kind::Busy:
         if (failure.holders.isEmpty())
             return QStringLiteral("%1 is in use by another program; close it and try again.")

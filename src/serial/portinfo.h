@@ -1,11 +1,17 @@
 #pragma once
 
+#include "serial/devicenode.h"
+
+#include <QLatin1String>
 #include <QList>
 #include <QSerialPort>
 #include <QString>
 #include <QStringList>
 
 namespace serial {
+
+// Where udev names each USB serial adapter by its maker, product and serial number.
+inline constexpr QLatin1String ByIdFolder("/dev/serial/by-id");
 
 // What the system tells of a serial device.
 struct DeviceInfo
@@ -32,6 +38,7 @@ struct OpenFailure
     enum class Kind
     {
         NoSuchDevice,
+        NotASerialPort,
         PermissionDenied,
         Busy,
         Other
@@ -40,8 +47,14 @@ struct OpenFailure
     QString port; // the name the device was chosen by where not its own, "COM4"; else empty
     QString link; // the ports/COMn link the device was found through, if it was
     QString device;
-    QString systemText;  // the system's own words
-    QString group;       // permission denied: the group whose members may use the device
+    QString systemText;                              // the system's own words
+    NonSerialNode node = NonSerialNode::RegularFile; // not a serial port: what it is
+    // Permission denied: the group to join, where joining one helps; else the device's owner,
+    // the one who alone may open it, and whether it is a USB adapter, which udev normally gives
+    // to the serial port group.
+    QString group;
+    QString owner;
+    bool usbAdapter = false;
     QStringList holders; // busy: the programs holding it, "minicom (pid 1234)", where Linux tells
 };
 

@@ -371,6 +371,9 @@ private slots:
         // clang-format off
         QTest::newRow("no such device") << "/dev/ttyUSB-none" << "/dev/ttyUSB-none does not exist: is the adapter plugged in, and is it the right port?";
         QTest::newRow("no such port number") << "COM9" << "COM9 (/dev/ttyS8): /dev/ttyS8 does not exist";
+        QTest::newRow("/dev/null") << "/dev/null" << "/dev/null is not a serial port but a device of another kind: is it the right port?";
+        QTest::newRow("a regular file") << QCoreApplication::applicationFilePath() << QCoreApplication::applicationFilePath() + " is not a serial port but a regular file";
+        QTest::newRow("a directory") << QCoreApplication::applicationDirPath() << QCoreApplication::applicationDirPath() + " is not a serial port but a directory";
         QTest::newRow("TCP refused") << "tcp://127.0.0.1:1" << "tcp://127.0.0.1:1: Connection refused. Is the device server on";
         // clang-format on
     }

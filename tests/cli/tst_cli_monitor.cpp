@@ -127,12 +127,15 @@ private slots:
         // The simulator's end of its pseudo-terminal closes with it. (A pair the test opens
         // would stay open: the monitor inherits its descriptor.)
         auto sensor = SensorProcess::simulator({});
-        CliProcess monitor({"monitor", "--port", sensor->devicePath()});
+        const QString devicePath = sensor->devicePath();
+        CliProcess monitor({"monitor", "--port", devicePath});
         QVERIFY2(monitor.waitFor(QStringLiteral("sending nothing")), monitor.diagnosis());
         sensor.reset();
         QVERIFY2(monitor.finish(), monitor.diagnosis());
         QVERIFY2(monitor.exitCode() == 4, monitor.diagnosis());
-        QVERIFY2(monitor.err().contains(QLatin1String("hv7140k: the line failed: ")),
+        QVERIFY2(monitor.err().contains(QStringLiteral("hv7140k: the line failed: %1: the device "
+                                                       "was unplugged")
+                                            .arg(devicePath)),
                  monitor.diagnosis());
     }
 };

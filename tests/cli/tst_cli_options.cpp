@@ -84,6 +84,7 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
+        const QString commSet = m_sandbox.folder() + QStringLiteral("/comm.set");
         // clang-format off
         QTest::newRow("no command") << QStringList{} << "a command is missing";
         QTest::newRow("unknown command") << QStringList{"frob"} << "unknown command \"frob\"";
@@ -131,6 +132,10 @@ private slots:
         QTest::newRow("empty rate") << QStringList{"scan", "--bauds", "9600,,19200"} << "--bauds has an empty item";
         QTest::newRow("scan over TCP") << QStringList{"scan", "--ports", "tcp://127.0.0.1:4001"} << "scan sets the baud rate of each port";
         QTest::newRow("port name COM0") << QStringList{"ports", "link", "COM0", "/dev/null"} << "\"COM0\" is no port name";
+        QTest::newRow("port beyond the window's") << QStringList{"ports", "link", "com17", m_sensor->devicePath()} << "COM17 is beyond the window's ports: it offers COM1 to COM16";
+        QTest::newRow("link to /dev/null") << QStringList{"ports", "link", "COM3", "/dev/null"} << "/dev/null is not a serial port but a device of another kind";
+        QTest::newRow("link to a regular file") << QStringList{"ports", "link", "COM3", commSet} << commSet + " is not a serial port but a regular file";
+        QTest::newRow("link to a directory") << QStringList{"ports", "link", "COM3", m_sandbox.folder()} << m_sandbox.folder() + " is not a serial port but a directory";
         QTest::newRow("link to nothing") << QStringList{"ports", "link", "COM3", "/dev/nothing-here"} << "/dev/nothing-here does not exist";
         // clang-format on
     }

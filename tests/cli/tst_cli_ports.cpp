@@ -1,4 +1,5 @@
 #include "clitest.h"
+#include "ptypair.h"
 #include "sandbox.h"
 #include "sensorprocess.h"
 
@@ -45,6 +46,20 @@ private slots:
         QVERIFY2(measure.finish() && measure.exitCode() == 0, measure.diagnosis());
     }
 
+    // An adapter's by-id name is linked before it is plugged in, as the window would find it.
+    void linksAnUnpluggedAdaptersByIdName()
+    {
+        SettingsSandbox sandbox;
+        const QString byId =
+            QStringLiteral("/dev/serial/by-id/usb-hv7140k-test-never-plugged-if00-port0");
+        QVERIFY(!QFileInfo::exists(byId));
+        CliProcess link({"ports", "link", "COM16", byId});
+        QVERIFY2(link.finish() && link.exitCode() == 0, link.diagnosis());
+        QCOMPARE(link.out(), QStringLiteral("COM16 -> %1\n").arg(byId));
+        QCOMPARE(QFileInfo(sandbox.folder() + QStringLiteral("/ports/COM16")).symLinkTarget(),
+                 byId);
+    }
+
     void portLinkedToAnUnpluggedAdapter_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -78,7 +93,8 @@ private slots:
         QFile own(sandbox.folder() + QStringLiteral("/ports/COM2"));
         QVERIFY(own.open(QIODevice::WriteOnly));
         own.close();
-        CliProcess cli({"ports", "link", "COM2", "/dev/null"});
+        PtyPair device;
+        CliProcess cli({"ports", "link", "COM2", device.slavePath()});
         QVERIFY2(cli.finish(), cli.diagnosis());
         QVERIFY2(cli.exitCode() == 2, cli.diagnosis());
         QVERIFY2(

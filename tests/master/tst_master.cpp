@@ -249,8 +249,8 @@ void TestMaster::lostLineEndsTheTransaction()
     rig->pty.closeMaster();
     QVERIFY(finished());
     QVERIFY(!rig->outcome.answered());
-    QVERIFY2(rig->outcome.lineLost.contains(rig->pty.slavePath()),
-             qPrintable(rig->outcome.lineLost));
+    QCOMPARE(rig->outcome.lineLost,
+             QStringLiteral("COM1 (%1): the device was unplugged").arg(rig->pty.slavePath()));
     QCOMPARE(rig->outcome.attempts, 1);
     QVERIFY(rig->line->isLost());
 
