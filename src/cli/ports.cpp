@@ -108,7 +108,7 @@ int link(const QString &portName, const QString &device)
     if (!QDir().mkpath(QFileInfo(path).path()) || (existing.isSymLink() && !QFile::remove(path)) ||
         !QFile::link(target.absoluteFilePath(), path)) {
         tell(QStringLiteral("cannot make the link %1: check the folder's permissions").arg(path));
-        return BadUsage;
+        return LineFailed;
     }
     printLine(QStringLiteral("COM%1 -> %2").arg(n).arg(target.absoluteFilePath()));
     return Success;
