@@ -7,7 +7,9 @@
 # - measure --interval 50 at 19200 baud against the simulated sensor for the polling duration:
 #   replies the sensor sent and rows that are not "ok";
 # - start of the program to its first request on the line, from strace's time stamps of the
-#   execve and of the request's write, and the instructions of a whole single reading.
+#   execve and of the request's write, and the instructions of a whole single reading;
+# - one-shot measure against mbpoll reading the same two registers from the same peer, 20 runs
+#   each: wall time, CPU time and peak resident size per call, medians.
 cli_instructions() {
   local n=$1 out=$scratch/callgrind.cli.$RANDOM
   nice valgrind --tool=callgrind --callgrind-out-file="$out" \
@@ -17,12 +19,37 @@ cli_instructions() {
 }
 
 # The time-out of the address query (8 bytes out, 7 back) at a rate, in whole milliseconds:
-# (8 + 7) characters of 10 bits, 3.5 characters of silence (1.75 ms above 19200), 50 ms.
+# (8 + 7) characters of 10 bits, 3.5 characters of silence (1.75 ms above 19200), 100 ms.
 query_timeout_ms() {
   awk -v b="$1" 'BEGIN {
     c = int(10000000 / b); s = (b > 19200) ? 1750 : int(c * 7 / 2)
     us = 15 * c + s; ms = int(us / 1000); if (ms * 1000 < us) ms++
-    print ms + 50 }'
+    print ms + 100 }'
+}
+
+# One call of a program, as /usr/bin/time sees it: "wall_ms cpu_ms max_rss_kb".
+one_call() {
+  /usr/bin/time -f '%e %U %S %M' -o "$scratch/time.out" "$@" >/dev/null 2>&1 || true
+  awk '{printf "%d %d %d\n", $1 * 1000, ($2 + $3) * 1000, $4}' "$scratch/time.out"
+}
+
+# 20 one-shot readings by each program from the peer: medians of wall time, CPU and memory.
+run_oneshot() {
+  command -v mbpoll >/dev/null || { row "one-shot against mbpoll" "mbpoll missing"; return; }
+  local program i walls cpus rss
+  for program in hv7140k mbpoll; do
+    walls=() cpus=() rss=()
+    for ((i = 0; i < 20; i++)); do
+      if [[ $program == hv7140k ]]; then
+        read -r w c m < <(one_call "$bin/hv7140k" measure --port "$peer_line" --baud 19200 --station 2)
+      else
+        read -r w c m < <(one_call mbpoll -m rtu -a 2 -b 19200 -P none -t 4 -r 1 -c 2 -1 "$peer_line")
+      fi
+      walls+=("$w") cpus+=("$c") rss+=("$m")
+    done
+    row "one-shot $program: wall, CPU, peak RSS, medians of 20" \
+      "$(median "${walls[@]}") ms, $(median "${cpus[@]}") ms, $(($(median "${rss[@]}") / 1024)) MB"
+  done
 }
 
 # Milliseconds since the epoch.
@@ -41,7 +68,7 @@ run_cli() {
   floor_median=$(median "${floor[@]}")
   cli_ratio=$(ratio "$instructions" "$floor_median")
   row "cli measure: instructions/transaction" "$instructions (floor $floor_median)"
-  row "cli measure / QSerialPort floor" "${cli_ratio}x" "<= 1.5x" "$(verdict "$cli_ratio" 1.5)"
+  row "cli measure / QSerialPort floor" "${cli_ratio}x" "<= 1.3x" "$(verdict "$cli_ratio" 1.3)"
 
   # Start to the first request: strace's clock at the execve and at the write of the request.
   local first=() out ir=()
@@ -57,6 +84,7 @@ run_cli() {
   fi
   for ((i = 0; i < repeats; i++)); do ir+=("$(cli_instructions 1)"); done
   row "cli measure, one reading, whole program" "$(ratio "$(median "${ir[@]}")" 1000000 1) M instr"
+  run_oneshot
   stop_peer
 
   # Scan of one port that nothing answers, at the four rates.
@@ -64,7 +92,8 @@ run_cli() {
   start_sim 9600 --fault silent
   local sim_line budget=0 rate started elapsed
   sim_line=$(readlink -f "$XDG_CONFIG_HOME/hv7140k-tool/ports/COM4")
-  for rate in 4800 9600 14400 19200; do budget=$((budget + $(query_timeout_ms "$rate"))); done
+  # Three probes a rate, each its time-out and as long again listening for a late reply.
+  for rate in 4800 9600 14400 19200; do budget=$((budget + 6 * $(query_timeout_ms "$rate"))); done
   local walls=() scans=()
   for ((i = 0; i < repeats; i++)); do
     started=$(now_ms)
@@ -90,7 +119,7 @@ run_cli() {
     --count $((poll_seconds * 20)) --csv >"$scratch/cli.csv" 2>"$scratch/cli.err" || true
   stop_sim
   readings=$(($(wc -l <"$scratch/cli.csv") - 1))
-  ok=$(grep -c ',ok$' "$scratch/cli.csv" || true)
+  ok=$(grep -c ',ok,$' "$scratch/cli.csv" || true)
   replies=$(grep -c ' tx ' "$scratch/sim.log" || true)
   lost=$((replies - ok))
   row "cli measure --interval 50 at 19200, ${poll_seconds} s" "$readings sent, $replies answered, $ok ok"

@@ -4,6 +4,7 @@
 #include "modbus/linetiming.h"
 #include "modbus/rtubytes.h"
 
+#include <QMetaMethod>
 #include <QMetaObject>
 #include <QTimerEvent>
 
@@ -102,7 +103,10 @@ void Master::sendAttempt()
     }
     m_sentAt = Clock::now();
     m_state = State::Awaiting;
-    emit sent(frame.toByteArray());
+    // A copy of the frame for each request only where somebody listens: a reading every few
+    // milliseconds would pay for it.
+    if (isSignalConnected(QMetaMethod::fromSignal(&Master::sent)))
+        emit sent(frame.toByteArray());
     m_timer.start(int(m_outcome.timeout.count()), Qt::PreciseTimer, this);
 }
 
