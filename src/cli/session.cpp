@@ -79,8 +79,13 @@ Outcome Session::exchange(const master::Request &request)
         loop.quit();
     });
     while (!outcome) {
-        loop.exec();
-        if (!outcome && interrupted() && !awaited) {
+        if (!interrupted()) {
+            loop.exec();
+        } else if (awaited) {
+            // Once the application was told to quit, every event loop returns at once; the
+            // events that bring the outcome are waited for directly.
+            loop.processEvents(QEventLoop::WaitForMoreEvents);
+        } else {
             m_master.cancel();
             outcome.emplace();
             outcome->interrupted = true;

@@ -119,6 +119,25 @@ private slots:
                  cli.diagnosis());
     }
 
+    void stopDuringAWriteAwaitsItsEcho()
+    {
+        PtyPair pty;
+        PlayedLine line(pty);
+        line.writeEchoDelayMs = 400;
+        CliProcess cli(
+            {"params", "set", "moisture-max", "9000", "-p", pty.slavePath(), "-t", "2000"});
+        QVERIFY2(QTest::qWaitFor([&] { return line.wrote(); }, 30000), cli.diagnosis());
+        cli.interrupt();
+        QVERIFY2(cli.finish(), cli.diagnosis());
+        // The write's outcome is told; the read-back, a next step, is not taken.
+        QVERIFY2(cli.exitCode() == 3, cli.diagnosis());
+        QVERIFY2(cli.err().contains(QLatin1String("moisture-max was written and echoed, but "
+                                                  "reading it back failed: stopped before a "
+                                                  "reply came")),
+                 cli.diagnosis());
+        QCOMPARE(line.requests().size(), 1);
+    }
+
     void echoingLine_data()
     {
         QTest::addColumn<bool>("sensorThere");
