@@ -48,7 +48,7 @@ constexpr OptionInfo kOptions[] = {
     {"interval", "", "ms", "A reading every MS milliseconds, 1 to 86400000, until Ctrl+C or --count.", bit(Command::Measure)},
     {"count", "", "n", "N readings, then end.", bit(Command::Measure)},
     {"csv", "", "", "Rows as CSV: time,port,station,moisture_percent,temperature_celsius,status,detail; for params index,name,register,value,unit.", bit(Command::Measure) | bit(Command::Params)},
-    {"json", "", "", "Rows as JSON, one object per line; for params one array.", bit(Command::Measure) | bit(Command::Params)},
+    {"json", "", "", "Rows as JSON, one object per line; for params one array; for scan an object per find.", bit(Command::Measure) | bit(Command::Params) | bit(Command::Scan)},
     {"output", "o", "file", "Append the rows to FILE, each synced to the disk; the header only into a new file.", bit(Command::Measure)},
     {"no-header", "", "", "No header row.", bit(Command::Measure)},
     {"dry-run", "", "", "Print the requests of params set or restore instead of sending them.", bit(Command::Params)},
@@ -145,7 +145,9 @@ rate where a sensor answers and then answers a reading too.
 Prints what was found: port, rate, station and that reading, and the command that points
 the window at it, a port of its own for each find. On standard error, what a rate heard
 without a find (a bad CRC, a late reply, an echo of the request): news of a sensor at the
-wrong settings or a line in trouble. --ports and --bauds narrow the scan. While it runs, a
+wrong settings or a line in trouble. With --json, each find is a JSON object on a line of its
+own: port, device, baud, station, moisture_percent, temperature_celsius. --ports and --bauds
+narrow the scan. While it runs, a
 progress line shows on a terminal. The exit status is 0 when a sensor was found; a scan
 stopped by Ctrl+C says so and fails.)"},
     {Command::Monitor, "monitor", "monitor", "print the frames on a line, sending nothing",

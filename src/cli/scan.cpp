@@ -14,6 +14,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 #include <algorithm>
 #include <cstdio>
@@ -109,7 +111,22 @@ private:
     bool m_shown;
 };
 
-void report(const std::vector<std::unique_ptr<PortScan>> &scans, qint64 elapsedMs, int rates)
+// A find for a script: one JSON object a line.
+void printJson(const LineAddress &port, const PortScan::Found &f)
+{
+    const QJsonObject object{
+        {QStringLiteral("port"), port.name},
+        {QStringLiteral("device"), serial::describeDevice(port.device).path},
+        {QStringLiteral("baud"), f.baud},
+        {QStringLiteral("station"), int(f.station)},
+        {QStringLiteral("moisture_percent"), qRound(f.reading.moisturePercent * 100) / 100.0},
+        {QStringLiteral("temperature_celsius"), qRound(f.reading.temperatureCelsius * 100) / 100.0},
+    };
+    printRaw(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
+}
+
+void report(const std::vector<std::unique_ptr<PortScan>> &scans, qint64 elapsedMs, int rates,
+            bool json)
 {
     int width = 4;
     for (const auto &scan : scans)
@@ -127,6 +144,11 @@ void report(const std::vector<std::unique_ptr<PortScan>> &scans, qint64 elapsedM
                      .arg(heard.what));
         if (!scan->found())
             continue;
+        if (json) {
+            ++found;
+            printJson(scan->address(), *scan->found());
+            continue;
+        }
         if (found++ == 0)
             printLine(QStringLiteral("%1  %2 %3  reading")
                           .arg(QStringLiteral("port"), -width)
@@ -192,7 +214,7 @@ int runScan(const CommandLine &commandLine)
         scan->start();
     QCoreApplication::exec();
     progress.clear();
-    report(scans, elapsed.elapsed(), int(rates.size()));
+    report(scans, elapsed.elapsed(), int(rates.size()), commandLine.isSet(QStringLiteral("json")));
     if (Session::interrupted()) {
         tell(QStringLiteral("stopped before the scan was complete: what was not probed may hold "
                             "sensors"));

@@ -4,6 +4,8 @@
 #include "scriptedsensor.h"
 #include "sensorprocess.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -124,6 +126,21 @@ private slots:
         QVERIFY2(cli.outLines().value(1).contains(
                      QRegularExpression(QStringLiteral(" 9600 +4  33.33 %, 22.34 °C$"))),
                  cli.diagnosis());
+    }
+
+    void findsAsJson()
+    {
+        SettingsSandbox sandbox;
+        auto sensor = SensorProcess::simulator({"--station", "9", "--strict-baud"}, 19200);
+        CliProcess cli(
+            {"scan", "--ports", sensor->devicePath(), "--bauds", "9600,19200", "--json"});
+        QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
+        QCOMPARE(cli.outLines().size(), 1);
+        const QJsonObject find = QJsonDocument::fromJson(cli.out().toUtf8()).object();
+        QCOMPARE(find[QStringLiteral("port")].toString(), sensor->devicePath());
+        QCOMPARE(find[QStringLiteral("baud")].toInt(), 19200);
+        QCOMPARE(find[QStringLiteral("station")].toInt(), 9);
+        QVERIFY(find[QStringLiteral("moisture_percent")].isDouble());
     }
 
     void twoFindsAreNotToldTheSamePort()
