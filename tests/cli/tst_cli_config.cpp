@@ -235,6 +235,31 @@ private slots:
                  read.diagnosis());
     }
 
+    void pymodbusRawAndRestore()
+    {
+        auto slave = SensorProcess::pymodbus();
+        if (slave->failedToStart() || (slave->hasEnded() && slave->exitCode() == 77))
+            QSKIP("no pymodbus");
+        const QStringList line{"-p", slave->devicePath(), "-t", "2000"};
+        CliProcess write(QStringList{"raw", "write", "0x0A08", "9950"} + line);
+        QVERIFY2(write.finish() && write.exitCode() == 0, write.diagnosis());
+        QVERIFY2(write.out().contains(QLatin1String("written, and read back from register 6")),
+                 write.diagnosis());
+        CliProcess read(QStringList{"raw", "read", "0", "2"} + line);
+        QVERIFY2(read.finish() && read.exitCode() == 0, read.diagnosis());
+        QCOMPARE(read.outLines().value(2), QStringLiteral("    1  0x0001  65336    -200"));
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("pymodbus.json"));
+        CliProcess save(QStringList{"params", "save", path} + line);
+        QVERIFY2(save.finish() && save.exitCode() == 0, save.diagnosis());
+        CliProcess restore(QStringList{"params", "restore", path} + line);
+        QVERIFY2(restore.finish() && restore.exitCode() == 0, restore.diagnosis());
+        QVERIFY2(restore.out().contains(QLatin1String("temp-slope = 9950 (0.9950): written and "
+                                                      "read back")),
+                 restore.diagnosis());
+    }
+
     void sensorThatDoesNotTakeAValue()
     {
         const auto sensor = stubbornSensor();
