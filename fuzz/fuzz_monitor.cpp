@@ -23,14 +23,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     ByteReader input(data, size);
     const int baud = sensor::BaudRates[input.byte() % sensor::BaudRates.size()];
-    FrameCutter cutter(silentInterval(baud), silentInterval(baud) + 20ms);
+    const microseconds silence = silentInterval(baud);
+    FrameCutter cutter(silence, silence + 20ms, silence + 255ms);
     FrameMeaning meaning;
     auto now = FrameCutter::Clock::now();
     QByteArray heard;
     QByteArray given;
+    FrameCutter::Clock::time_point lastAt;
     const auto take = [&](const QList<FrameCutter::Frame> &frames) {
         for (const FrameCutter::Frame &f : frames) {
             require(!f.bytes.isEmpty(), "no empty frame");
+            require(f.at >= lastAt, "frames in the order their bytes came");
+            lastAt = f.at;
             heard += f.bytes;
             if (crcValid(f.bytes)) {
                 const QString text = meaning.describe(f.bytes);

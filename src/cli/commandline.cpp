@@ -158,7 +158,8 @@ station 1", "reply: moisture 33.33 %, temperature 22.34 °C").
 
 A frame ends after 3.5 characters of silence at --baud. Where a USB adapter blurs the timing,
 joining frames or pausing within one, the lengths that a frame's first bytes tell and its CRC
-find the frames. Bytes that make no frame are printed as they came. Runs until Ctrl+C.)"},
+find the frames, as long as such a pause lasts no more than 255 ms. Bytes that make no frame
+are printed as they came. Runs until Ctrl+C.)"},
     {Command::Ports, "ports", "ports [link COMn DEVICE]", "the serial ports present, and the window's links",
 R"(Lists the serial ports present, with their /dev/serial/by-id names, USB vendor, product and
 serial number where known, and the window's port COMn that points at each; then the window's

@@ -27,6 +27,18 @@ namespace {
 // A USB adapter hands on what it received when its latency timer runs out, 16 ms by default:
 // a pause that long may fall inside a frame.
 constexpr milliseconds kAdapterLatency{20};
+// A longer pause inside a frame comes from a latency timer set longer, up to 255 ms on an FTDI
+// adapter, or from this program not reading for a while on a loaded machine. A piece waits that
+// long for the rest of its frame and no longer, so that one nothing completes still comes out
+// soon; bytes that cannot complete it give it up as soon as they are in. Only a good CRC over
+// the length its first bytes announce joins it to what follows.
+constexpr milliseconds kLongestAdapterLatency{255};
+
+FrameCutter cutterFor(int baud)
+{
+    const microseconds silence = silentInterval(baud);
+    return {silence, silence + kAdapterLatency, silence + kLongestAdapterLatency};
+}
 
 QString verdictText(QByteArrayView bytes, bool crcGood)
 {
@@ -42,8 +54,7 @@ QString verdictText(QByteArrayView bytes, bool crcGood)
 } // namespace
 
 Monitor::Monitor(Line &line, QObject *parent)
-    : QObject(parent), m_line(line),
-      m_cutter(silentInterval(line.baudRate()), silentInterval(line.baudRate()) + kAdapterLatency)
+    : QObject(parent), m_line(line), m_cutter(cutterFor(line.baudRate()))
 {
     m_silence.setSingleShot(true);
     m_silence.setTimerType(Qt::PreciseTimer);

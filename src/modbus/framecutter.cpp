@@ -7,8 +7,10 @@
 
 namespace modbus {
 
-FrameCutter::FrameCutter(std::chrono::microseconds silence, std::chrono::microseconds patience)
-    : m_silence(silence), m_patience(std::max(silence, patience))
+FrameCutter::FrameCutter(std::chrono::microseconds silence, std::chrono::microseconds patience,
+                         std::chrono::microseconds rejoin)
+    : m_silence(silence), m_patience(std::max(silence, patience)),
+      m_rejoin(std::max(m_patience, rejoin))
 {}
 
 QList<FrameCutter::Frame> FrameCutter::receive(QByteArrayView bytes, Clock::time_point at)
@@ -18,6 +20,8 @@ QList<FrameCutter::Frame> FrameCutter::receive(QByteArrayView bytes, Clock::time
         return frames;
     if (m_held.isEmpty())
         m_heldAt = at;
+    if (m_paused > 0 && m_paused == m_held.size())
+        m_resumedAt = at;
     m_held += bytes;
     m_lastByte = at;
     cut(frames);
@@ -26,15 +30,30 @@ QList<FrameCutter::Frame> FrameCutter::receive(QByteArrayView bytes, Clock::time
 
 QList<FrameCutter::Frame> FrameCutter::close(Clock::time_point now)
 {
-    if (m_held.isEmpty() || now < deadline())
-        return {};
-    return flush();
+    QList<Frame> frames;
+    while (!m_held.isEmpty() && now >= deadline()) {
+        if (m_paused > 0) {
+            giveUpPaused(frames);
+            cut(frames);
+        } else if (mayGrowIntoFrame()) {
+            // A pause past patience need not end the frame: an adapter's latency timer set
+            // longer than its default, or a listener that did not read for a while, makes one.
+            m_paused = m_held.size();
+            m_pausedUntil = m_lastByte + m_rejoin;
+        } else {
+            take(m_held.size(), frames);
+        }
+    }
+    return frames;
 }
 
 QList<FrameCutter::Frame> FrameCutter::flush()
 {
-    // Every whole frame was cut as its bytes came: what is held is one piece.
+    // Every whole frame was cut as its bytes came: what is held is one piece, or two where a
+    // pause fell between them.
     QList<Frame> frames;
+    if (m_paused > 0)
+        giveUpPaused(frames);
     if (!m_held.isEmpty())
         take(m_held.size(), frames);
     return frames;
@@ -42,6 +61,8 @@ QList<FrameCutter::Frame> FrameCutter::flush()
 
 FrameCutter::Clock::time_point FrameCutter::deadline() const
 {
+    if (m_paused > 0)
+        return m_pausedUntil;
     return m_lastByte + (mayGrowIntoFrame() ? m_patience : m_silence);
 }
 
@@ -49,6 +70,14 @@ FrameCutter::Clock::time_point FrameCutter::deadline() const
 std::optional<qsizetype> FrameCutter::wholeFrameAt(qsizetype offset) const
 {
     return wholeFrameLength(QByteArrayView(m_held).sliced(offset));
+}
+
+// Where the first whole frame at or after offset begins; the size held when none does.
+qsizetype FrameCutter::nextFrameFrom(qsizetype offset) const
+{
+    while (offset < m_held.size() && !wholeFrameAt(offset))
+        ++offset;
+    return offset;
 }
 
 // Whether the held bytes are the start of a frame whose length is not yet known or not reached.
@@ -63,17 +92,40 @@ bool FrameCutter::mayGrowIntoFrame() const
     return !reply || m_held.size() < *reply || (request && m_held.size() < *request);
 }
 
+// After a pause beyond patience, the bytes that follow a piece belong to it only where together
+// they make the whole frame its first bytes announce; a frame of their own, or bytes too many to
+// complete it, give the piece up at once. False while that frame may still come, in more pieces
+// as well, until the piece's time runs out.
+bool FrameCutter::resume(QList<Frame> &frames)
+{
+    if (wholeFrameAt(0)) {
+        m_paused = 0;
+        return true;
+    }
+    if (mayGrowIntoFrame() && nextFrameFrom(m_paused) == m_held.size())
+        return false;
+    giveUpPaused(frames);
+    return true;
+}
+
+void FrameCutter::giveUpPaused(QList<Frame> &frames)
+{
+    take(m_paused, frames);
+    m_heldAt = m_resumedAt;
+    m_paused = 0;
+}
+
 void FrameCutter::cut(QList<Frame> &frames)
 {
+    if (m_paused > 0 && !resume(frames))
+        return;
     while (!m_held.isEmpty()) {
         if (const auto length = wholeFrameAt(0)) {
             take(*length, frames);
             continue;
         }
         // Bytes that begin no whole frame end where one begins.
-        qsizetype next = 1;
-        while (next < m_held.size() && !wholeFrameAt(next))
-            ++next;
+        const qsizetype next = nextFrameFrom(1);
         if (next < m_held.size()) {
             take(next, frames);
             continue;

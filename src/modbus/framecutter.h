@@ -27,7 +27,10 @@ public:
 
     // patience: how long the line may pause inside a frame whose length is known and not yet
     // reached, as a USB adapter's latency timer makes it; at least the silent interval.
-    FrameCutter(std::chrono::microseconds silence, std::chrono::microseconds patience);
+    // rejoin: how long after its last byte a piece that a longer pause left waits for bytes
+    // that complete, with it, the frame its first bytes announce; at least the patience.
+    FrameCutter(std::chrono::microseconds silence, std::chrono::microseconds patience,
+                std::chrono::microseconds rejoin);
 
     // Bytes that arrived at `at`, and the frames that are complete with them. A silence since
     // the last bytes first ends what was held.
@@ -45,15 +48,24 @@ public:
 
 private:
     std::optional<qsizetype> wholeFrameAt(qsizetype offset) const;
+    qsizetype nextFrameFrom(qsizetype offset) const;
     bool mayGrowIntoFrame() const;
+    bool resume(QList<Frame> &frames);
+    void giveUpPaused(QList<Frame> &frames);
     void cut(QList<Frame> &frames);
     void take(qsizetype n, QList<Frame> &frames);
 
     std::chrono::microseconds m_silence;
     std::chrono::microseconds m_patience;
+    std::chrono::microseconds m_rejoin;
     QByteArray m_held;
     Clock::time_point m_heldAt;
     Clock::time_point m_lastByte;
+    // The first m_paused bytes held are a piece that a pause beyond patience left, waiting until
+    // m_pausedUntil; the bytes after them began arriving at m_resumedAt.
+    qsizetype m_paused = 0;
+    Clock::time_point m_pausedUntil;
+    Clock::time_point m_resumedAt;
 };
 
 } // namespace modbus

@@ -5,9 +5,11 @@
 
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 using namespace modbus;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -89,8 +91,7 @@ private slots:
         QVERIFY2(monitor.waitFor(QStringLiteral("sending nothing")), monitor.diagnosis());
 
         // A request and its reply in one delivery; noise before a reply; a reply with a bad
-        // CRC, ended by the silence after it. (A pause inside a frame is the cutter's own test:
-        // here a loaded machine could stretch it.)
+        // CRC, ended by the silence after it.
         const QByteArray read = frame("010300000002");
         const QByteArray reading = frame("0103040d0508ba");
         QByteArray bad = reading;
@@ -120,6 +121,30 @@ private slots:
         QVERIFY2(printed(monitor, expected), monitor.diagnosis());
         // Listening only: the monitor put nothing on the line.
         QCOMPARE(line.received(), QByteArray());
+    }
+
+    // A pause inside a reply longer than the adapter's latency: the two pieces make the reply
+    // with a good CRC, printed once.
+    void replyPausedWithin()
+    {
+        PtyPair line;
+        CliProcess monitor({"monitor", "--port", line.slavePath(), "--baud", "9600"});
+        QVERIFY2(monitor.waitFor(QStringLiteral("sending nothing")), monitor.diagnosis());
+
+        const QByteArray read = frame("010300000002");
+        const QByteArray reading = frame("0103040d0508ba");
+        line.write(read + reading.first(4));
+        QTimer::singleShot(30ms, Qt::PreciseTimer, [&] { line.write(reading.sliced(4)); });
+
+        const QStringList expected{
+            "01 03 00 00 00 02 C4 0B  crc ok  request: read 2 registers from 0, station 1",
+            "01 03 04 0D 05 08 BA 6E ED  crc ok  reply: moisture 33.33 %, temperature 22.34 "
+            "\u00B0C",
+        };
+        QVERIFY2(printed(monitor, expected), monitor.diagnosis());
+        monitor.interrupt();
+        QVERIFY2(monitor.finish(), monitor.diagnosis());
+        QVERIFY2(monitor.outLines().size() == expected.size(), monitor.diagnosis());
     }
 
     void lineLost()
