@@ -124,6 +124,9 @@ void Master::receive()
     m_bytes += bytes;
     if (stripEcho() && m_bytes.isEmpty())
         return;
+    // The start of an echo, the rest of which is still on its way, is no broken reply.
+    if (mayBeEcho() && modbus::frameBytes(m_request.frame).startsWith(m_bytes))
+        return;
     m_outcome.check = checkReply(m_request.frame, m_bytes, m_request.station);
     const ReplyVerdict verdict = m_outcome.check.verdict;
     if (verdict == ReplyVerdict::Short)
@@ -137,14 +140,18 @@ void Master::receive()
     attemptEnded();
 }
 
-bool Master::stripEcho()
+bool Master::mayBeEcho() const
 {
     // A sensor's reply to a read is never the read itself: the adapter echoes what it sends.
     // A write's echo looks the same, so on such a line the sensor's is the second copy.
+    return !m_outcome.echoed && (isRead(m_request.frame) || m_lineEchoes);
+}
+
+bool Master::stripEcho()
+{
     const QByteArrayView frame = modbus::frameBytes(m_request.frame);
-    const bool twoCopies = m_bytes.size() > frame.size();
-    if (m_outcome.echoed || !(isRead(m_request.frame) || m_lineEchoes || twoCopies) ||
-        !m_bytes.startsWith(frame))
+    const bool twoCopies = !m_outcome.echoed && m_bytes.size() > frame.size();
+    if (!(mayBeEcho() || twoCopies) || !m_bytes.startsWith(frame))
         return false;
     m_lineEchoes = true;
     m_outcome.echoed = true;

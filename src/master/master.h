@@ -103,6 +103,7 @@ private:
     void sendAttempt();
     void receive();
     void timedOut();
+    bool mayBeEcho() const;
     bool stripEcho();
     void attemptEnded();
     void finish();

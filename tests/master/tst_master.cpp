@@ -62,6 +62,7 @@ private slots:
     void onlyWhatComesAfterTheRequestIsItsReply();
     void localEchoOfARead_data();
     void localEchoOfARead();
+    void echoInPiecesIsNoBrokenReply();
     void lateReplyIsHeardAndNamed();
     void twoAnswersToAnyStationCollide();
     void lineAddresses_data();
@@ -357,6 +358,22 @@ void TestMaster::localEchoOfARead()
     QVERIFY(rig->outcome.echoed);
     QCOMPARE(rig->outcome.answered(), sensorThere);
     QCOMPARE(rig->outcome.bytes, sensorThere ? kReading : QByteArray());
+}
+
+void TestMaster::echoInPiecesIsNoBrokenReply()
+{
+    QTimer rest;
+    rest.setSingleShot(true);
+    connect(&rest, &QTimer::timeout, this,
+            [&] { rig->pty.write(frameBytes(kRead).toByteArray().sliced(5) + kReading); });
+    ScriptedSensor sensor(rig->pty, [&](const QByteArray &request) {
+        rest.start(30);
+        return request.first(5);
+    });
+    QVERIFY(transact(Request{.frame = kRead, .timeout = 1s}));
+    QVERIFY(rig->outcome.echoed);
+    QVERIFY(rig->outcome.answered());
+    QCOMPARE(rig->outcome.bytes, kReading);
 }
 
 void TestMaster::lateReplyIsHeardAndNamed()
