@@ -43,13 +43,13 @@ constexpr OptionInfo kOptions[] = {
     {"station", "a", "n", "Station address of the sensor, 1 to 247. Default: 1. measure takes several, polled in turn: 1,2,5 or 1-4.", kTalking},
     {"timeout", "t", "ms", "Time-out of each attempt, 1 to 60000 milliseconds. Default: derived from the baud rate.", kAsking},
     {"retries", "r", "n", "Attempts after the first, 0 to 10. Default: 2 for reads and scan probes, 0 for writes.", kAsking},
-    {"verbose", "v", "", "Every frame sent, heard and dropped, in hex with its time and meaning, on standard error.", kTalking},
+    {"verbose", "v", "", "Every frame sent, every piece heard and every byte dropped, in hex with its time, and what a whole frame means, on standard error.", kTalking},
     {"force", "", "", "Change the address even when a sensor answers at the new one already.", bit(Command::Address)},
     {"interval", "", "ms", "A reading every MS milliseconds, 1 to 86400000, until Ctrl+C or --count.", bit(Command::Measure)},
     {"count", "", "n", "N readings, then end.", bit(Command::Measure)},
     {"csv", "", "", "Rows as CSV: time,port,station,moisture_percent,temperature_celsius,status,detail; for params index,name,register,value,unit.", bit(Command::Measure) | bit(Command::Params)},
     {"json", "", "", "Rows as JSON, one object per line; for params one array; for scan an object per find.", bit(Command::Measure) | bit(Command::Params) | bit(Command::Scan)},
-    {"output", "o", "file", "Append the rows to FILE, each synced to the disk; the header only into a new file.", bit(Command::Measure)},
+    {"output", "o", "file", "Append the rows to FILE, each synced to the disk; the header only into a new or empty file.", bit(Command::Measure)},
     {"no-header", "", "", "No header row.", bit(Command::Measure)},
     {"dry-run", "", "", "Print the requests of params set or restore instead of sending them.", bit(Command::Params)},
     {"read-points", "", "", "Read RA and RB from the sensor at each point, once you confirm it.", bit(Command::Calibrate)},
@@ -95,7 +95,8 @@ R"(Reads the seven parameters in one request and prints each: its number, name, 
 value and what that stands for; with --csv or --json the six that can be read, as a table.
 
 params save FILE reads them and writes them to FILE, a JSON object with the model, the time,
-the port and station, and each parameter's register value by name. params restore FILE
+the port and station, and the register value of each parameter that can be read (all but the
+hardware range) by name. params restore FILE
 writes every parameter FILE holds, each checked like params set, the moisture minimum and
 maximum in the order that never puts the minimum above the maximum, the slope before the
 offset; it stops at the first that fails and names those not written. --dry-run prints the
@@ -136,20 +137,21 @@ and OF are written to the sensor, each checked like params set.)"},
     {Command::Scan, "scan", "scan", "find sensors on the serial ports",
 R"(Finds sensors: asks station 250, which a sensor answers whatever its address, on every
 serial port present (by-id names first, then ttyUSB, ttyACM and ttyS ports, then what the
-window's ports/COMn links point at) at every rate the window offers (%1), each probe
-tried 3 times (--retries) with the time-out derived from its rate. Where station 250 gets
-no answer, --stations asks the stations given one by one, once each. The ports are scanned
-at the same time, the rates of a port one after another; a port's scan ends at the first
-rate where a sensor answers and then answers a reading too.
+window's ports/COMn links point at) at every rate the window offers:
+%1. Each probe is tried 3 times (--retries), with the time-out derived from
+its rate. Where station 250 gets no answer, --stations asks the stations given one by one,
+once each. The ports are scanned at the same time, the rates of a port one after another; a
+port's scan ends at the first rate where a sensor answers and then answers a reading too.
 
-Prints what was found: port, rate, station and that reading, and the command that points
-the window at it, a port of its own for each find. On standard error, what a rate heard
-without a find (a bad CRC, a late reply, an echo of the request): news of a sensor at the
-wrong settings or a line in trouble. With --json, each find is a JSON object on a line of its
+Prints what was found: port, rate, station and that reading, and the command that points the
+window at it, a port of its own for each find. On standard error, what a rate heard without
+a find (a bad CRC, a late reply, an echo of the request): news of a sensor at the wrong
+settings or of a line in trouble. With --json, each find is a JSON object on a line of its
 own: port, device, baud, station, moisture_percent, temperature_celsius. --ports and --bauds
-narrow the scan. While it runs, a
-progress line shows on a terminal. The exit status is 0 when a sensor was found; a scan
-stopped by Ctrl+C says so and fails.)"},
+narrow the scan. While it runs, a progress line shows on a terminal.
+
+The exit status is 0 when a sensor was found, 3 when none was, 4 when no port is there to
+scan; a scan stopped by Ctrl+C says so and exits with 3.)"},
     {Command::Monitor, "monitor", "monitor", "print the frames on a line, sending nothing",
 R"(Listens to the line and sends nothing: the bus monitor for a line where another master (a
 PLC, a logger) talks to the sensor. Each frame is printed with the time its first byte
@@ -173,9 +175,10 @@ R"(raw read REG COUNT reads COUNT holding registers (1 to 125) from REG on, and 
 register's number, in decimal and hex, and its value, unsigned and signed.
 
 raw write REG VALUE writes one register with function 6 (VALUE from -32768 to 65535, negative
-values in two's complement), checks the echo and reads the register back: a parameter's write
-register (0x0A00 on) from where the parameter is read. REG and VALUE may be hexadecimal,
-0x0A04. The address register is left to address change.)"},
+values in two's complement), checks the echo and reads the value back. The sensor shows a
+parameter written at 0x0A00 + 2 x i in register 2 + i, so that is where it is read back; the
+hardware range, written at 0x0A0C, cannot be read back. REG and VALUE may be hexadecimal
+(0x0A04). The address register is left to address change.)"},
 };
 // clang-format on
 
@@ -250,10 +253,13 @@ QString commandDescription(Command command)
 
 QString programDescription()
 {
+    qsizetype width = 0;
+    for (const CommandInfo &info : kCommands)
+        width = std::max(width, qsizetype(qstrlen(info.syntax)));
     QString commands;
     for (const CommandInfo &info : kCommands)
-        commands += QStringLiteral("  %1 %2\n")
-                        .arg(QString::fromLatin1(info.syntax), -31)
+        commands += QStringLiteral("  %1  %2\n")
+                        .arg(QString::fromLatin1(info.syntax), -int(width))
                         .arg(QString::fromLatin1(info.summary));
     const modbus::RequestFrame reading = modbus::sealedFrame(
         modbus::readRegistersHead(1, sensor::MoistureRegister, sensor::ReadingRegisters));
@@ -282,7 +288,8 @@ and is set aside.
 
 Exit status, the same for every command:
   0  success
-  1  the sensor answered no: an exception reply, or it did not take what was written
+  1  refused: the sensor answered with an exception or did not take what was written, or
+     the line forbids the step (an address another sensor answers at already)
   2  bad usage or bad input; nothing was sent
   3  no usable reply: none in time, a bad one, an echo of the request or more than one;
      or the command was stopped before one came

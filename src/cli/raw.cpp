@@ -35,6 +35,12 @@ int number(const QString &text, const QString &what, int lowest, int highest)
     return n;
 }
 
+// "2564 (0x0a04)": registers are written in either.
+QString registerName(int reg)
+{
+    return QStringLiteral("%1 (0x%2)").arg(reg).arg(reg, 4, 16, QLatin1Char('0'));
+}
+
 QString registerRow(int reg, std::uint16_t value)
 {
     return QStringLiteral("%1  0x%2  %3  %4")
@@ -99,7 +105,7 @@ int write(Session &session, int reg, std::uint16_t value)
     if (!readBack) {
         printLine(QStringLiteral("register %1 = %2: written and echoed; the sensor has no "
                                  "register to read it back from")
-                      .arg(reg)
+                      .arg(registerName(reg))
                       .arg(value));
         return Success;
     }
@@ -132,9 +138,9 @@ int write(Session &session, int reg, std::uint16_t value)
         return Refused;
     }
     printLine(QStringLiteral("register %1 = %2: written, and read back from register %3")
-                  .arg(reg)
+                  .arg(registerName(reg))
                   .arg(value)
-                  .arg(back));
+                  .arg(registerName(back)));
     return Success;
 }
 

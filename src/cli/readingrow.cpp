@@ -141,7 +141,7 @@ QByteArray ReadingRows::row(system_clock::time_point at, const master::Request &
     appendHundredths(row, moisture);
     row += text ? " %  temperature " : json ? ",\"temperature_celsius\":" : ",";
     appendHundredths(row, temperature);
-    row += text ? " \u00B0C\n" : json ? ",\"status\":\"ok\"}\n" : ",ok,\n";
+    row += text ? " \u00B0C\n" : json ? ",\"status\":\"ok\",\"detail\":\"\"}\n" : ",ok,\n";
     return row;
 }
 

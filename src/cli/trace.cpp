@@ -11,19 +11,23 @@ namespace cli {
 
 Trace::Trace(master::Master &master, QObject *parent) : QObject(parent)
 {
-    connect(&master, &master::Master::sent, this,
-            [this](const QByteArray &frame) { print("sent   ", frame); });
-    connect(&master, &master::Master::heard, this,
-            [this](const QByteArray &bytes) { print("heard  ", bytes); });
+    connect(&master, &master::Master::sent, this, [this](const QByteArray &frame) {
+        m_heard.clear();
+        print("sent   ", frame, frame);
+    });
+    connect(&master, &master::Master::heard, this, [this](const QByteArray &bytes) {
+        m_heard += bytes;
+        print("heard  ", bytes, m_heard);
+    });
     connect(&master, &master::Master::dropped, this,
-            [this](const QByteArray &bytes) { print("dropped", bytes); });
+            [this](const QByteArray &bytes) { print("dropped", bytes, bytes); });
 }
 
-void Trace::print(const char *what, const QByteArray &bytes)
+void Trace::print(const char *what, const QByteArray &bytes, const QByteArray &whole)
 {
-    // Bytes that are one whole frame tell what they mean; pieces and noise are shown as they came.
-    const QString meaning = bytes.size() >= 4 && modbus::crcValid(bytes)
-                                ? QStringLiteral("  ") + m_meaning.describe(bytes)
+    // Pieces are shown as they came; the piece that makes a whole frame tells what it means.
+    const QString meaning = whole.size() >= 4 && modbus::crcValid(whole)
+                                ? QStringLiteral("  ") + m_meaning.describe(whole)
                                 : QString();
     tell(QStringLiteral("%1 %2 %3%4")
              .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")),

@@ -11,17 +11,19 @@ class Master;
 
 namespace cli {
 
-// --verbose: every frame the master sends, hears or drops, on standard error as it goes, with the
-// time, its bytes and what it means.
+// --verbose: every frame the master sends, every piece it hears and every byte it drops, on
+// standard error as it goes, with the time and the bytes, and what a whole frame means.
 class Trace : public QObject
 {
 public:
     explicit Trace(master::Master &master, QObject *parent = nullptr);
 
 private:
-    void print(const char *what, const QByteArray &bytes);
+    // bytes as they came, and the whole they complete, if they do.
+    void print(const char *what, const QByteArray &bytes, const QByteArray &whole);
 
     FrameMeaning m_meaning;
+    QByteArray m_heard; // since the last request
 };
 
 } // namespace cli
