@@ -243,8 +243,9 @@ private slots:
         const QStringList line{"-p", slave->devicePath(), "-t", "2000"};
         CliProcess write(QStringList{"raw", "write", "0x0A08", "9950"} + line);
         QVERIFY2(write.finish() && write.exitCode() == 0, write.diagnosis());
-        QVERIFY2(write.out().contains(QLatin1String("written, and read back from register 6 (0x0006)")),
-                 write.diagnosis());
+        QVERIFY2(
+            write.out().contains(QLatin1String("written, and read back from register 6 (0x0006)")),
+            write.diagnosis());
         CliProcess read(QStringList{"raw", "read", "0", "2"} + line);
         QVERIFY2(read.finish() && read.exitCode() == 0, read.diagnosis());
         QCOMPARE(read.outLines().value(2), QStringLiteral("    1  0x0001  65336    -200"));
@@ -329,9 +330,10 @@ private slots:
         auto sensor = SensorProcess::simulator({});
         CliProcess write({"raw", "write", "0x0A04", "9000", "-p", sensor->devicePath()});
         QVERIFY2(write.finish() && write.exitCode() == 0, write.diagnosis());
-        QCOMPARE(write.out(),
-                 QStringLiteral("register 2564 (0x0a04) = 9000: written, and read back from register 4 "
-                                "(0x0004)\n"));
+        QCOMPARE(
+            write.out(),
+            QStringLiteral("register 2564 (0x0a04) = 9000: written, and read back from register 4 "
+                           "(0x0004)\n"));
         CliProcess read({"raw", "read", "3", "3", "-p", sensor->devicePath()});
         QVERIFY2(read.finish() && read.exitCode() == 0, read.diagnosis());
         QCOMPARE(read.outLines().size(), 4);
