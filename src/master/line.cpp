@@ -94,7 +94,18 @@ QByteArray Line::takeInput()
         ::ioctl(int(m_serial->handle()), FIONREAD, &received) == 0 && received > 0)
         m_serial->waitForReadyRead(0);
 #endif
-    return m_device->readAll();
+    return m_device->bytesAvailable() > 0 ? m_device->readAll() : QByteArray();
+}
+
+bool Line::send(QByteArrayView bytes)
+{
+    if (m_device->write(bytes.data(), bytes.size()) != bytes.size())
+        return false;
+    if (m_serial)
+        m_serial->flush();
+    else
+        static_cast<QTcpSocket *>(m_device.get())->flush();
+    return true;
 }
 
 void Line::loseLine(const QString &reason)

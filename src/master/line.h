@@ -38,6 +38,9 @@ public:
 
     // Whatever has arrived and not been read, the device's own buffer included.
     QByteArray takeInput();
+    // Writes the bytes and hands them to the device at once, rather than when the event loop
+    // next comes round: the request's time is the time it left, and a stop cannot cut it.
+    bool send(QByteArrayView bytes);
 
     bool isLost() const { return !m_lostReason.isEmpty(); }
     QString lostReason() const { return m_lostReason; }

@@ -95,7 +95,7 @@ void Master::sendAttempt()
     m_outcome.collision = false;
     ++m_outcome.attempts;
     const QByteArrayView frame = modbus::frameBytes(m_request.frame);
-    if (m_line.device().write(frame.data(), frame.size()) != frame.size()) {
+    if (!m_line.send(frame)) {
         m_outcome.lineLost = QStringLiteral("%1: the request could not be sent: %2")
                                  .arg(m_line.address().name, m_line.device().errorString());
         QMetaObject::invokeMethod(this, &Master::finish, Qt::QueuedConnection);
