@@ -8,6 +8,7 @@
 #include "monitor.h"
 #include "params.h"
 #include "ports.h"
+#include "publishcommand.h"
 #include "raw.h"
 #include "scan.h"
 #include "textout.h"
@@ -38,6 +39,8 @@ int run(const CommandLine &commandLine)
         return runPorts(commandLine);
     case Command::Raw:
         return runRaw(commandLine);
+    case Command::Publish:
+        return runPublish(commandLine);
     }
     return BadUsage;
 }

@@ -23,7 +23,7 @@ constexpr unsigned bit(Command c)
 }
 
 constexpr unsigned kTalking = bit(Command::Measure) | bit(Command::Params) | bit(Command::Address) |
-                              bit(Command::Calibrate) | bit(Command::Raw);
+                              bit(Command::Calibrate) | bit(Command::Raw) | bit(Command::Publish);
 constexpr unsigned kAsking = kTalking | bit(Command::Scan);
 constexpr unsigned kOnLine = kTalking | bit(Command::Monitor);
 
@@ -45,7 +45,7 @@ constexpr OptionInfo kOptions[] = {
     {"retries", "r", "n", "Attempts after the first, 0 to 10. Default: 2 for reads and scan probes, 0 for writes.", kAsking},
     {"verbose", "v", "", "Every frame sent, every piece heard and every byte dropped, in hex with its time, and what a whole frame means, on standard error.", kTalking},
     {"force", "", "", "Change the address even when a sensor answers at the new one already.", bit(Command::Address)},
-    {"interval", "", "ms", "A reading every MS milliseconds, 1 to 86400000, until Ctrl+C or --count.", bit(Command::Measure)},
+    {"interval", "", "ms", "A reading every MS milliseconds, 1 to 86400000, until Ctrl+C or --count; for publish a round of the stations, default 10000.", bit(Command::Measure) | bit(Command::Publish)},
     {"count", "", "n", "N readings, then end.", bit(Command::Measure)},
     {"csv", "", "", "Rows as CSV: time,port,station,moisture_percent,temperature_celsius,status,detail; for params index,name,register,value,unit.", bit(Command::Measure) | bit(Command::Params)},
     {"json", "", "", "Rows as JSON, one object per line; for params one array; for scan an object per find.", bit(Command::Measure) | bit(Command::Params) | bit(Command::Scan)},
@@ -56,6 +56,18 @@ constexpr OptionInfo kOptions[] = {
     {"write", "", "", "Write LA and OF to the sensor, each checked like params set.", bit(Command::Calibrate)},
     {"ports", "", "list", "Only these ports, comma-separated: device paths or COMn.", bit(Command::Scan)},
     {"bauds", "", "list", "Only these rates, comma-separated.", bit(Command::Scan)},
+    {"broker", "", "url", "The MQTT broker: mqtt://HOST[:PORT] (1883) or mqtts://HOST[:PORT] (TLS, 8883).", bit(Command::Publish)},
+    {"client-id", "", "id", "The gateway's MQTT client id. Default: hv7140k- and the line's name.", bit(Command::Publish)},
+    {"username", "", "name", "The user at the broker; the password comes from --password-file or HV7140K_MQTT_PASSWORD.", bit(Command::Publish)},
+    {"password-file", "", "file", "The broker password, the first line of FILE.", bit(Command::Publish)},
+    {"cafile", "", "file", "The CA certificate of an mqtts:// broker. Default: the system's store.", bit(Command::Publish)},
+    {"insecure", "", "", "TLS without checking the broker's host name: for a test bench only.", bit(Command::Publish)},
+    {"topic-prefix", "", "prefix", "Topics start with it. Default: hv7140k.", bit(Command::Publish)},
+    {"name", "", "list", "Names of the stations for topics and Home Assistant: 1=10cm,2=30cm.", bit(Command::Publish)},
+    {"discovery-prefix", "", "prefix", "Home Assistant's discovery prefix. Default: homeassistant.", bit(Command::Publish)},
+    {"no-discovery", "", "", "No Home Assistant discovery configs.", bit(Command::Publish)},
+    {"spool", "", "folder", "Keep readings the broker has not acknowledged in FOLDER, across restarts.", bit(Command::Publish)},
+    {"spool-max", "", "n", "At most N readings waiting; past it the oldest are dropped. Default: 100000.", bit(Command::Publish)},
     {"stations", "", "list", "Where station 250 gets no answer, ask these stations one by one: 1-35 sweeps every address a sensor takes.", bit(Command::Scan)},
 };
 // clang-format on
@@ -179,6 +191,24 @@ values in two's complement), checks the echo and reads the value back. The senso
 parameter written at 0x0A00 + 2 x i in register 2 + i, so that is where it is read back; the
 hardware range, written at 0x0A0C, cannot be read back. REG and VALUE may be hexadecimal
 (0x0A04). The address register is left to address change.)"},
+    {Command::Publish, "publish", "publish", "a gateway into MQTT, with Home Assistant discovery",
+R"(Polls the stations of --station (1,2,5 or 1-4) in turn every --interval and publishes each
+reading to the MQTT broker of --broker at QoS 1, as the JSON object of measure --json, on
+PREFIX/SENSOR/state: SENSOR is the line's name and the station (ttyUSB0_1), or the station's
+--name. A reading that failed is published too, with its status, so that a dashboard sees a
+dead sensor rather than an old value.
+
+PREFIX/LINE/availability says "online" (retained) once connected, and "offline" when the
+gateway stops, or through the broker's last will when it dies. Home Assistant's MQTT discovery
+gets one retained config for each sensor's moisture and temperature, a device per sensor
+(--discovery-prefix, --no-discovery).
+
+Readings the broker has not acknowledged are kept, in memory or with --spool in a folder
+that survives a restart, at most --spool-max of them (the oldest dropped first, counted), and
+published in order with their own times once the broker is back; the gateway reconnects
+with a delay growing from 1 s to 60 s while it goes on polling the line. The password comes
+from --password-file or the environment variable HV7140K_MQTT_PASSWORD, never from the
+command line. Ctrl+C or SIGTERM end it with a summary.)"},
 };
 // clang-format on
 

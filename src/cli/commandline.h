@@ -17,7 +17,8 @@ enum class Command
     Scan,
     Monitor,
     Ports,
-    Raw
+    Raw,
+    Publish
 };
 
 // The command line read: the command, its arguments and the options given, each option checked

@@ -127,9 +127,9 @@ LineOptions lineOptions(const CommandLine &commandLine)
 {
     const auto saved = savedSettings();
     LineOptions options;
-    options.station = commandLine.command() == Command::Measure
-                          ? stationListOption(commandLine).first()
-                          : stationOption(commandLine);
+    const bool several =
+        commandLine.command() == Command::Measure || commandLine.command() == Command::Publish;
+    options.station = several ? stationListOption(commandLine).first() : stationOption(commandLine);
     options.timeout = timeoutOption(commandLine);
     options.retries = retriesOption(commandLine);
     options.address = portOption(commandLine, saved);

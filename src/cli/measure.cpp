@@ -2,6 +2,7 @@
 
 #include "commandline.h"
 #include "exitstatus.h"
+#include "rowoutput.h"
 #include "sensor/reading.h"
 #include "session.h"
 #include "textout.h"
@@ -48,9 +49,9 @@ MeasureOptions measureOptions(const CommandLine &commandLine)
 }
 
 Poller::Poller(master::Master &master, QList<master::Request> requests,
-               const MeasureOptions &options, RowOutput &output, ReadingRows &rows, QObject *parent)
+               const MeasureOptions &options, ReadingSink sink, QObject *parent)
     : QObject(parent), m_master(master), m_requests(std::move(requests)), m_options(options),
-      m_output(output), m_rows(rows)
+      m_sink(std::move(sink))
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -72,8 +73,7 @@ void Poller::take()
 void Poller::ended(const Outcome &outcome)
 {
     m_tally.ended(outcome);
-    const bool written =
-        m_output.write(m_rows.row(system_clock::now(), m_requests[m_next], outcome));
+    const bool written = m_sink(system_clock::now(), m_requests[m_next], outcome);
     if (!outcome.lineLost.isEmpty() || !written)
         return emit finished();
     if (++m_next < m_requests.size())
@@ -113,7 +113,11 @@ int runMeasure(const CommandLine &commandLine)
     for (const std::uint8_t station : options.stations)
         requests << line.read(
             modbus::readRegistersHead(station, sensor::MoistureRegister, sensor::ReadingRegisters));
-    Poller poller(session->master(), requests, options, *output, rows);
+    Poller poller(
+        session->master(), requests, options,
+        [&](system_clock::time_point at, const master::Request &request, const Outcome &outcome) {
+            return output->write(rows.row(at, request, outcome));
+        });
     QObject::connect(&poller, &Poller::finished, QCoreApplication::instance(),
                      &QCoreApplication::quit);
     poller.start();

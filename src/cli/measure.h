@@ -2,13 +2,13 @@
 
 #include "master/master.h"
 #include "readingrow.h"
-#include "rowoutput.h"
 #include "tally.h"
 
 #include <QList>
 #include <QObject>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace cli {
@@ -28,6 +28,12 @@ struct MeasureOptions
 // Throws UsageError.
 MeasureOptions measureOptions(const CommandLine &commandLine);
 
+// What becomes of each reading as it ends: a row written, a message published. False stops the
+// series: the output failed.
+using ReadingSink =
+    std::function<bool(std::chrono::system_clock::time_point at, const master::Request &request,
+                       const master::Outcome &outcome)>;
+
 // Takes readings in rounds, a reading of each station in turn, at the interval or one round after
 // another, and writes a row for each reading as it ends. The interval is kept on a grid from the
 // first round, so that no delay adds up; a round that overruns it skips the grid points it passed.
@@ -37,7 +43,7 @@ class Poller : public QObject
 
 public:
     Poller(master::Master &master, QList<master::Request> requests, const MeasureOptions &options,
-           RowOutput &output, ReadingRows &rows, QObject *parent = nullptr);
+           ReadingSink sink, QObject *parent = nullptr);
 
     void start();
     const Tally &tally() const { return m_tally; }
@@ -54,8 +60,7 @@ private:
     master::Master &m_master;
     QList<master::Request> m_requests;
     MeasureOptions m_options;
-    RowOutput &m_output;
-    ReadingRows &m_rows;
+    ReadingSink m_sink;
     Tally m_tally;
     QTimer m_timer;
     std::chrono::steady_clock::time_point m_start;

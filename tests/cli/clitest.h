@@ -28,6 +28,9 @@ public:
     bool waitFor(const QString &text, int timeoutMs = 30000);
     // Ctrl+C.
     void interrupt();
+    // SIGKILL: no goodbye.
+    void kill() { m_process.kill(); }
+    qint64 processId() const { return m_process.processId(); }
 
     int exitCode() const { return m_process.exitCode(); }
     QString out() const { return m_out; }

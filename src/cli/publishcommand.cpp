@@ -1,0 +1,228 @@
+#include "publishcommand.h"
+
+#include "commandline.h"
+#include "exitstatus.h"
+#include "measure.h"
+#include "publish/brokeraddress.h"
+#include "publish/gateway.h"
+#include "publish/mqttclient.h"
+#include "publish/spool.h"
+#include "sensor/reading.h"
+#include "session.h"
+#include "textout.h"
+#include "usageerror.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <cstdio>
+#include <unistd.h>
+
+namespace cli {
+
+using namespace std::chrono;
+
+namespace {
+
+constexpr int kDefaultIntervalMs = 10000;
+constexpr int kLongestIntervalMs = 86400000;
+constexpr int kDefaultSpoolMax = 100000;
+constexpr int kLargestSpoolMax = 10000000;
+const char *const kPasswordVariable = "HV7140K_MQTT_PASSWORD";
+
+QString option(const CommandLine &commandLine, const char *name, const char *fallback = "")
+{
+    const QString key = QLatin1String(name);
+    return commandLine.isSet(key) ? commandLine.value(key) : QLatin1String(fallback);
+}
+
+// Never from the command line, where ps shows it to every user.
+QString password(const CommandLine &commandLine)
+{
+    const QString path = option(commandLine, "password-file");
+    if (path.isEmpty())
+        return qEnvironmentVariable(kPasswordVariable);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        refuse(
+            QStringLiteral("--password-file: %1 does not open: %2").arg(path, file.errorString()));
+    return QString::fromUtf8(file.readAll()).section(QLatin1Char('\n'), 0, 0);
+}
+
+publish::BrokerSettings brokerSettings(const CommandLine &commandLine, const QString &gateway,
+                                       const QString &availability)
+{
+    if (!commandLine.isSet(QStringLiteral("broker")))
+        refuse(QStringLiteral("publish needs --broker mqtt://HOST[:PORT] or mqtts://HOST[:PORT]"));
+    QString error;
+    const auto address = publish::brokerAddress(option(commandLine, "broker"), &error);
+    if (!address)
+        refuse(QStringLiteral("--broker: ") + error);
+    publish::BrokerSettings s;
+    s.host = address->host;
+    s.port = address->port;
+    s.tls = address->tls;
+    s.caFile = option(commandLine, "cafile");
+    s.insecure = commandLine.isSet(QStringLiteral("insecure"));
+    if ((s.insecure || !s.caFile.isEmpty()) && !s.tls)
+        refuse(QStringLiteral("--cafile and --insecure go with an mqtts:// broker"));
+    if (!s.caFile.isEmpty() && !QFileInfo(s.caFile).isReadable())
+        refuse(QStringLiteral("--cafile: %1 cannot be read").arg(s.caFile));
+    s.clientId = option(commandLine, "client-id").isEmpty() ? QStringLiteral("hv7140k-") + gateway
+                                                            : option(commandLine, "client-id");
+    s.username = option(commandLine, "username");
+    s.password = password(commandLine);
+    s.willTopic = availability;
+    s.willPayload = QByteArrayLiteral("offline");
+    return s;
+}
+
+// --name 1=10cm,2=30cm
+QList<std::pair<std::uint8_t, QString>> names(const CommandLine &commandLine)
+{
+    QList<std::pair<std::uint8_t, QString>> named;
+    if (!commandLine.isSet(QStringLiteral("name")))
+        return named;
+    for (const QString &item : commandLine.list(QStringLiteral("name"))) {
+        const QString station = item.section(QLatin1Char('='), 0, 0).trimmed();
+        const QString name = publish::topicLevel(item.section(QLatin1Char('='), 1).trimmed());
+        if (!item.contains(QLatin1Char('=')) || name.isEmpty())
+            refuse(QStringLiteral("--name takes STATION=NAME items, not \"%1\"").arg(item));
+        named.append({std::uint8_t(wholeNumber(station, QStringLiteral("--name"), 1, 247)), name});
+    }
+    return named;
+}
+
+// The line as a topic level: the device's own name, or the device server's address.
+QString gatewayOf(const master::LineAddress &address)
+{
+    return publish::topicLevel(address.isTcp()
+                                   ? QStringLiteral("%1_%2").arg(address.host).arg(address.tcpPort)
+                                   : QFileInfo(address.device).fileName());
+}
+
+class Progress
+{
+public:
+    explicit Progress(const publish::Gateway &gateway)
+        : m_gateway(gateway), m_shown(::isatty(STDERR_FILENO))
+    {}
+    void update() const
+    {
+        if (m_shown)
+            std::fprintf(stderr, "\r\033[Kpublish: %lld taken, %lld published, %lld waiting",
+                         qint64(m_gateway.taken()), qint64(m_gateway.published()),
+                         qint64(m_gateway.taken() - m_gateway.published()));
+    }
+    void clear() const
+    {
+        if (m_shown)
+            std::fprintf(stderr, "\r\033[K");
+    }
+
+private:
+    const publish::Gateway &m_gateway;
+    bool m_shown;
+};
+
+} // namespace
+
+int runPublish(const CommandLine &commandLine)
+{
+    if (!commandLine.arguments().isEmpty())
+        refuse(QStringLiteral("publish takes no arguments, not \"%1\"")
+                   .arg(commandLine.arguments().join(QLatin1Char(' '))));
+    const LineOptions line = lineOptions(commandLine);
+    const QList<std::uint8_t> stations = stationListOption(commandLine);
+    const QString gateway = gatewayOf(line.address);
+    const QString prefix = option(commandLine, "topic-prefix", "hv7140k");
+    publish::GatewaySettings settings{
+        gateway, line.address.name, prefix,
+        commandLine.isSet(QStringLiteral("no-discovery"))
+            ? QString()
+            : option(commandLine, "discovery-prefix", "homeassistant"),
+        publish::publishedSensors(gateway, stations, names(commandLine))};
+    const milliseconds interval(
+        commandLine.wholeNumber(QStringLiteral("interval"), 1, kLongestIntervalMs)
+            .value_or(kDefaultIntervalMs));
+    const int spoolMax = commandLine.wholeNumber(QStringLiteral("spool-max"), 1, kLargestSpoolMax)
+                             .value_or(kDefaultSpoolMax);
+    publish::MqttClient client(
+        brokerSettings(commandLine, gateway, publish::availabilityTopic(prefix, gateway)));
+
+    QString error;
+    const std::unique_ptr<publish::Spool> spool =
+        publish::Spool::open(option(commandLine, "spool"), spoolMax, &error);
+    if (!spool) {
+        tell(QStringLiteral("--spool: ") + error);
+        return LineFailed;
+    }
+    const std::unique_ptr<Session> session = Session::open(commandLine);
+    if (!session)
+        return LineFailed;
+    publish::Gateway publisher(client, *spool, settings);
+    bool refused = false;
+    QObject::connect(&client, &publish::MqttClient::disconnected, &publisher,
+                     [&](const QString &reason, bool byBroker) {
+                         if (!byBroker)
+                             return;
+                         refused = true;
+                         tell(QStringLiteral("the broker refused the gateway: %1").arg(reason));
+                         QCoreApplication::quit();
+                     });
+    QObject::connect(&publisher, &publish::Gateway::news, &publisher,
+                     [](const QString &text) { tell(text); });
+    if (!client.start(&error)) {
+        tell(QStringLiteral("the broker cannot be reached: ") + error);
+        return LineFailed;
+    }
+    if (spool->restored() > 0)
+        tell(QStringLiteral("%1 reading(s) of an earlier run are still to publish")
+                 .arg(spool->restored()));
+
+    ReadingRows rows(RowFormat::Json, line.address.name, stations.size() > 1);
+    QList<master::Request> requests;
+    for (const std::uint8_t station : stations)
+        requests << line.read(
+            modbus::readRegistersHead(station, sensor::MoistureRegister, sensor::ReadingRegisters));
+    MeasureOptions series;
+    series.interval = interval;
+    series.count = 0;
+    series.stations = stations;
+    const Progress progress(publisher);
+    Poller poller(session->master(), requests, series,
+                  [&](system_clock::time_point at, const master::Request &request,
+                      const master::Outcome &outcome) {
+                      publisher.reading(std::uint8_t(request.frame[0]),
+                                        rows.row(at, request, outcome).chopped(1));
+                      progress.update();
+                      return true;
+                  });
+    QObject::connect(&poller, &Poller::finished, QCoreApplication::instance(),
+                     &QCoreApplication::quit);
+    poller.start();
+    QCoreApplication::exec();
+    progress.clear();
+
+    // The goodbye, while the event loop still runs for it.
+    bool gone = false;
+    publisher.finish([&gone] { gone = true; });
+    while (!gone)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    tell(QStringLiteral("%1; %2 published, %3 spooled while the broker was away, %4 dropped from "
+                        "the spool, %5 still to publish, %6 broker outage(s)")
+             .arg(poller.tally().summary())
+             .arg(publisher.published())
+             .arg(publisher.spooled())
+             .arg(spool->dropped())
+             .arg(spool->size())
+             .arg(publisher.outages()));
+    if (spool->dropped() > 0)
+        tell(QStringLiteral("the spool held at most %1 reading(s): the oldest were dropped; "
+                            "--spool-max keeps more")
+                 .arg(spoolMax));
+    return refused ? LineFailed : poller.tally().status();
+}
+
+} // namespace cli

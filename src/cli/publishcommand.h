@@ -1,0 +1,10 @@
+#pragma once
+
+namespace cli {
+
+class CommandLine;
+
+// publish: the line's sensors polled in turn, each reading published to an MQTT broker.
+int runPublish(const CommandLine &commandLine);
+
+} // namespace cli

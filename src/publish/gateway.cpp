@@ -1,0 +1,122 @@
+#include "gateway.h"
+
+#include "mqttclient.h"
+#include "spool.h"
+
+namespace publish {
+
+namespace {
+
+// Messages handed to the broker before its acknowledgements are awaited: enough to replay a
+// spool quickly, few enough to keep the order cheap to restore after a break.
+constexpr int kWindow = 100;
+// How long the goodbye may take before the gateway leaves anyway.
+constexpr int kGoodbyeMs = 2000;
+
+const QByteArray kOnline = QByteArrayLiteral("online");
+
+} // namespace
+
+Gateway::Gateway(MqttClient &client, Spool &spool, GatewaySettings settings, QObject *parent)
+    : QObject(parent), m_client(client), m_spool(spool), m_settings(std::move(settings))
+{
+    connect(&m_client, &MqttClient::connected, this, &Gateway::connected);
+    connect(&m_client, &MqttClient::disconnected, this,
+            [this](const QString &reason) { disconnected(reason); });
+    connect(&m_client, &MqttClient::acknowledged, this, &Gateway::acknowledged);
+    m_patience.setSingleShot(true);
+    connect(&m_patience, &QTimer::timeout, this, [this] {
+        m_client.stop();
+        if (m_done)
+            std::exchange(m_done, {})();
+    });
+}
+
+void Gateway::reading(std::uint8_t station, const QByteArray &payload)
+{
+    for (const PublishedSensor &sensor : std::as_const(m_settings.sensors)) {
+        if (sensor.station != station)
+            continue;
+        ++m_taken;
+        if (!m_client.isConnected())
+            ++m_spooled;
+        m_spool.append(stateTopic(m_settings.prefix, sensor), payload);
+        pump();
+    }
+}
+
+void Gateway::connected()
+{
+    emit news(QStringLiteral("connected to the broker"));
+    m_client.publish(availabilityTopic(m_settings.prefix, m_settings.gateway), kOnline, true);
+    if (!m_settings.discoveryPrefix.isEmpty())
+        for (const PublishedSensor &sensor : std::as_const(m_settings.sensors))
+            for (const RetainedMessage &config :
+                 discoveryConfigs(m_settings.discoveryPrefix, m_settings.prefix, m_settings.gateway,
+                                  m_settings.line, sensor))
+                m_client.publish(config.topic, config.payload, true);
+    pump();
+}
+
+void Gateway::disconnected(const QString &reason)
+{
+    ++m_outages;
+    emit news(QStringLiteral("the broker went: %1; readings are kept and sent once it is back")
+                  .arg(reason));
+    m_inFlight.clear();
+    m_spool.handBack();
+}
+
+void Gateway::acknowledged(int messageId)
+{
+    if (messageId == m_goodbye && m_done) {
+        m_patience.stop();
+        m_client.stop();
+        std::exchange(m_done, {})();
+        return;
+    }
+    const auto it = m_inFlight.constFind(messageId);
+    if (it == m_inFlight.cend())
+        return;
+    m_spool.acknowledge(*it);
+    m_inFlight.erase(it);
+    ++m_published;
+    pump();
+    if (m_done && m_inFlight.isEmpty())
+        sayGoodbye();
+}
+
+void Gateway::pump()
+{
+    while (m_client.isConnected() && m_inFlight.size() < kWindow) {
+        const auto message = m_spool.take();
+        if (!message)
+            return;
+        const int id = m_client.publish(message->topic, message->payload, false);
+        if (id < 0) {
+            m_spool.handBack();
+            m_inFlight.clear();
+            return;
+        }
+        m_inFlight.insert(id, message->sequence);
+    }
+}
+
+void Gateway::finish(std::function<void()> done)
+{
+    m_done = std::move(done);
+    // What the broker has in hand is awaited first, so that it leaves the spool.
+    m_patience.start(m_client.isConnected() ? kGoodbyeMs : 0);
+    if (m_inFlight.isEmpty())
+        sayGoodbye();
+}
+
+void Gateway::sayGoodbye()
+{
+    if (m_goodbye >= 0)
+        return;
+    m_goodbye = m_client.publish(availabilityTopic(m_settings.prefix, m_settings.gateway),
+                                 QByteArrayLiteral("offline"), true);
+}
+
+} // namespace publish

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "discovery.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+namespace publish {
+
+class MqttClient;
+class Spool;
+
+struct GatewaySettings
+{
+    QString gateway;         // the line's topic level
+    QString line;            // the line's name, for people
+    QString prefix;          // of the topics
+    QString discoveryPrefix; // empty: no discovery
+    QList<PublishedSensor> sensors;
+};
+
+// From readings to the broker: each reading goes into the spool and from there, in order, to
+// the broker at QoS 1, leaving the spool when the broker acknowledges it. On every connection the
+// gateway says it is online and tells Home Assistant its sensors; it leaves offline.
+class Gateway : public QObject
+{
+    Q_OBJECT
+
+public:
+    Gateway(MqttClient &client, Spool &spool, GatewaySettings settings, QObject *parent = nullptr);
+
+    void reading(std::uint8_t station, const QByteArray &payload);
+    // Says offline and waits a moment for the broker to have it, then disconnects; done follows.
+    void finish(std::function<void()> done);
+
+    qint64 taken() const { return m_taken; }
+    qint64 published() const { return m_published; }
+    qint64 spooled() const { return m_spooled; }
+    qint64 outages() const { return m_outages; }
+
+signals:
+    // For a person watching: the connection came or went.
+    void news(const QString &text);
+
+private:
+    void connected();
+    void disconnected(const QString &reason);
+    void acknowledged(int messageId);
+    void pump();
+    void sayGoodbye();
+
+    MqttClient &m_client;
+    Spool &m_spool;
+    GatewaySettings m_settings;
+    QHash<int, qint64> m_inFlight; // message id to spool sequence
+    int m_goodbye = -1;            // the offline message's id
+    std::function<void()> m_done;
+    QTimer m_patience;
+    qint64 m_taken = 0;
+    qint64 m_published = 0;
+    qint64 m_spooled = 0;
+    qint64 m_outages = 0;
+};
+
+} // namespace publish

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+struct mosquitto;
+
+// A mosquitto broker of the test's own, on a free loopback port, with a configuration the test
+// writes: anonymous, no persistence. It can be stopped and started again on the same port.
+class Broker
+{
+public:
+    Broker();
+    ~Broker();
+    Broker(const Broker &) = delete;
+    Broker &operator=(const Broker &) = delete;
+
+    // Whether it listens; extra lines go into its configuration.
+    bool start(const QByteArray &extra = {}, bool anonymous = true);
+    void stop();
+    int port() const { return m_port; }
+    QString url() const { return QStringLiteral("mqtt://127.0.0.1:%1").arg(m_port); }
+    QString folder() const { return m_folder.path(); }
+
+private:
+    QTemporaryDir m_folder;
+    QProcess m_process;
+    int m_port = 0;
+};
+
+// A subscriber to every topic, as Home Assistant or Telegraf would be, gathering what it hears.
+class Subscriber
+{
+public:
+    struct Message
+    {
+        QString topic;
+        QByteArray payload;
+        int qos = 0;
+        bool retained = false;
+    };
+
+    explicit Subscriber(int port);
+    ~Subscriber();
+    Subscriber(const Subscriber &) = delete;
+    Subscriber &operator=(const Subscriber &) = delete;
+
+    bool subscribed() const;
+    QList<Message> messages() const;
+    QList<Message> on(const QString &topic) const;
+
+private:
+    static void heard(mosquitto *, void *self, const struct mosquitto_message *message);
+
+    mosquitto *m_client = nullptr;
+    mutable QMutex m_mutex;
+    QList<Message> m_messages;
+    bool m_subscribed = false;
+};

@@ -1,0 +1,210 @@
+#include "broker.h"
+#include "clitest.h"
+#include "sensorprocess.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+
+namespace {
+
+// What the simulator answered since the mark: a reading each.
+qsizetype answered(const SensorProcess &sensor, qsizetype mark)
+{
+    return sensor.receivedSince(mark).size() / 8;
+}
+
+QList<QDateTime> timesOf(const QList<Subscriber::Message> &states)
+{
+    QList<QDateTime> times;
+    for (const Subscriber::Message &m : states)
+        times << QDateTime::fromString(
+            QJsonDocument::fromJson(m.payload).object()[QStringLiteral("time")].toString(),
+            Qt::ISODateWithMs);
+    return times;
+}
+
+bool ascending(const QList<QDateTime> &times)
+{
+    for (qsizetype i = 1; i < times.size(); ++i)
+        if (!(times[i - 1] < times[i]))
+            return false;
+    return true;
+}
+
+// The number before the words in the gateway's summary: "12 published".
+int counted(const QString &err, const QString &words)
+{
+    const QRegularExpression number(QStringLiteral("(\\d+) ") + QRegularExpression::escape(words));
+    return number.match(err).captured(1).toInt();
+}
+
+} // namespace
+
+// hv7140k publish against the simulator and a mosquitto broker started by the test: what a
+// subscriber sees, and readings kept through a broker's outage and the gateway's restart.
+class PublishTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void statesDiscoveryAndAvailability()
+    {
+        Broker broker;
+        QVERIFY(broker.start());
+        Subscriber early(broker.port());
+        QVERIFY(QTest::qWaitFor([&] { return early.subscribed(); }, 10000));
+        auto sensor = SensorProcess::simulator({});
+        CliProcess gateway({"publish", "--broker", broker.url(), "-p", sensor->devicePath(),
+                            "--interval", "100", "--name", "1=top"});
+        const QString state = QStringLiteral("hv7140k/top/state");
+        QVERIFY2(QTest::qWaitFor([&] { return early.on(state).size() >= 3; }, 30000),
+                 gateway.diagnosis());
+        const Subscriber::Message first = early.on(state).first();
+        QCOMPARE(first.qos, 1);
+        const QJsonObject reading = QJsonDocument::fromJson(first.payload).object();
+        QCOMPARE(reading[QStringLiteral("station")].toInt(), 1);
+        QCOMPARE(reading[QStringLiteral("status")].toString(), QStringLiteral("ok"));
+        QVERIFY(reading[QStringLiteral("moisture_percent")].isDouble());
+        QVERIFY(ascending(timesOf(early.on(state))));
+
+        // What is retained, as a subscriber that comes later sees it.
+        Subscriber late(broker.port());
+        QString availability;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                for (const Subscriber::Message &m : late.messages())
+                    if (m.topic.endsWith(QLatin1String("/availability")))
+                        availability = m.topic;
+                return !availability.isEmpty() &&
+                       late.on(QStringLiteral(
+                                   "homeassistant/sensor/hv7140k_top/temperature/config"))
+                               .size() == 1;
+            },
+            10000));
+        QVERIFY(late.on(availability).first().retained);
+        QCOMPARE(late.on(availability).first().payload, QByteArray("online"));
+        const Subscriber::Message config =
+            late.on(QStringLiteral("homeassistant/sensor/hv7140k_top/moisture/config")).value(0);
+        QVERIFY(config.retained);
+        const QJsonObject discovery = QJsonDocument::fromJson(config.payload).object();
+        QCOMPARE(discovery[QStringLiteral("state_topic")].toString(), state);
+        QCOMPARE(discovery[QStringLiteral("device_class")].toString(), QStringLiteral("moisture"));
+        QCOMPARE(discovery[QStringLiteral("state_class")].toString(),
+                 QStringLiteral("measurement"));
+        QCOMPARE(discovery[QStringLiteral("availability_topic")].toString(), availability);
+        QCOMPARE(discovery[QStringLiteral("device")].toObject()[QStringLiteral("model")].toString(),
+                 QStringLiteral("HV7140K"));
+
+        // Killed, the gateway says nothing; the broker's last will says it is offline.
+        gateway.kill();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return late.on(availability).last().payload == QByteArray("offline"); }, 30000));
+    }
+
+    void readingsKeptWhileTheBrokerIsAway()
+    {
+        Broker broker;
+        auto sensor = SensorProcess::simulator({});
+        const qsizetype mark = sensor->mark();
+        QTemporaryDir spool;
+        CliProcess gateway({"publish", "--broker", broker.url(), "-p", sensor->devicePath(),
+                            "--interval", "50", "--spool", spool.path(), "--no-discovery"});
+        QVERIFY2(QTest::qWaitFor([&] { return answered(*sensor, mark) >= 10; }, 30000),
+                 gateway.diagnosis());
+        QVERIFY(broker.start());
+        Subscriber subscriber(broker.port());
+        const QString state =
+            QStringLiteral("hv7140k/%1_1/state").arg(QFileInfo(sensor->devicePath()).fileName());
+        QVERIFY2(QTest::qWaitFor([&] { return subscriber.on(state).size() >= 15; }, 30000),
+                 gateway.diagnosis());
+        gateway.interrupt();
+        QVERIFY2(gateway.finish() && gateway.exitCode() == 0, gateway.diagnosis());
+        // Every reading, in order, with the time it was taken; none left behind.
+        QVERIFY(ascending(timesOf(subscriber.on(state))));
+        QVERIFY2(counted(gateway.err(), QStringLiteral("spooled while the broker was away")) >= 10,
+                 gateway.diagnosis());
+        QVERIFY2(gateway.err().contains(QLatin1String(" 0 still to publish")), gateway.diagnosis());
+        QVERIFY2(subscriber.on(state).size() >= counted(gateway.err(), QStringLiteral("published")),
+                 gateway.diagnosis());
+    }
+
+    void spoolSurvivesARestartOfTheGateway()
+    {
+        Broker broker;
+        auto sensor = SensorProcess::simulator({});
+        const qsizetype mark = sensor->mark();
+        QTemporaryDir spool;
+        const QStringList common{"publish",    "--broker",           broker.url(),
+                                 "-p",         sensor->devicePath(), "--spool",
+                                 spool.path(), "--no-discovery"};
+        CliProcess away(common + QStringList{"--interval", "50"});
+        QVERIFY2(QTest::qWaitFor([&] { return answered(*sensor, mark) >= 7; }, 30000),
+                 away.diagnosis());
+        ::kill(pid_t(away.processId()), SIGTERM);
+        QVERIFY2(away.finish() && away.exitCode() == 0, away.diagnosis());
+        const int kept = counted(away.err(), QStringLiteral("still to publish"));
+        QVERIFY2(kept >= 5, away.diagnosis());
+
+        QVERIFY(broker.start());
+        Subscriber subscriber(broker.port());
+        QVERIFY(QTest::qWaitFor([&] { return subscriber.subscribed(); }, 10000));
+        const QDateTime restarted = QDateTime::currentDateTime();
+        CliProcess back(common + QStringList{"--interval", "60000"});
+        const QString state =
+            QStringLiteral("hv7140k/%1_1/state").arg(QFileInfo(sensor->devicePath()).fileName());
+        QVERIFY2(QTest::qWaitFor([&] { return subscriber.on(state).size() >= kept + 1; }, 30000),
+                 back.diagnosis());
+        const QList<QDateTime> times = timesOf(subscriber.on(state));
+        QVERIFY(ascending(times));
+        QVERIFY(times[kept - 1] < restarted);
+        QVERIFY2(back.err().contains(QStringLiteral("%1 reading(s) of an earlier run").arg(kept)),
+                 back.diagnosis());
+    }
+
+    void spoolBoundDropsTheOldest()
+    {
+        Broker broker; // never started
+        auto sensor = SensorProcess::simulator({});
+        const qsizetype mark = sensor->mark();
+        CliProcess gateway({"publish", "--broker", broker.url(), "-p", sensor->devicePath(),
+                            "--interval", "20", "--spool-max", "3"});
+        QVERIFY2(QTest::qWaitFor([&] { return answered(*sensor, mark) >= 10; }, 30000),
+                 gateway.diagnosis());
+        gateway.interrupt();
+        QVERIFY2(gateway.finish(), gateway.diagnosis());
+        QVERIFY2(counted(gateway.err(), QStringLiteral("dropped from the spool")) >= 5,
+                 gateway.diagnosis());
+        QVERIFY2(gateway.err().contains(QLatin1String("3 still to publish")), gateway.diagnosis());
+        QVERIFY2(gateway.err().contains(QLatin1String("--spool-max keeps more")),
+                 gateway.diagnosis());
+    }
+
+    void passwordRefused()
+    {
+        Broker broker;
+        const QString passwords = broker.folder() + QStringLiteral("/passwords");
+        QVERIFY(QProcess::execute(QStringLiteral("/usr/bin/mosquitto_passwd"),
+                                  {QStringLiteral("-b"), QStringLiteral("-c"), passwords,
+                                   QStringLiteral("gateway"), QStringLiteral("secret")}) == 0);
+        QVERIFY(broker.start(QStringLiteral("password_file %1\n").arg(passwords).toUtf8(), false));
+        auto sensor = SensorProcess::simulator({});
+        qputenv("HV7140K_MQTT_PASSWORD", "wrong");
+        CliProcess gateway({"publish", "--broker", broker.url(), "-p", sensor->devicePath(),
+                            "--username", "gateway"});
+        qunsetenv("HV7140K_MQTT_PASSWORD");
+        QVERIFY2(gateway.finish(), gateway.diagnosis());
+        QVERIFY2(gateway.exitCode() == 4, gateway.diagnosis());
+        QVERIFY2(gateway.err().contains(QLatin1String("the broker refused the gateway: ")),
+                 gateway.diagnosis());
+    }
+};
+
+QTEST_GUILESS_MAIN(PublishTest)
+
+#include "tst_publish.moc"
