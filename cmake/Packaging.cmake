@@ -52,6 +52,10 @@ install(FILES ${HV_GZIP_DIR}/changelog.gz DESTINATION ${HV_DEBIAN_DOC_DIR})
 add_custom_target(hv_packaging_files ALL DEPENDS ${HV_GZIPPED})
 
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The gateway as a service: a template unit, an instance per line, none started by the package.
+install(FILES ${HV_DATA_DIR}/systemd/hv7140k-publish@.service DESTINATION /lib/systemd/system)
+install(FILES ${HV_DATA_DIR}/systemd/publish.conf.example
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 install(FILES ${HV_DATA_DIR}/copyright DESTINATION ${HV_DEBIAN_DOC_DIR})
 if(EXISTS ${HV_DATA_DIR}/lintian-overrides)
     install(FILES ${HV_DATA_DIR}/lintian-overrides

@@ -45,6 +45,18 @@ printf '16,9600\r\n' >"$config/hv7140k-tool/comm.set"
 check "hv7140k-tool shows its window" env XDG_CONFIG_HOME="$config" QT_QPA_PLATFORM=offscreen \
   HV7140K_QUIT_WHEN_SHOWN=1 timeout 120 "$root/usr/bin/hv7140k-tool"
 
+unit=$root/lib/systemd/system/hv7140k-publish@.service
+check "publish service unit" test -f "$unit"
+if command -v systemd-analyze >/dev/null; then
+  # Checked in the package's own tree, as on a system that has it: an instance's configuration
+  # from the example, and the system's targets that the unit is ordered against.
+  mkdir -p "$root/etc/hv7140k/publish"
+  cp "$root/usr/share/doc/hv7140k-tool/examples/publish.conf.example" \
+    "$root/etc/hv7140k/publish/test.conf"
+  cp /lib/systemd/system/*.target "$root/lib/systemd/system/"
+  check "publish service unit verified" systemd-analyze verify --man=no --root="$root" \
+    hv7140k-publish@test.service
+fi
 check "desktop entry" desktop-file-validate "$root"/usr/share/applications/*.desktop
 check "AppStream metadata" appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
 check "icons" test -f "$root/usr/share/icons/hicolor/scalable/apps/hv7140k-tool.svg" -a \
