@@ -56,6 +56,13 @@ MqttClient::MqttClient(const BrokerSettings &settings, QObject *parent)
         auto *client = static_cast<MqttClient *>(self);
         QMetaObject::invokeMethod(client, [client, code] { client->onDisconnect(code); });
     });
+    mosquitto_log_callback_set(m_client, [](mosquitto *, void *self, int level, const char *text) {
+        if (!(level & MOSQ_LOG_ERR))
+            return;
+        auto *client = static_cast<MqttClient *>(self);
+        const QString error = QString::fromUtf8(text);
+        QMetaObject::invokeMethod(client, [client, error] { client->onError(error); });
+    });
     mosquitto_publish_callback_set(m_client, [](mosquitto *, void *self, int messageId) {
         auto *client = static_cast<MqttClient *>(self);
         QMetaObject::invokeMethod(client,
@@ -160,6 +167,19 @@ void MqttClient::onConnect(int code)
     }
     m_connected = true;
     emit connected();
+}
+
+void MqttClient::onError(const QString &text)
+{
+    // A broker whose certificate does not hold up is not the broker asked for: trying again
+    // cannot mend that, and the network thread has given up on it already.
+    if (m_tlsRefused || !text.contains(QLatin1String("certificate verify failed")))
+        return;
+    m_tlsRefused = true;
+    emit disconnected(QStringLiteral("its TLS certificate does not verify (%1): is --cafile the "
+                                     "CA that signed it, and is HOST the name in it?")
+                          .arg(text),
+                      true);
 }
 
 void MqttClient::onDisconnect(int code)

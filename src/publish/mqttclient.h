@@ -59,12 +59,14 @@ signals:
 private:
     bool connectOrRetry(QString *error);
     void onConnect(int code);
+    void onError(const QString &text);
     void onDisconnect(int code);
 
     BrokerSettings m_settings;
     mosquitto *m_client = nullptr;
     bool m_connected = false;
     bool m_running = false;
+    bool m_tlsRefused = false;
     QTimer m_retry;
     std::chrono::milliseconds m_retryDelay{1000};
 };

@@ -11,13 +11,6 @@
 
 namespace {
 
-int freePort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
-}
-
 bool listening(int port)
 {
     QTcpSocket socket;
@@ -26,6 +19,13 @@ bool listening(int port)
 }
 
 } // namespace
+
+int Broker::freePort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
 
 Broker::Broker() : m_port(freePort())
 {
@@ -47,7 +47,7 @@ bool Broker::start(const QByteArray &extra, bool anonymous)
     // files: it stays whoever runs the test.
     const passwd *user = ::getpwuid(::geteuid());
     file.write(QStringLiteral("listener %1 127.0.0.1\nallow_anonymous %2\npersistence false\n"
-                              "user %3\n")
+                              "user %3\nlog_type error\nlog_type warning\n")
                    .arg(m_port)
                    .arg(anonymous ? QStringLiteral("true") : QStringLiteral("false"))
                    .arg(QString::fromLocal8Bit(user ? user->pw_name : "mosquitto"))

@@ -23,6 +23,8 @@ public:
     bool start(const QByteArray &extra = {}, bool anonymous = true);
     void stop();
     int port() const { return m_port; }
+    // A port nothing listens on now, for a listener of the extra lines.
+    static int freePort();
     QString url() const { return QStringLiteral("mqtt://127.0.0.1:%1").arg(m_port); }
     QString folder() const { return m_folder.path(); }
 

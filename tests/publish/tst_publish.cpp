@@ -44,6 +44,33 @@ int counted(const QString &err, const QString &words)
     return number.match(err).captured(1).toInt();
 }
 
+// A CA of this name and a certificate it signed for 127.0.0.1, made by openssl in the folder:
+// name-ca.crt, name-server.crt and name-server.key.
+bool makeCertificates(const QString &folder, const QString &name)
+{
+    const QString base = folder + QLatin1Char('/') + name;
+    QFile extensions(base + QStringLiteral(".ext"));
+    if (!extensions.open(QIODevice::WriteOnly) ||
+        extensions.write("subjectAltName=IP:127.0.0.1\n") < 0)
+        return false;
+    extensions.close();
+    const QStringList key{QStringLiteral("-newkey"), QStringLiteral("ec"),
+                          QStringLiteral("-pkeyopt"),
+                          QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
+    const auto openssl = [](const QStringList &arguments) {
+        return QProcess::execute(QStringLiteral("/usr/bin/openssl"), arguments) == 0;
+    };
+    return openssl(QStringList{"req", "-x509"} + key +
+                   QStringList{"-keyout", base + "-ca.key", "-out", base + "-ca.crt", "-days", "2",
+                               "-subj", "/CN=" + name + " test CA"}) &&
+           openssl(QStringList{"req"} + key +
+                   QStringList{"-keyout", base + "-server.key", "-out", base + "-server.csr",
+                               "-subj", "/CN=127.0.0.1"}) &&
+           openssl({"x509", "-req", "-in", base + "-server.csr", "-CA", base + "-ca.crt", "-CAkey",
+                    base + "-ca.key", "-CAcreateserial", "-out", base + "-server.crt", "-days", "2",
+                    "-extfile", base + ".ext"});
+}
+
 } // namespace
 
 // hv7140k publish against the simulator and a mosquitto broker started by the test: what a
@@ -183,6 +210,48 @@ private slots:
         QVERIFY2(gateway.err().contains(QLatin1String("3 still to publish")), gateway.diagnosis());
         QVERIFY2(gateway.err().contains(QLatin1String("--spool-max keeps more")),
                  gateway.diagnosis());
+    }
+
+    void tlsWithTheBrokersCaOrAnother_data()
+    {
+        QTest::addColumn<QString>("ca");
+        QTest::addColumn<int>("exit");
+        QTest::newRow("the CA that signed the broker's certificate") << "broker" << 0;
+        QTest::newRow("another CA") << "other" << 4;
+    }
+
+    void tlsWithTheBrokersCaOrAnother()
+    {
+        QFETCH(QString, ca);
+        QFETCH(int, exit);
+        Broker broker;
+        QVERIFY(makeCertificates(broker.folder(), QStringLiteral("broker")) &&
+                makeCertificates(broker.folder(), QStringLiteral("other")));
+        const int tlsPort = Broker::freePort();
+        const QString base = broker.folder() + QStringLiteral("/broker");
+        QVERIFY(broker.start(QStringLiteral("listener %1 127.0.0.1\ncafile %2-ca.crt\n"
+                                            "certfile %2-server.crt\nkeyfile %2-server.key\n")
+                                 .arg(tlsPort)
+                                 .arg(base)
+                                 .toUtf8()));
+        Subscriber subscriber(broker.port());
+        QVERIFY(QTest::qWaitFor([&] { return subscriber.subscribed(); }, 10000));
+        auto sensor = SensorProcess::simulator({});
+        CliProcess gateway({"publish", "--broker",
+                            QStringLiteral("mqtts://127.0.0.1:%1").arg(tlsPort), "--cafile",
+                            broker.folder() + "/" + ca + "-ca.crt", "-p", sensor->devicePath(),
+                            "--interval", "100", "--name", "1=top"});
+        if (exit == 0) {
+            QVERIFY2(QTest::qWaitFor([&] { return !subscriber.on("hv7140k/top/state").isEmpty(); },
+                                     30000),
+                     gateway.diagnosis());
+            gateway.interrupt();
+        }
+        QVERIFY2(gateway.finish(), gateway.diagnosis());
+        QVERIFY2(gateway.exitCode() == exit, gateway.diagnosis());
+        if (exit != 0)
+            QVERIFY2(gateway.err().contains(QLatin1String("its TLS certificate does not verify")),
+                     gateway.diagnosis());
     }
 
     void passwordRefused()
