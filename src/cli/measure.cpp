@@ -64,6 +64,12 @@ void Poller::start()
     take();
 }
 
+void Poller::stop()
+{
+    m_timer.stop();
+    m_master.cancel();
+}
+
 void Poller::take()
 {
     m_tally.sent();

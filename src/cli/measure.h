@@ -46,6 +46,8 @@ public:
            ReadingSink sink, QObject *parent = nullptr);
 
     void start();
+    // No further reading, and the one under way is given up: the series is over.
+    void stop();
     const Tally &tally() const { return m_tally; }
 
 signals:

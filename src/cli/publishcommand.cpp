@@ -203,6 +203,8 @@ int runPublish(const CommandLine &commandLine)
                      &QCoreApplication::quit);
     poller.start();
     QCoreApplication::exec();
+    // Nothing more comes in while the gateway says goodbye.
+    poller.stop();
     progress.clear();
 
     // The goodbye, while the event loop still runs for it.

@@ -161,6 +161,36 @@ private slots:
                  gateway.diagnosis());
     }
 
+    void brokerRestartedMidRun()
+    {
+        Broker broker;
+        QVERIFY(broker.start());
+        auto sensor = SensorProcess::simulator({});
+        CliProcess gateway({"publish", "--broker", broker.url(), "-p", sensor->devicePath(),
+                            "--interval", "50", "--no-discovery", "--name", "1=top"});
+        QVERIFY2(gateway.waitFor(QStringLiteral("connected to the broker")), gateway.diagnosis());
+        broker.stop();
+        QVERIFY2(gateway.waitFor(QStringLiteral("the broker went")), gateway.diagnosis());
+        const qsizetype mark = sensor->mark();
+        QVERIFY2(QTest::qWaitFor([&] { return answered(*sensor, mark) >= 10; }, 30000),
+                 gateway.diagnosis());
+        const QDateTime away = QDateTime::currentDateTime();
+        QVERIFY(broker.start());
+        // Readings taken while it was away arrive after it is back, older than its return.
+        Subscriber subscriber(broker.port());
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         const QList<QDateTime> times = timesOf(subscriber.on("hv7140k/top/state"));
+                         return !times.isEmpty() && times.last() > away;
+                     },
+                     60000),
+                 gateway.diagnosis());
+        gateway.interrupt();
+        QVERIFY2(gateway.finish() && gateway.exitCode() == 0, gateway.diagnosis());
+        QVERIFY2(gateway.err().contains(QLatin1String("1 broker outage(s)")), gateway.diagnosis());
+        QVERIFY2(gateway.err().contains(QLatin1String(" 0 still to publish")), gateway.diagnosis());
+    }
+
     void spoolSurvivesARestartOfTheGateway()
     {
         Broker broker;
