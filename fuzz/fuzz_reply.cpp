@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             "a failure, and only a failure, is told");
     require(!statusWord(outcome).isEmpty(), "every row has a status");
     if (isMeasurement(frame) || !outcome.answered()) {
-        ReadingRows rows(RowFormat::Json);
+        ReadingRows rows(RowFormat::Json, QStringLiteral("/dev/ttyUSB0"), false);
         const QByteArray row = rows.row(std::chrono::system_clock::now(), request, outcome);
         require(row.endsWith('\n') && row.count('\n') == 1, "one row, one line");
     }
