@@ -9,9 +9,23 @@ namespace sim {
 
 namespace {
 
+constexpr double kSlowTemperaturePeriod = 900;
+constexpr double kRippleTemperaturePeriod = 71;
+// How far a layer lies below the one above it, in damping depths of the slow temperature wave.
+constexpr double kLayerDepth = 0.5;
+
 double wave(double seconds, double period, double phase)
 {
     return std::sin(2 * std::numbers::pi * seconds / period + phase);
+}
+
+// A temperature wave as it reaches a layer. Heat diffusing into the soil carries a wave down
+// damped by e^-x and delayed by x radians, x growing with depth and with the wave's frequency as
+// 1 / sqrt(period): the ripple fades within a layer or two, the slow wave reaches deeper.
+double soakedWave(double seconds, double period, double phase, int layer)
+{
+    const double x = kLayerDepth * layer * std::sqrt(kSlowTemperaturePeriod / period);
+    return std::exp(-x) * wave(seconds, period, phase - x);
 }
 
 } // namespace
@@ -23,13 +37,14 @@ Environment::Environment(Conditions mean, std::uint32_t seed) : m_mean(mean)
         phase = 2 * std::numbers::pi * random.generateDouble();
 }
 
-Conditions Environment::at(std::chrono::duration<double> sinceStart) const
+Conditions Environment::at(std::chrono::duration<double> sinceStart, int layer) const
 {
     const double s = sinceStart.count();
-    const double moisture =
-        m_mean.moisturePercent + 3.0 * wave(s, 600, m_phase[0]) + 0.5 * wave(s, 47, m_phase[1]);
-    const double temperature =
-        m_mean.temperatureCelsius + 1.5 * wave(s, 900, m_phase[2]) + 0.2 * wave(s, 71, m_phase[3]);
+    const double moisture = m_mean.moisturePercent + MoistureStep * layer +
+                            3.0 * wave(s, 600, m_phase[0]) + 0.5 * wave(s, 47, m_phase[1]);
+    const double temperature = m_mean.temperatureCelsius +
+                               1.5 * soakedWave(s, kSlowTemperaturePeriod, m_phase[2], layer) +
+                               0.2 * soakedWave(s, kRippleTemperaturePeriod, m_phase[3], layer);
     return {std::clamp(moisture, 0.0, 100.0), temperature};
 }
 

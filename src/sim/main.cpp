@@ -5,6 +5,7 @@
 #include "simserver.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QTextStream>
 #include <csignal>
 #include <cstdio>
@@ -15,6 +16,18 @@ int failure(const QString &why)
 {
     std::fprintf(stderr, "hv7140k-sim: %s\n", qPrintable(why));
     return 1;
+}
+
+// "station 5", or "stations 1, 2, 3 from the shallowest down".
+QString stationsText(const QList<std::uint8_t> &stations)
+{
+    QStringList numbers;
+    for (const std::uint8_t station : stations)
+        numbers << QString::number(station);
+    if (numbers.size() == 1)
+        return QStringLiteral("station ") + numbers.first();
+    return QStringLiteral("stations %1 from the shallowest down")
+        .arg(numbers.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -43,7 +56,7 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     // Serving starts before the path is told, so that no early request finds nobody there.
     sim::SimServer server(line.get(), options, out);
-    out << "hv7140k-sim: station " << options.station << ", " << options.baud << " baud\n";
+    out << "hv7140k-sim: " << stationsText(options.stations) << ", " << options.baud << " baud\n";
     out << "listening on " << path << '\n';
     if (link)
         out << "linked " << link->path() << " -> " << path << '\n';

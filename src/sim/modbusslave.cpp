@@ -52,9 +52,18 @@ QByteArray ModbusSlave::readRegisters(QByteArrayView frame, Conditions soil) con
 
 QByteArray ModbusSlave::writeRegister(QByteArrayView frame)
 {
+    const std::uint16_t address = wordAt(frame, 2);
+    const std::uint16_t value = wordAt(frame, 4);
+    // Two sensors at one address would both take every request to it and answer together, and
+    // no request could tell them apart again, not even to move one of them away. A real sensor
+    // cannot see who else is on its line; the simulator can, and refuses the move with 03
+    // (illegal data value), the code the sensor gives any address it cannot take: the value is
+    // what is wrong, not the register or the device.
+    if (address == sensor::AddressRegister && value != m_sensor.station() && m_taken(value))
+        return refusal(frame, ModbusException::IllegalDataValue);
     // The echo is the request itself, so it leaves from the old address; a new address
     // applies from the next request on.
-    if (const auto refused = m_sensor.writeRegister(wordAt(frame, 2), wordAt(frame, 4)))
+    if (const auto refused = m_sensor.writeRegister(address, value))
         return refusal(frame, *refused);
     return frame.toByteArray();
 }

@@ -6,7 +6,10 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace sim {
 
@@ -27,17 +30,25 @@ public:
     // The most registers one Modbus read may ask for.
     static constexpr int MaxReadCount = 125;
 
-    explicit ModbusSlave(Sensor &sensor) : m_sensor(sensor) {}
+    // Whether another sensor on the line has this station address.
+    using AddressTaken = std::function<bool(std::uint16_t)>;
+
+    explicit ModbusSlave(Sensor &sensor, AddressTaken taken = aloneOnTheLine)
+        : m_sensor(sensor), m_taken(std::move(taken))
+    {}
 
     Answer answer(QByteArrayView frame, Conditions soil);
 
 private:
+    static bool aloneOnTheLine(std::uint16_t) { return false; }
+
     QByteArray readRegisters(QByteArrayView frame, Conditions soil) const;
     QByteArray writeRegister(QByteArrayView frame);
     // The exception reply, from the sensor's own address even to a query.
     QByteArray refusal(QByteArrayView frame, modbus::ModbusException e) const;
 
     Sensor &m_sensor;
+    AddressTaken m_taken;
 };
 
 } // namespace sim

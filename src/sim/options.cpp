@@ -15,7 +15,8 @@ namespace {
 
 const char kDescription[] = R"(
 A simulated HV7140K soil moisture and temperature sensor: a Modbus RTU slave to try out and
-test hv7140k-tool without the hardware.
+test hv7140k-tool without the hardware. Given several stations, it simulates as many sensors
+on one line, a soil profile.
 
 LINE
   By default the simulator opens a pseudo-terminal and prints "listening on" and the path of
@@ -35,7 +36,7 @@ LINE
   sensor hears only garbage then.
   Bytes go out no faster than the baud rate carries them (8N1, ten bits a character), after a
   processing delay. A request ends after 3.5 characters of silence (1.75 ms above 19200 baud).
-  Frames with a bad CRC or for another station get no reply, as on a shared bus.
+  Frames with a bad CRC or for a station no sensor has get no reply, as on a shared bus.
   Every request (rx) and reply (tx) is printed in hex with a time stamp; lines with -- tell
   why a frame got no reply and which faults shaped a reply.
 
@@ -43,8 +44,8 @@ MODBUS
   Function 3 reads holding registers; function 6 writes one and is answered with the echo of
   the request; other functions get exception 01. A read of 1 to 125 registers that reaches
   past register 8 gets exception 02, a count of 0 or above 125 exception 03.
-  Reads addressed to station 250 are answered whatever the sensor's station, with the
-  sensor's own address in the reply.
+  Reads addressed to station 250 are answered by every sensor whatever its station, each
+  with its own address in the reply; see PROFILE.
 
 REGISTERS
   read (function 3)
@@ -55,8 +56,9 @@ REGISTERS
                parameter 6 at this register too: what it gets there is the resistance.
   write (function 6)
     0x0A00 + 2 x i   parameter i, 0 to 6
-    0x0B00           the station address, 1 to 247, other values exception 03. The echo
-                     leaves from the old address; the new one applies from the next request.
+    0x0B00           the station address, 1 to 247, other values exception 03, and so
+                     does an address another sensor on the line has. The echo leaves from
+                     the old address; the new one applies from the next request.
   parameters, with their values at start
     0  moisture scale          10000 (= 1.0)
     1  moisture offset             0 (hundredths of a percent, two's complement)
@@ -67,8 +69,9 @@ REGISTERS
     6  hardware range              1 (1, 2, 3: full scale 100, 50, 25 %; else exception 03)
 
 PHYSICS
-  The soil drifts slowly around --moisture and --temperature: moisture within 3.5 percentage
-  points, temperature within 1.7 degrees, on waves some minutes long with a faster ripple.
+  At the first station the soil drifts slowly around --moisture and --temperature: moisture
+  within 3.5 percentage points, temperature within 1.7 degrees, on waves some minutes long
+  with a faster ripple. For the stations below it see PROFILE.
   --seed chooses where on the waves a run starts: one seed always gives the same course.
   Moisture reported = min(max(M x P0 / 10000 + P1 / 100, P3 / 100), P2 / 100) percent, with
   M the soil moisture cut off at the full scale of the hardware range (Pi: parameter i).
@@ -78,6 +81,20 @@ PHYSICS
   temperature of R_corr. So out of the box it reads somewhat high; a two-point calibration
   with the tool (true resistances at two temperatures against the sensor's register 8)
   gives P4 and P5 that make it report the true temperature.
+
+PROFILE
+  --station 1,2,3 (or 1-3, or 1-3,7) puts several sensors on the one line, a soil profile:
+  the first station the shallowest, each next one a layer deeper. Each sensor has registers
+  of its own and answers only the requests to its own station. Each layer down is 3
+  percentage points moister, and the temperature's swing reaches it weaker and later, the
+  faster ripple weaker still: heat soaks into the soil as a damped, delayed wave. The drift
+  follows the one course of --seed at every depth.
+  An address change moves only the sensor written to. An address another sensor on the line
+  has gets exception 03 (illegal data value) and changes nothing: two sensors at one address
+  would answer every request to it together, and could never be told apart again.
+  A read addressed to station 250 is answered by every sensor, from the top of the profile
+  down, each reply whole and right after the one before. On a real bus the replies would
+  overlap and garble; either way a master sees more than one answer.
 
 FAULTS (--fault, may be given several times)
   KIND[=ARG]      in every reply
@@ -90,6 +107,7 @@ FAULTS (--fault, may be given several times)
     noise=N           N random bytes before the reply (default 3)
     late=MS           the reply MS milliseconds later (default 500)
     exception=CODE    the exception reply with CODE instead (default 4)
+  Faults shape every sensor's replies alike; N counts the replies of all sensors together.
   e.g. --fault bad-crc/5 --fault late=300@0.1)";
 
 [[noreturn]] void fail(const QString &why)
@@ -109,6 +127,34 @@ double number(const QCommandLineParser &parser, const QString &name, double lowe
                  .arg(lowest)
                  .arg(highest));
     return value;
+}
+
+// 5, 1,2,3, 1-4 or 1-3,7. A station given twice is refused: two sensors at one address would
+// answer every request to it together.
+QList<std::uint8_t> stationList(const QString &text)
+{
+    static const QRegularExpression item(QStringLiteral("^([0-9]{1,3})(?:-([0-9]{1,3}))?$"));
+    QList<std::uint8_t> stations;
+    for (const QString &part : text.split(QLatin1Char(','))) {
+        const QRegularExpressionMatch m = item.match(part.trimmed());
+        const int first = m.captured(1).toInt();
+        const int last = m.hasCaptured(2) ? m.captured(2).toInt() : first;
+        if (!m.hasMatch() || first < Sensor::LowestStation || last < first ||
+            last > Sensor::HighestStation)
+            fail(QStringLiteral("--station takes stations from %1 to %2 and ranges such as 5, "
+                                "1,2,3 or 1-3,7, not \"%3\"")
+                     .arg(Sensor::LowestStation)
+                     .arg(Sensor::HighestStation)
+                     .arg(part));
+        for (int station = first; station <= last; ++station) {
+            if (stations.contains(std::uint8_t(station)))
+                fail(QStringLiteral("--station names station %1 twice: each sensor on a line "
+                                    "needs an address of its own")
+                         .arg(station));
+            stations << std::uint8_t(station);
+        }
+    }
+    return stations;
 }
 
 QString portName(const QString &text)
@@ -157,7 +203,10 @@ SimOptions readOptions(const QCoreApplication &app)
             o.setDefaultValue(QString::fromLatin1(value));
         parser.addOption(o);
     };
-    option("station", "Station address of the sensor, 1 to 247.", "n", "1");
+    option("station",
+           "Station addresses of the sensors on the line, from the shallowest down: 5, 1,2,3, "
+           "1-4 or 1-3,7, each 1 to 247 and given once; see PROFILE.",
+           "list", "1");
     option("baud", "Baud rate of the line.", "rate", "9600");
     option("delay", "Processing delay before a reply, milliseconds.", "ms", "5");
     option("device", "Serve this serial port instead of a pseudo-terminal.", "path");
@@ -174,7 +223,7 @@ SimOptions readOptions(const QCoreApplication &app)
     parser.process(app);
 
     SimOptions o;
-    o.station = static_cast<std::uint8_t>(number(parser, QStringLiteral("station"), 1, 247, true));
+    o.stations = stationList(parser.value(QStringLiteral("station")));
     o.baud = static_cast<int>(number(parser, QStringLiteral("baud"), 50, 4000000, true));
     o.processingDelay = std::chrono::milliseconds(
         static_cast<int>(number(parser, QStringLiteral("delay"), 0, 60000, true)));

@@ -15,7 +15,8 @@ namespace sim {
 
 struct SimOptions
 {
-    std::uint8_t station = 1;
+    // The sensors on the line, from the shallowest down.
+    QList<std::uint8_t> stations{1};
     int baud = 9600;
     std::chrono::milliseconds processingDelay{5};
     Pt100Error pt100;

@@ -20,10 +20,6 @@ long hundredths(double value, double lowest, double highest)
     return std::lround(std::clamp(value * sensor::HundredthsPerUnit, lowest, highest));
 }
 
-// The station addresses a sensor on a Modbus line can have.
-constexpr std::uint16_t kLowestStation = 1;
-constexpr std::uint16_t kHighestStation = 247;
-
 } // namespace
 
 Sensor::Sensor(std::uint8_t station, Pt100Error error) : m_station(station), m_error(error) {}
@@ -51,7 +47,7 @@ std::uint16_t Sensor::readRegister(int address, Conditions soil) const
 std::optional<ModbusException> Sensor::writeRegister(std::uint16_t address, std::uint16_t value)
 {
     if (address == sensor::AddressRegister) {
-        if (value < kLowestStation || value > kHighestStation)
+        if (value < LowestStation || value > HighestStation)
             return ModbusException::IllegalDataValue;
         m_station = static_cast<std::uint8_t>(value);
         return std::nullopt;

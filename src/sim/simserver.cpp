@@ -11,9 +11,9 @@ namespace sim {
 SimServer::SimServer(QIODevice *line, const SimOptions &options, QTextStream &log, QObject *parent)
     : QObject(parent), m_line(line), m_log(log), m_baud(options.baud),
       m_strictPty(options.strictBaud ? qobject_cast<PtyDevice *>(line) : nullptr),
-      m_processingDelay(options.processingDelay), m_sensor(options.station, options.pt100),
-      m_environment(options.meanSoil, options.seed), m_faults(options.faults, options.seed),
-      m_framer(modbus::silentInterval(options.baud)),
+      m_processingDelay(options.processingDelay),
+      m_profile(options.stations, options.pt100, options.meanSoil, options.seed),
+      m_faults(options.faults, options.seed), m_framer(modbus::silentInterval(options.baud)),
       m_writer(line, modbus::characterTime(options.baud))
 {
     m_silence.setSingleShot(true);
@@ -56,20 +56,27 @@ void SimServer::serve(const QByteArray &frame)
                  .arg(m_baud));
         return;
     }
-    const Answer answer =
-        m_slave.answer(frame, m_environment.at(std::chrono::milliseconds(m_running.elapsed())));
-    if (!answer.reply) {
-        note(QStringLiteral("-- no reply: ") + answer.silence);
+    const Answers answers = m_profile.answer(frame, std::chrono::milliseconds(m_running.elapsed()));
+    if (answers.replies.isEmpty()) {
+        note(QStringLiteral("-- no reply: ") + answers.silence);
         return;
     }
-    QStringList applied;
-    Transmission transmission = m_faults.shape(*answer.reply, &applied);
-    if (!applied.isEmpty())
-        note(QStringLiteral("-- fault: ") + applied.join(QStringLiteral(", ")));
-    if (transmission.isEmpty())
-        return;
-    transmission.first().pause += m_processingDelay;
-    m_writer.send(transmission);
+    // On a real bus the sensors would all answer after their processing delay, over each
+    // other. Here each reply stays whole and follows the one before without a pause, so that a
+    // master sees more than one answer and the log shows whose they are.
+    if (answers.replies.size() > 1)
+        note(QStringLiteral("-- %1 sensors answer, back to back").arg(answers.replies.size()));
+    std::chrono::milliseconds delay = m_processingDelay;
+    for (const QByteArray &reply : answers.replies) {
+        QStringList applied;
+        Transmission transmission = m_faults.shape(reply, &applied);
+        if (!applied.isEmpty())
+            note(QStringLiteral("-- fault: ") + applied.join(QStringLiteral(", ")));
+        if (transmission.isEmpty())
+            continue;
+        transmission.first().pause += std::exchange(delay, {});
+        m_writer.send(transmission);
+    }
 }
 
 void SimServer::note(const char *direction, const QByteArray &bytes)

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "environment.h"
 #include "faults.h"
-#include "modbusslave.h"
 #include "options.h"
 #include "pacedwriter.h"
+#include "profile.h"
 #include "rtuframer.h"
-#include "sensor.h"
 
 #include <QElapsedTimer>
 #include <QIODevice>
@@ -18,7 +16,7 @@ namespace sim {
 
 class PtyDevice;
 
-// The sensor on its line: cuts the incoming bytes into frames, answers them, shapes the
+// The sensors on their line: cuts the incoming bytes into frames, answers them, shapes the
 // replies by the chosen faults, sends them at the pace of the line and logs it all. With
 // --strict-baud it ignores a frame the other end of its pseudo-terminal sent at another rate.
 class SimServer : public QObject
@@ -43,9 +41,7 @@ private:
     PtyDevice *m_strictPty = nullptr;
     int m_misheardBaud = 0; // the other rate of the frame being received, if any
     std::chrono::milliseconds m_processingDelay;
-    Sensor m_sensor;
-    ModbusSlave m_slave{m_sensor};
-    Environment m_environment;
+    Profile m_profile;
     FaultInjector m_faults;
     RtuFramer m_framer;
     PacedWriter m_writer;

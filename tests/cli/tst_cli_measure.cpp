@@ -126,6 +126,34 @@ private slots:
         }
     }
 
+    // The simulator as a soil profile of three sensors on one line: one reading a station,
+    // each 3 points moister than the one above, the simulator's step a layer.
+    void aSoilProfile_data()
+    {
+        QTest::addColumn<QStringList>("line");
+        QTest::newRow("pseudo-terminal") << QStringList{};
+        QTest::newRow("TCP") << QStringList{"--tcp", "0"};
+    }
+
+    void aSoilProfile()
+    {
+        QFETCH(QStringList, line);
+        auto sensor = SensorProcess::simulator(line + QStringList{"--station", "1-3"});
+        QVERIFY(sensor->isListening());
+        CliProcess cli({"measure", "--station", "1-3", "--json", "--port", sensor->devicePath()});
+        QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
+        QCOMPARE(cli.outLines().size(), 3);
+        double above = -1;
+        for (int i = 0; i < 3; ++i) {
+            const QJsonObject row = QJsonDocument::fromJson(cli.outLines()[i].toUtf8()).object();
+            QCOMPARE(row[QStringLiteral("station")].toInt(), i + 1);
+            QCOMPARE(row[QStringLiteral("status")].toString(), QStringLiteral("ok"));
+            const double moisture = row[QStringLiteral("moisture_percent")].toDouble();
+            QVERIFY2(above < 0 || qAbs(moisture - above - 3) < 0.5, cli.diagnosis());
+            above = moisture;
+        }
+    }
+
     void intervalKeepsItsGrid()
     {
         auto sensor = SensorProcess::simulator({}, 19200);

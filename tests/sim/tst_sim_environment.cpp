@@ -1,6 +1,7 @@
 #include "sim/environment.h"
 
 #include <QTest>
+#include <array>
 #include <cmath>
 
 using namespace sim;
@@ -31,7 +32,7 @@ private slots:
         double lowest = temperature;
         double highest = temperature;
         for (auto t = 0s; t < 2h; t += 7s) {
-            const Conditions now = soil.at(t);
+            const Conditions now = soil.at(t, 0);
             QVERIFY(std::abs(now.moisturePercent - moisture) <= Environment::MoistureSwing);
             QVERIFY(std::abs(now.temperatureCelsius - temperature) <=
                     Environment::TemperatureSwing);
@@ -41,13 +42,52 @@ private slots:
         QVERIFY2(highest - lowest > 2, "the soil should drift, not stand still");
     }
 
+    // Down a profile the soil is moister by a step a layer, with the same drift, and its
+    // temperature keeps the mean but swings less and less.
+    void deeperLayersAreMoisterAndCalmer_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("seed 1") << 1u;
+        QTest::newRow("seed 99") << 99u;
+    }
+
+    void deeperLayersAreMoisterAndCalmer()
+    {
+        QFETCH(quint32, seed);
+        constexpr int kLayers = 4;
+        const Environment soil({35, 20}, seed);
+        std::array<double, kLayers> lowest{};
+        std::array<double, kLayers> highest{};
+        lowest.fill(20);
+        highest.fill(20);
+        for (auto t = 0s; t < 2h; t += 7s) {
+            for (int layer = 0; layer < kLayers; ++layer) {
+                const Conditions now = soil.at(t, layer);
+                QCOMPARE_LE(std::abs(now.moisturePercent - soil.at(t, 0).moisturePercent -
+                                     layer * Environment::MoistureStep),
+                            1e-9);
+                QVERIFY(std::abs(now.temperatureCelsius - 20) <= Environment::TemperatureSwing);
+                lowest[layer] = std::min(lowest[layer], now.temperatureCelsius);
+                highest[layer] = std::max(highest[layer], now.temperatureCelsius);
+            }
+        }
+        for (int layer = 1; layer < kLayers; ++layer)
+            QVERIFY2(highest[layer] - lowest[layer] <
+                         0.8 * (highest[layer - 1] - lowest[layer - 1]),
+                     qPrintable(QStringLiteral("layer %1 swings %2 degrees, the one above %3")
+                                    .arg(layer)
+                                    .arg(highest[layer] - lowest[layer])
+                                    .arg(highest[layer - 1] - lowest[layer - 1])));
+    }
+
     void driftIsSlow()
     {
         const Environment soil({35, 20}, 1);
         for (auto t = 0s; t < 1h; t += 10s) {
-            QVERIFY(std::abs(soil.at(t + 1s).moisturePercent - soil.at(t).moisturePercent) < 0.1);
-            QVERIFY(std::abs(soil.at(t + 1s).temperatureCelsius - soil.at(t).temperatureCelsius) <
-                    0.05);
+            QVERIFY(std::abs(soil.at(t + 1s, 0).moisturePercent - soil.at(t, 0).moisturePercent) <
+                    0.1);
+            QVERIFY(std::abs(soil.at(t + 1s, 0).temperatureCelsius -
+                             soil.at(t, 0).temperatureCelsius) < 0.05);
         }
     }
 
@@ -56,9 +96,9 @@ private slots:
         const Environment a({35, 20}, 5);
         const Environment b({35, 20}, 5);
         const Environment c({35, 20}, 6);
-        QCOMPARE(a.at(123s).moisturePercent, b.at(123s).moisturePercent);
-        QCOMPARE(a.at(123s).temperatureCelsius, b.at(123s).temperatureCelsius);
-        QVERIFY(a.at(123s).temperatureCelsius != c.at(123s).temperatureCelsius);
+        QCOMPARE(a.at(123s, 0).moisturePercent, b.at(123s, 0).moisturePercent);
+        QCOMPARE(a.at(123s, 0).temperatureCelsius, b.at(123s, 0).temperatureCelsius);
+        QVERIFY(a.at(123s, 0).temperatureCelsius != c.at(123s, 0).temperatureCelsius);
     }
 };
 

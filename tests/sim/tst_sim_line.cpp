@@ -313,7 +313,11 @@ private slots:
         QTest::addColumn<QString>("message");
         // clang-format off
         QTest::newRow("unknown fault") << QStringList{"--fault", "crash"} << "unknown fault";
-        QTest::newRow("station 0") << QStringList{"--station", "0"} << "--station";
+        QTest::newRow("station 0") << QStringList{"--station", "0"} << "--station takes stations from 1 to 247";
+        QTest::newRow("station 248 in a range") << QStringList{"--station", "240-248"} << "not \"240-248\"";
+        QTest::newRow("range backwards") << QStringList{"--station", "1,3-2"} << "not \"3-2\"";
+        QTest::newRow("empty item") << QStringList{"--station", "1,,2"} << "not \"\"";
+        QTest::newRow("station twice") << QStringList{"--station", "1-3,2"} << "--station names station 2 twice";
         QTest::newRow("baud not a number") << QStringList{"--baud", "fast"} << "--baud";
         QTest::newRow("link not a port") << QStringList{"--link", "LPT1"} << "--link";
         QTest::newRow("link with a device") << QStringList{"--device", "/dev/null", "--link", "COM1"} << "--link";
@@ -342,7 +346,7 @@ private slots:
         QVERIFY(sim.waitForFinished(kTimeoutMs));
         const QString help = QString::fromUtf8(sim.readAllStandardOutput());
         for (const char *topic : {"--link", "--device", "0x0A00", "0x0B00", "250", "resistance",
-                                  "R_corr", "--seed", "split=MS", "/N", "@P"})
+                                  "R_corr", "--seed", "split=MS", "/N", "@P", "PROFILE", "1-3,7"})
             QVERIFY2(help.contains(topic), topic);
     }
 };
