@@ -66,6 +66,7 @@ constexpr OptionInfo kOptions[] = {
     {"name", "", "list", "Names of the stations for topics and Home Assistant: 1=10cm,2=30cm.", bit(Command::Publish)},
     {"discovery-prefix", "", "prefix", "Home Assistant's discovery prefix. Default: homeassistant.", bit(Command::Publish)},
     {"no-discovery", "", "", "No Home Assistant discovery configs.", bit(Command::Publish)},
+    {"remove-discovery", "", "", "Take the stations' configs out of Home Assistant (empty retained messages), then end; nothing is polled.", bit(Command::Publish)},
     {"spool", "", "folder", "Keep readings the broker has not acknowledged in FOLDER, across restarts.", bit(Command::Publish)},
     {"spool-max", "", "n", "At most N readings waiting; past it the oldest are dropped. Default: 100000.", bit(Command::Publish)},
     {"stations", "", "list", "Where station 250 gets no answer, ask these stations one by one: 1-35 sweeps every address a sensor takes.", bit(Command::Scan)},
@@ -201,7 +202,7 @@ dead sensor rather than an old value.
 PREFIX/LINE/availability says "online" (retained) once connected, and "offline" when the
 gateway stops, or through the broker's last will when it dies. Home Assistant's MQTT discovery
 gets one retained config for each sensor's moisture and temperature, a device per sensor
-(--discovery-prefix, --no-discovery).
+(--discovery-prefix, --no-discovery); --remove-discovery takes them out again and ends.
 
 Readings the broker has not acknowledged are kept, in memory or with --spool in a folder
 that survives a restart, at most --spool-max of them (the oldest dropped first, counted), and

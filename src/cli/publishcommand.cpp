@@ -13,6 +13,8 @@
 #include "usageerror.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QSet>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -29,6 +31,7 @@ constexpr int kDefaultIntervalMs = 10000;
 constexpr int kLongestIntervalMs = 86400000;
 constexpr int kDefaultSpoolMax = 100000;
 constexpr int kLargestSpoolMax = 10000000;
+constexpr int kRemovalPatienceMs = 30000;
 const char *const kPasswordVariable = "HV7140K_MQTT_PASSWORD";
 
 QString option(const CommandLine &commandLine, const char *name, const char *fallback = "")
@@ -102,6 +105,53 @@ QString gatewayOf(const master::LineAddress &address)
                                    : QFileInfo(address.device).fileName());
 }
 
+// Takes the gateway's sensors out of Home Assistant: an empty retained config for each.
+int removeDiscovery(publish::MqttClient &client, const publish::GatewaySettings &settings)
+{
+    if (settings.discoveryPrefix.isEmpty())
+        refuse(QStringLiteral("--remove-discovery and --no-discovery exclude each other"));
+    QSet<int> unconfirmed;
+    int status = NoReply;
+    QEventLoop loop;
+    QObject::connect(&client, &publish::MqttClient::connected, &loop, [&] {
+        for (const publish::PublishedSensor &sensor : settings.sensors)
+            for (const publish::RetainedMessage &config :
+                 publish::discoveryConfigs(settings.discoveryPrefix, settings.prefix,
+                                           settings.gateway, settings.line, sensor))
+                unconfirmed.insert(client.publish(config.topic, {}, true));
+    });
+    QObject::connect(&client, &publish::MqttClient::acknowledged, &loop, [&](int id) {
+        unconfirmed.remove(id);
+        if (!unconfirmed.isEmpty())
+            return;
+        status = Success;
+        loop.quit();
+    });
+    QObject::connect(&client, &publish::MqttClient::disconnected, &loop,
+                     [&](const QString &reason, bool refused) {
+                         if (!refused)
+                             return;
+                         tell(QStringLiteral("the broker refused the gateway: %1").arg(reason));
+                         status = LineFailed;
+                         loop.quit();
+                     });
+    QTimer::singleShot(kRemovalPatienceMs, &loop, [&] {
+        tell(QStringLiteral("the broker did not confirm the removal within %1 s")
+                 .arg(kRemovalPatienceMs / 1000));
+        loop.quit();
+    });
+    QString error;
+    if (!client.start(&error)) {
+        tell(QStringLiteral("the broker cannot be reached: ") + error);
+        return LineFailed;
+    }
+    loop.exec();
+    client.stop();
+    if (status == Success)
+        tell(QStringLiteral("%1 sensor(s) removed from Home Assistant").arg(settings.sensors.size()));
+    return status;
+}
+
 class Progress
 {
 public:
@@ -150,6 +200,8 @@ int runPublish(const CommandLine &commandLine)
                              .value_or(kDefaultSpoolMax);
     publish::MqttClient client(
         brokerSettings(commandLine, gateway, publish::availabilityTopic(prefix, gateway)));
+    if (commandLine.isSet(QStringLiteral("remove-discovery")))
+        return removeDiscovery(client, settings);
 
     QString error;
     const std::unique_ptr<publish::Spool> spool =

@@ -134,6 +134,48 @@ private slots:
             [&] { return late.on(availability).last().payload == QByteArray("offline"); }, 30000));
     }
 
+    void aProfileWithADeadSensor()
+    {
+        Broker broker;
+        QVERIFY(broker.start());
+        Subscriber subscriber(broker.port());
+        QVERIFY(QTest::qWaitFor([&] { return subscriber.subscribed(); }, 10000));
+        // Every third reply lost, and the stations polled in turn: station 3 never answers.
+        auto sensor = SensorProcess::simulator({"--station", "1-3", "--fault", "silent/3"});
+        const QStringList line{"--broker", broker.url(), "-p", sensor->devicePath(), "-a", "1-3",
+                               "--name", "1=a,2=b,3=c"};
+        CliProcess gateway(QStringList{"publish", "--interval", "50", "-r", "0", "-t", "150"} +
+                           line);
+        QVERIFY2(QTest::qWaitFor([&] { return subscriber.on("hv7140k/c/state").size() >= 2; },
+                                 30000),
+                 gateway.diagnosis());
+        gateway.interrupt();
+        QVERIFY2(gateway.finish(), gateway.diagnosis());
+        for (const char *name : {"a", "b"})
+            for (const Subscriber::Message &m :
+                 subscriber.on(QStringLiteral("hv7140k/%1/state").arg(QLatin1String(name))))
+                QCOMPARE(QJsonDocument::fromJson(m.payload).object()["status"].toString(),
+                         QStringLiteral("ok"));
+        const QJsonObject dead =
+            QJsonDocument::fromJson(subscriber.on("hv7140k/c/state").first().payload).object();
+        QCOMPARE(dead["station"].toInt(), 3);
+        QCOMPARE(dead["status"].toString(), QStringLiteral("timeout"));
+        QVERIFY(dead["moisture_percent"].isNull());
+
+        // Taken out of Home Assistant again: empty retained configs, and nothing polled.
+        const qsizetype mark = sensor->mark();
+        CliProcess removal(QStringList{"publish", "--remove-discovery"} + line);
+        QVERIFY2(removal.finish() && removal.exitCode() == 0, removal.diagnosis());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const auto configs =
+                    subscriber.on("homeassistant/sensor/hv7140k_c/temperature/config");
+                return !configs.isEmpty() && configs.last().payload.isEmpty();
+            },
+            10000));
+        QCOMPARE(sensor->receivedSince(mark), QByteArray());
+    }
+
     void readingsKeptWhileTheBrokerIsAway()
     {
         Broker broker;
