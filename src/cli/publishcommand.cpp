@@ -14,9 +14,9 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QSet>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTimer>
 #include <cstdio>
 #include <unistd.h>
@@ -148,7 +148,8 @@ int removeDiscovery(publish::MqttClient &client, const publish::GatewaySettings 
     loop.exec();
     client.stop();
     if (status == Success)
-        tell(QStringLiteral("%1 sensor(s) removed from Home Assistant").arg(settings.sensors.size()));
+        tell(QStringLiteral("%1 sensor(s) removed from Home Assistant")
+                 .arg(settings.sensors.size()));
     return status;
 }
 
