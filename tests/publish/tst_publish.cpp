@@ -142,13 +142,13 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return subscriber.subscribed(); }, 10000));
         // Every third reply lost, and the stations polled in turn: station 3 never answers.
         auto sensor = SensorProcess::simulator({"--station", "1-3", "--fault", "silent/3"});
-        const QStringList line{"--broker", broker.url(), "-p", sensor->devicePath(), "-a", "1-3",
-                               "--name", "1=a,2=b,3=c"};
+        const QStringList line{"--broker", broker.url(), "-p",     sensor->devicePath(),
+                               "-a",       "1-3",        "--name", "1=a,2=b,3=c"};
         CliProcess gateway(QStringList{"publish", "--interval", "50", "-r", "0", "-t", "150"} +
                            line);
-        QVERIFY2(QTest::qWaitFor([&] { return subscriber.on("hv7140k/c/state").size() >= 2; },
-                                 30000),
-                 gateway.diagnosis());
+        QVERIFY2(
+            QTest::qWaitFor([&] { return subscriber.on("hv7140k/c/state").size() >= 2; }, 30000),
+            gateway.diagnosis());
         gateway.interrupt();
         QVERIFY2(gateway.finish(), gateway.diagnosis());
         for (const char *name : {"a", "b"})
