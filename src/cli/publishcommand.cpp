@@ -72,6 +72,11 @@ publish::BrokerSettings brokerSettings(const CommandLine &commandLine, const QSt
         refuse(QStringLiteral("--cafile and --insecure go with an mqtts:// broker"));
     if (!s.caFile.isEmpty() && !QFileInfo(s.caFile).isReadable())
         refuse(QStringLiteral("--cafile: %1 cannot be read").arg(s.caFile));
+    if (s.insecure)
+        tell(QStringLiteral("--insecure: the broker's host name is not checked, so anyone between "
+                            "here and %1 can pose as it and read the password: for a test bench "
+                            "only")
+                 .arg(s.host));
     s.clientId = option(commandLine, "client-id").isEmpty() ? QStringLiteral("hv7140k-") + gateway
                                                             : option(commandLine, "client-id");
     s.username = option(commandLine, "username");
