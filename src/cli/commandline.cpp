@@ -46,7 +46,7 @@ constexpr OptionInfo kOptions[] = {
     {"verbose", "v", "", "Every frame sent, every piece heard and every byte dropped, in hex with its time, and what a whole frame means, on standard error.", kTalking},
     {"force", "", "", "Change the address even when a sensor answers at the new one already.", bit(Command::Address)},
     {"interval", "", "ms", "A reading every MS milliseconds, 1 to 86400000, until Ctrl+C or --count; for publish a round of the stations, default 10000.", bit(Command::Measure) | bit(Command::Publish)},
-    {"count", "", "n", "N readings, then end.", bit(Command::Measure)},
+    {"count", "", "n", "N readings, then end; for publish N rounds of the stations.", bit(Command::Measure) | bit(Command::Publish)},
     {"csv", "", "", "Rows as CSV: time,port,station,moisture_percent,temperature_celsius,status,detail; for params index,name,register,value,unit.", bit(Command::Measure) | bit(Command::Params)},
     {"json", "", "", "Rows as JSON, one object per line; for params one array; for scan an object per find.", bit(Command::Measure) | bit(Command::Params) | bit(Command::Scan)},
     {"output", "o", "file", "Append the rows to FILE, each synced to the disk; the header only into a new or empty file.", bit(Command::Measure)},

@@ -246,7 +246,9 @@ int runPublish(const CommandLine &commandLine)
             modbus::readRegistersHead(station, sensor::MoistureRegister, sensor::ReadingRegisters));
     MeasureOptions series;
     series.interval = interval;
-    series.count = 0;
+    // Until stopped, unless a count of rounds is given, as for a run from cron.
+    series.count =
+        commandLine.wholeNumber(QStringLiteral("count"), 1, kLongestIntervalMs).value_or(0);
     series.stations = stations;
     const Progress progress(publisher);
     Poller poller(session->master(), requests, series,

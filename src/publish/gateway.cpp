@@ -24,6 +24,9 @@ Gateway::Gateway(MqttClient &client, Spool &spool, GatewaySettings settings, QOb
     connect(&m_client, &MqttClient::disconnected, this,
             [this](const QString &reason) { disconnected(reason); });
     connect(&m_client, &MqttClient::acknowledged, this, &Gateway::acknowledged);
+    // Made once: a reading every few seconds for months would make them again each time.
+    for (const PublishedSensor &sensor : std::as_const(m_settings.sensors))
+        m_stateTopics.insert(sensor.station, stateTopic(m_settings.prefix, sensor));
     m_patience.setSingleShot(true);
     connect(&m_patience, &QTimer::timeout, this, [this] {
         m_client.stop();
@@ -34,15 +37,14 @@ Gateway::Gateway(MqttClient &client, Spool &spool, GatewaySettings settings, QOb
 
 void Gateway::reading(std::uint8_t station, const QByteArray &payload)
 {
-    for (const PublishedSensor &sensor : std::as_const(m_settings.sensors)) {
-        if (sensor.station != station)
-            continue;
-        ++m_taken;
-        if (!m_client.isConnected())
-            ++m_spooled;
-        m_spool.append(stateTopic(m_settings.prefix, sensor), payload);
-        pump();
-    }
+    const auto topic = m_stateTopics.constFind(station);
+    if (topic == m_stateTopics.cend())
+        return;
+    ++m_taken;
+    if (!m_client.isConnected())
+        ++m_spooled;
+    m_spool.append(*topic, payload);
+    pump();
 }
 
 void Gateway::connected()

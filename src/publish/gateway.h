@@ -55,8 +55,9 @@ private:
     MqttClient &m_client;
     Spool &m_spool;
     GatewaySettings m_settings;
-    QHash<int, qint64> m_inFlight; // message id to spool sequence
-    int m_goodbye = -1;            // the offline message's id
+    QHash<std::uint8_t, QString> m_stateTopics; // by station
+    QHash<int, qint64> m_inFlight;              // message id to spool sequence
+    int m_goodbye = -1;                         // the offline message's id
     std::function<void()> m_done;
     QTimer m_patience;
     qint64 m_taken = 0;

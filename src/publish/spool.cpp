@@ -6,6 +6,12 @@
 
 namespace publish {
 
+namespace {
+// The count of what is done is written once this many more are: a count lost to a crash sends
+// at most these again, which QoS 1 allows, and a replay does not write a file per message.
+constexpr qint64 kDoneBatch = 100;
+} // namespace
+
 std::unique_ptr<Spool> Spool::open(const QString &folder, qsizetype bound, QString *error)
 {
     std::unique_ptr<Spool> spool(new Spool(bound));
@@ -124,12 +130,15 @@ void Spool::dropAcknowledged()
         // All sent: the file starts afresh rather than growing for ever.
         m_file->resize(0);
         m_done = 0;
+        saveDone();
+    } else if (m_done - m_savedDone >= kDoneBatch) {
+        saveDone();
     }
-    saveDone();
 }
 
 void Spool::saveDone()
 {
+    m_savedDone = m_done;
     if (m_donePath.isEmpty())
         return;
     // A lost count only sends some messages twice, which QoS 1 allows: no sync.

@@ -65,6 +65,7 @@ private:
     std::unique_ptr<QFile> m_file;
     QString m_donePath;
     qint64 m_done = 0;
+    qint64 m_savedDone = 0; // as the file has it
 };
 
 } // namespace publish

@@ -57,10 +57,20 @@ private slots:
         QCOMPARE(spool->waiting(), 1);
         if (!onDisk)
             return;
+        // Restarted: what was not acknowledged comes again, last; what was may come again too,
+        // as QoS 1 allows, since the count of what is done is written in batches.
         spool.reset();
         auto again = openSpool(folder.path());
-        QCOMPARE(again->restored(), 1);
-        QCOMPARE(payloadOf(again->take()), QByteArray("c"));
+        QVERIFY(again->restored() >= 1);
+        std::optional<Spool::Message> last;
+        while (const auto m = again->take()) {
+            again->acknowledge(m->sequence);
+            last = m;
+        }
+        QCOMPARE(payloadOf(last), QByteArray("c"));
+        // All acknowledged: nothing comes again.
+        again.reset();
+        QCOMPARE(openSpool(folder.path())->restored(), 0);
     }
 
     void handedBackGoesOutAgainInOrder()
