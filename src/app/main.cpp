@@ -4,7 +4,10 @@
 #include "messageboxpresenter.h"
 #include "quitonceshown.h"
 
+#include "quit/quitonsignals.h"
+
 #include <QApplication>
+#include <csignal>
 
 int main(int argc, char *argv[])
 {
@@ -16,6 +19,9 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     app::readCommandLine(app);
+    // Ended by a logout, systemctl or kill, the window goes as its close button makes it go: the
+    // port closed and its lock file gone, the recording synced.
+    quit::quitOnSignals({SIGINT, SIGTERM, SIGHUP});
     // Lets a desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.hv7140k.hv7140k_tool"));
     app::applyToolAppearance();
