@@ -17,10 +17,6 @@ using master::Outcome;
 
 using namespace std::chrono;
 
-namespace {
-constexpr int kLongestIntervalMs = 86400000;
-} // namespace
-
 MeasureOptions measureOptions(const CommandLine &commandLine)
 {
     if (!commandLine.arguments().isEmpty())
@@ -30,7 +26,7 @@ MeasureOptions measureOptions(const CommandLine &commandLine)
         refuse(QStringLiteral("--csv and --json exclude each other"));
     MeasureOptions options;
     if (const auto interval =
-            commandLine.wholeNumber(QStringLiteral("interval"), 1, kLongestIntervalMs)) {
+            commandLine.wholeNumber(QStringLiteral("interval"), 1, LongestIntervalMs)) {
         options.interval = milliseconds(*interval);
         options.count = 0;
     }

@@ -15,6 +15,9 @@ namespace cli {
 
 class CommandLine;
 
+// The longest interval between readings, a day.
+inline constexpr int LongestIntervalMs = 86400000;
+
 struct MeasureOptions
 {
     std::optional<std::chrono::milliseconds> interval; // nothing: one round after another

@@ -28,7 +28,6 @@ using namespace std::chrono;
 namespace {
 
 constexpr int kDefaultIntervalMs = 10000;
-constexpr int kLongestIntervalMs = 86400000;
 constexpr int kDefaultSpoolMax = 100000;
 constexpr int kLargestSpoolMax = 10000000;
 constexpr int kRemovalPatienceMs = 30000;
@@ -200,7 +199,7 @@ int runPublish(const CommandLine &commandLine)
             : option(commandLine, "discovery-prefix", "homeassistant"),
         publish::publishedSensors(gateway, stations, names(commandLine))};
     const milliseconds interval(
-        commandLine.wholeNumber(QStringLiteral("interval"), 1, kLongestIntervalMs)
+        commandLine.wholeNumber(QStringLiteral("interval"), 1, LongestIntervalMs)
             .value_or(kDefaultIntervalMs));
     const int spoolMax = commandLine.wholeNumber(QStringLiteral("spool-max"), 1, kLargestSpoolMax)
                              .value_or(kDefaultSpoolMax);
@@ -248,7 +247,7 @@ int runPublish(const CommandLine &commandLine)
     series.interval = interval;
     // Until stopped, unless a count of rounds is given, as for a run from cron.
     series.count =
-        commandLine.wholeNumber(QStringLiteral("count"), 1, kLongestIntervalMs).value_or(0);
+        commandLine.wholeNumber(QStringLiteral("count"), 1, LongestIntervalMs).value_or(0);
     series.stations = stations;
     const Progress progress(publisher);
     Poller poller(session->master(), requests, series,

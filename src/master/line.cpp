@@ -6,10 +6,6 @@
 #include <QSerialPort>
 #include <QTcpSocket>
 
-#ifdef Q_OS_UNIX
-#include <sys/ioctl.h>
-#endif
-
 namespace master {
 
 std::unique_ptr<Line> Line::open(const LineAddress &address, int baud, QIODevice::OpenMode mode,
@@ -86,14 +82,8 @@ bool Line::setBaudRate(int baud)
 
 QByteArray Line::takeInput()
 {
-#ifdef Q_OS_UNIX
-    // Qt reads what the device received only when the event loop comes round; asked first, the
-    // device hands it over now. Asked with nothing there, Qt would report its wait as an error.
-    int received = 0;
-    if (m_serial && m_serial->isOpen() &&
-        ::ioctl(int(m_serial->handle()), FIONREAD, &received) == 0 && received > 0)
-        m_serial->waitForReadyRead(0);
-#endif
+    if (m_serial)
+        serial::readWhatArrived(*m_serial);
     return m_device->bytesAvailable() > 0 ? m_device->readAll() : QByteArray();
 }
 

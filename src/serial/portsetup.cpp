@@ -1,5 +1,9 @@
 #include "portsetup.h"
 
+#ifdef Q_OS_UNIX
+#include <sys/ioctl.h>
+#endif
+
 namespace serial {
 
 void setEightNoneOne(QSerialPort &port, int baud)
@@ -9,6 +13,17 @@ void setEightNoneOne(QSerialPort &port, int baud)
     port.setParity(QSerialPort::NoParity);
     port.setStopBits(QSerialPort::OneStop);
     port.setFlowControl(QSerialPort::NoFlowControl);
+}
+
+void readWhatArrived(QSerialPort &port)
+{
+#ifdef Q_OS_UNIX
+    int received = 0;
+    if (port.isOpen() && ::ioctl(int(port.handle()), FIONREAD, &received) == 0 && received > 0)
+        port.waitForReadyRead(0);
+#else
+    Q_UNUSED(port);
+#endif
 }
 
 } // namespace serial

@@ -8,4 +8,9 @@ namespace serial {
 // port is set so before it opens.
 void setEightNoneOne(QSerialPort &port, int baud);
 
+// Qt reads what the device received only when the event loop comes round; asked first, the
+// device hands it over now. Asked with nothing there, Qt would report its wait as an error, so
+// it is asked only when the device holds bytes.
+void readWhatArrived(QSerialPort &port);
+
 } // namespace serial

@@ -7,7 +7,6 @@
 
 #ifdef Q_OS_UNIX
 #include <poll.h>
-#include <sys/ioctl.h>
 #endif
 
 namespace serial {
@@ -119,22 +118,11 @@ void SerialLine::readArrived()
     emit arrived(bytes, taken);
 }
 
-void SerialLine::readFromDevice()
-{
-#ifdef Q_OS_UNIX
-    // Qt reads what the device received only when the event loop comes round; asking the
-    // device first spares the wait's time-out, which Qt reports as an error.
-    int received = 0;
-    if (::ioctl(int(m_port.handle()), FIONREAD, &received) == 0 && received > 0)
-        m_port.waitForReadyRead(0);
-#endif
-}
-
 void SerialLine::discardInput()
 {
     if (m_port.isOpen()) {
         m_discarding = true;
-        readFromDevice();
+        readWhatArrived(m_port);
         readArrived();
         m_discarding = false;
     }

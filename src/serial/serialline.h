@@ -72,7 +72,6 @@ signals:
 
 private:
     void readArrived();
-    void readFromDevice();
     void dropWaiting();
     void handleError(QSerialPort::SerialPortError error);
     bool reject(const QString &why);
