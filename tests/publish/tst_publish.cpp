@@ -199,7 +199,9 @@ private slots:
         QVERIFY2(counted(gateway.err(), QStringLiteral("spooled while the broker was away")) >= 10,
                  gateway.diagnosis());
         QVERIFY2(gateway.err().contains(QLatin1String(" 0 still to publish")), gateway.diagnosis());
-        QVERIFY2(subscriber.on(state).size() >= counted(gateway.err(), QStringLiteral("published")),
+        // What the broker acknowledged reaches the subscriber a moment later.
+        const int published = counted(gateway.err(), QStringLiteral("published"));
+        QVERIFY2(QTest::qWaitFor([&] { return subscriber.on(state).size() >= published; }, 10000),
                  gateway.diagnosis());
     }
 
