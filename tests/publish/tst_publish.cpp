@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -345,6 +346,28 @@ private slots:
         QVERIFY2(gateway.exitCode() == 4, gateway.diagnosis());
         QVERIFY2(gateway.err().contains(QLatin1String("the broker refused the gateway: ")),
                  gateway.diagnosis());
+    }
+
+    // The program copied away from its MQTT plugin says what is missing, and where it looked.
+    void withoutItsPlugin()
+    {
+        if (QFileInfo::exists(QStringLiteral(HV_INSTALLED_PLUGIN_DIR "/hv7140k-mqtt.so")))
+            QSKIP("the package is installed: its plugin would be found");
+        QTemporaryDir folder;
+        const QString program = folder.filePath(QStringLiteral("hv7140k"));
+        QVERIFY(QFile::copy(QStringLiteral(HV_CLI_PATH), program));
+        auto sensor = SensorProcess::simulator({});
+        QProcess gateway;
+        gateway.start(program, {QStringLiteral("publish"), QStringLiteral("--broker"),
+                                QStringLiteral("mqtt://127.0.0.1:1"), QStringLiteral("-p"),
+                                sensor->devicePath()});
+        QVERIFY(gateway.waitForFinished(30000));
+        const QString err = QString::fromUtf8(gateway.readAllStandardError());
+        QCOMPARE(gateway.exitCode(), 4);
+        QVERIFY2(err.contains(QStringLiteral("the broker cannot be reached: hv7140k-mqtt.so is "
+                                             "missing from %1 and ")
+                                  .arg(folder.path())),
+                 qPrintable(err));
     }
 };
 
