@@ -1,5 +1,6 @@
 #include "broker.h"
 #include "clitest.h"
+#include "ptypair.h"
 #include "sensorprocess.h"
 
 #include <QDateTime>
@@ -346,6 +347,28 @@ private slots:
         QVERIFY2(gateway.exitCode() == 4, gateway.diagnosis());
         QVERIFY2(gateway.err().contains(QLatin1String("the broker refused the gateway: ")),
                  gateway.diagnosis());
+    }
+
+    // On a terminal one line keeps the count up to date; it is cleared for the summary.
+    void progressOnATerminal()
+    {
+        Broker broker;
+        QVERIFY(broker.start());
+        auto sensor = SensorProcess::simulator({});
+        PtyPair terminal;
+        QVERIFY(terminal.isValid());
+        QProcess gateway;
+        gateway.setStandardErrorFile(terminal.slavePath());
+        gateway.start(QStringLiteral(HV_CLI_PATH),
+                      {QStringLiteral("publish"), QStringLiteral("--broker"), broker.url(),
+                       QStringLiteral("-p"), sensor->devicePath(), QStringLiteral("--interval"),
+                       QStringLiteral("50"), QStringLiteral("--count"), QStringLiteral("3")});
+        QVERIFY(gateway.waitForFinished(30000));
+        QCOMPARE(gateway.exitCode(), 0);
+        const QByteArray shown = terminal.received();
+        for (const char *line : {"\r\x1b[Kpublish: 1 taken, ", "\r\x1b[Kpublish: 3 taken, ",
+                                 "\r\x1b[Khv7140k: 3 sent, 3 answered"})
+            QVERIFY2(shown.contains(line), shown.constData());
     }
 
     // The program copied away from its MQTT plugin says what is missing, and where it looked.
