@@ -1,5 +1,7 @@
 #include "exchange.h"
 
+#include <QCoreApplication>
+
 #include "modbus/rtubytes.h"
 #include "serial/serialline.h"
 
@@ -15,7 +17,11 @@ using modbus::requestText;
 using modbus::sealedFrame;
 
 namespace {
-const QString kPortClosedMessage = QStringLiteral("打开串口出错，请确定串口是否已被占用");
+// Made when shown, in the language of the window.
+QString portClosedMessage()
+{
+    return QCoreApplication::translate("operations", "打开串口出错，请确定串口是否已被占用");
+}
 } // namespace
 
 Exchange::Exchange(serial::SerialLine &line, Form &form, MessageBoxes &messages, QObject *parent)
@@ -34,7 +40,7 @@ void Exchange::guardedSend(const modbus::RequestHead &head, modbus::Rendering re
 {
     m_form.setText(Field::Reply, QString());
     if (!m_line.isOpen()) {
-        m_messages.show({kPortClosedMessage});
+        m_messages.show({portClosedMessage()});
         m_form.showLight(Light::Red);
         m_portReady = false;
         return;
