@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Desktop integration, manuals and Debian documents, and the CPack set-up for `cpack -G DEB`.
 # Included by the top-level CMakeLists.txt after the targets and GNUInstallDirs.
 

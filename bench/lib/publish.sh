@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # hv7140k publish, each figure from the real program against a mosquitto broker on loopback:
 # - the replay of a spool after an outage: 20,000 readings an earlier run left in --spool, sent
 #   to the broker and acknowledged, per second (the time until the spool's file is empty);

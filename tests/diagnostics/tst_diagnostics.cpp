@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "diagnostics/decimation.h"
 #include "diagnostics/meaningtext.h"
 #include "diagnostics/rowtext.h"

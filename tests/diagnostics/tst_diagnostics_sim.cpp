@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "diagnostics/recorder.h"
 #include "diagnostics/rowtext.h"
 #include "diagnostics/window/trendpage.h"
