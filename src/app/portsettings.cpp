@@ -9,6 +9,7 @@
 #include "serial/openfailuretext.h"
 #include "serial/portnames.h"
 #include "serial/serialline.h"
+#include "serial/systemreason.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -120,7 +121,7 @@ void PortSettings::settingsSave()
     if (const auto failure = serial::saveCommSettings(m_settings)) {
         m_messages.show(
             {QCoreApplication::translate("app::PortSettings", "串口设置保存失败：%1（%2）")
-                 .arg(QDir::toNativeSeparators(commSettingsPath()), *failure),
+                 .arg(QDir::toNativeSeparators(commSettingsPath()), serial::systemReason(*failure)),
              QCoreApplication::translate("app::PortSettings", "系统提示")});
         return;
     }

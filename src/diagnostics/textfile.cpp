@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "textfile.h"
 
+#include "serial/systemreason.h"
+
 #include <QDir>
 #include <QSaveFile>
 
@@ -24,7 +26,8 @@ QString fileFailure(const QFileDevice &file)
         break;
     }
     return QStringLiteral("%1：%2（%3）")
-        .arg(QDir::toNativeSeparators(file.fileName()), why, file.errorString());
+        .arg(QDir::toNativeSeparators(file.fileName()), why,
+             serial::systemReason(file.errorString()));
 }
 
 std::optional<QString> saveFile(const QString &path, const QByteArray &content)

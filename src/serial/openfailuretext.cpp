@@ -3,6 +3,7 @@
 
 #include "serial/deviceaccess.h"
 #include "serial/portinfo.h"
+#include "serial/systemreason.h"
 
 namespace serial {
 
@@ -60,7 +61,8 @@ QString openFailureText(const OpenFailure &failure)
     case OpenFailure::Kind::Other:
         break;
     }
-    return QStringLiteral("%1：%2").arg(failure.device, failure.systemText);
+    return QStringLiteral("%1：%2").arg(failure.device,
+                                        systemReason(failure.error, failure.systemText));
 }
 
 } // namespace serial

@@ -139,6 +139,7 @@ OpenFailure diagnoseOpenFailure(const QString &device, QSerialPort::SerialPortEr
     OpenFailure failure;
     failure.device = device;
     failure.systemText = systemText;
+    failure.error = error;
     if (error == QSerialPort::DeviceNotFoundError || !QFileInfo::exists(device)) {
         failure.kind = OpenFailure::Kind::NoSuchDevice;
     } else if (const auto node = nonSerialNode(device)) {

@@ -2,6 +2,7 @@
 #include "serialline.h"
 
 #include "portsetup.h"
+#include "systemreason.h"
 
 #include <QMetaObject>
 #include <utility>
@@ -26,6 +27,11 @@ SerialLine::SerialLine(QObject *parent) : QObject(parent)
     connect(&m_port, &QSerialPort::errorOccurred, this, &SerialLine::handleError);
 }
 
+QString SerialLine::portReason() const
+{
+    return systemReason(m_port.error(), m_port.errorString());
+}
+
 bool SerialLine::reject(const QString &why)
 {
     m_error = why;
@@ -44,7 +50,7 @@ bool SerialLine::open(const QString &device)
         m_openFailure = diagnoseOpenFailure(device, m_port.error(), why);
         m_port.clearError();
         qCDebug(lcLine) << "cannot open" << device << why;
-        return reject(why);
+        return reject(systemReason(m_openFailure.error, why));
     }
     qCDebug(lcLine) << "opened" << device << "at" << m_baudRate << "baud";
     return true;
@@ -83,9 +89,9 @@ void SerialLine::dropWaiting()
 bool SerialLine::setBaudRate(int rate)
 {
     if (rate <= 0)
-        return reject(tr("invalid baud rate %1").arg(rate));
+        return reject(tr("波特率 %1 无效").arg(rate));
     if (m_port.isOpen() && !m_port.setBaudRate(rate))
-        return reject(m_port.errorString());
+        return reject(portReason());
     m_baudRate = rate;
     return true;
 }
@@ -133,9 +139,9 @@ void SerialLine::discardInput()
 bool SerialLine::send(QByteArrayView bytes)
 {
     if (!m_port.isOpen())
-        return reject(tr("the port is not open"));
+        return reject(tr("串口未打开"));
     if (m_port.write(bytes.data(), bytes.size()) != bytes.size())
-        return reject(m_port.errorString());
+        return reject(portReason());
     m_port.flush();
     qCDebug(lcLine) << "sent" << bytes.toByteArray().toHex(' ');
     return true;
@@ -158,9 +164,9 @@ void SerialLine::handleError(QSerialPort::SerialPortError error)
     // that found nothing is no error of the line.
     if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || !m_port.isOpen())
         return;
-    m_error = m_port.errorString();
+    m_error = portReason();
+    qCDebug(lcLine) << "error" << error << m_port.errorString();
     m_port.clearError();
-    qCDebug(lcLine) << "error" << error << m_error;
     if (error == QSerialPort::ResourceError || hungUp()) {
         // Closed, or the notifier would fire for ever on the dead descriptor.
         const QString reason = m_error;

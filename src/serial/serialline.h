@@ -57,6 +57,7 @@ public:
     // is closed or refuses them.
     bool send(QByteArrayView bytes);
 
+    // In Chinese, as the window shows it.
     QString errorString() const { return m_error; }
 
 signals:
@@ -76,6 +77,8 @@ private:
     void dropWaiting();
     void handleError(QSerialPort::SerialPortError error);
     bool reject(const QString &why);
+    // What the port last failed at, in Chinese.
+    QString portReason() const;
     bool hungUp() const;
 
     QSerialPort m_port;
