@@ -123,6 +123,41 @@ QStringList columnTitles()
     return titles;
 }
 
+QStringList columnSamples(LogColumn column)
+{
+    QStringList samples;
+    switch (column) {
+    case LogColumn::Time:
+        return {QStringLiteral("00:00:00.000")};
+    case LogColumn::Direction:
+        for (const Direction d : {Direction::Sent, Direction::Received, Direction::Discarded,
+                                  Direction::LeftWaiting, Direction::Line, Direction::Program})
+            samples << directionText(d);
+        return samples;
+    case LogColumn::Bytes:
+        // The reply to the window's measurement: the frame the log shows most.
+        return {hexText(QByteArray(9, char(0xDD)))};
+    case LogColumn::Verdict: {
+        TrafficRow row;
+        for (int v = 0; v < VerdictCount; ++v) {
+            row.verdict = Verdict(v);
+            samples << verdictText(row);
+        }
+        row.verdict = Verdict::Exception;
+        for (int code = 1; code <= 0x0B; ++code) {
+            row.detail.exceptionCode = std::uint8_t(code);
+            samples << verdictText(row);
+        }
+        return samples;
+    }
+    case LogColumn::Meaning:
+        break;
+    case LogColumn::Latency:
+        return {QStringLiteral("9999.9")};
+    }
+    return samples;
+}
+
 QString rowText(const TrafficLog &log, const TrafficRow &row, LogColumn column)
 {
     switch (column) {

@@ -5,6 +5,7 @@
 #include "diagnostics/textfile.h"
 #include "diagnostics/trafficmodel.h"
 #include "diagnostics/window/logpage.h"
+#include "diagnostics/window/noticeline.h"
 #include "diagnostics/window/portspage.h"
 #include "diagnostics/window/trendpage.h"
 #include "diagnostics/window/trendplot.h"
@@ -13,6 +14,7 @@
 #include "modbus/crc.h"
 #include "modbus/rtubytes.h"
 #include "operatorsteps.h"
+#include "qttranslations.h"
 #include "scriptedsensor.h"
 #include "windowfixture.h"
 
@@ -72,6 +74,14 @@ QString text(const TrafficLog &log, qint64 seq, LogColumn column)
     return rowText(log, log.rows().at(seq), column);
 }
 
+QStringList counterTexts(const LogPage &page)
+{
+    QStringList texts;
+    for (const QLabel *label : page.counters())
+        texts << label->text();
+    return texts;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Answer)
@@ -83,6 +93,9 @@ class TestDiagnostics : public QObject
     Q_OBJECT
 
 private slots:
+    // As the program does.
+    void initTestCase() { installQtChinese(*QCoreApplication::instance()); }
+
     void verdicts_data();
     void verdicts();
     void replyAfterTimeOutIsUnexpected();
@@ -103,7 +116,11 @@ private slots:
     void opensByShortcutAndMenus_data();
     void opensByShortcutAndMenus();
     void keepsRowsWhileClosedFiltersCopiesSaves();
+    void logFitsTheWindowsDefaultSize();
     void unwritableCsvIsReported();
+    void fileDialogIsChinese();
+    void lostDeviceIsToldInChinese();
+    void recordingThatCannotStartLeavesPollingGoing();
     void trendFollowsPansAndReturns();
     void portsShowLinksAndLastFailure();
 };
@@ -506,8 +523,8 @@ void TestDiagnostics::keepsRowsWhileClosedFiltersCopiesSaves()
     LogPage *page = f.window->diagnosticsWindow()->logPage();
     QTableView *table = page->table();
     QCOMPARE(table->model()->rowCount(), 3);
-    QTRY_VERIFY(page->counters()->text().contains(QStringLiteral("交换 2")));
-    QVERIFY(page->counters()->text().contains(QStringLiteral("超时 1")));
+    QTRY_VERIFY(counterTexts(*page).contains(QStringLiteral("交换 2")));
+    QVERIFY(counterTexts(*page).contains(QStringLiteral("超时 1")));
 
     const auto show = [&](const QString &choice) {
         page->verdictChoice()->setCurrentIndex(page->verdictChoice()->findText(choice));
@@ -553,18 +570,125 @@ void TestDiagnostics::keepsRowsWhileClosedFiltersCopiesSaves()
     QVERIFY(f.messages.shown.isEmpty());
 }
 
+// At the size the window opens with: every column but the meaning as wide as what it shows, the
+// latency in view without scrolling, and every counter whole on its line.
+void TestDiagnostics::logFitsTheWindowsDefaultSize()
+{
+    WindowFixture f;
+    int answered = 0;
+    ScriptedSensor sensor(f.pty, [&](const QByteArray &) {
+        return answered++ == 0 ? kMeasured : withLastByteInverted(kMeasured);
+    });
+    const TrafficLog &log = logOf(f);
+    for (const qint64 exchanges : {1, 2}) {
+        f.click(Action::MeasureOnce);
+        QVERIFY(runUntil([&] { return log.counts().exchanges == exchanges; }));
+    }
+    f.window->openDiagnostics();
+    DiagnosticsWindow *diagnostics = f.window->diagnosticsWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(diagnostics));
+    LogPage *page = diagnostics->logPage();
+    QTableView *table = page->table();
+    QTRY_COMPARE(table->model()->rowCount(), 4);
+
+    const QRect viewport = table->viewport()->rect();
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        const QModelIndex latency = table->model()->index(row, int(LogColumn::Latency));
+        QVERIFY2(viewport.contains(table->visualRect(latency)), qPrintable(QString::number(row)));
+        for (const LogColumn column : {LogColumn::Time, LogColumn::Direction, LogColumn::Bytes,
+                                       LogColumn::Verdict, LogColumn::Latency}) {
+            const QString shown = table->model()->index(row, int(column)).data().toString();
+            QVERIFY2(table->fontMetrics().horizontalAdvance(shown) <
+                         table->columnWidth(int(column)),
+                     qPrintable(shown));
+        }
+    }
+    QVERIFY(counterTexts(*page).contains(QStringLiteral("CRC错误 1")));
+    for (const QLabel *counter : page->counters()) {
+        QVERIFY(!counter->wordWrap());
+        QVERIFY2(counter->width() >= counter->sizeHint().width(), qPrintable(counter->text()));
+        const QRect placed(counter->mapTo(page, QPoint()), counter->size());
+        QVERIFY2(page->rect().contains(placed), qPrintable(counter->text()));
+    }
+}
+
 void TestDiagnostics::unwritableCsvIsReported()
 {
     WindowFixture f;
     f.window->openDiagnostics();
-    LogPage *page = f.window->diagnosticsWindow()->logPage();
+    DiagnosticsWindow *diagnostics = f.window->diagnosticsWindow();
+    LogPage *page = diagnostics->logPage();
     answerNextFileDialog(QStringLiteral("/nonexistent-folder/通信记录.csv"));
     QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("saveCsv")), Qt::LeftButton);
-    QTRY_COMPARE(f.messages.shown.size(), 1);
-    const QString text = f.messages.shown[0].text;
-    QVERIFY2(
-        text.startsWith(QStringLiteral("通信记录未能保存。/nonexistent-folder/通信记录.csv：")),
-        qPrintable(text));
+    QTRY_VERIFY(!diagnostics->notice()->text().isEmpty());
+    const QString text = diagnostics->notice()->text();
+    QVERIFY2(text.contains(QStringLiteral("通信记录未能保存。/nonexistent-folder/通信记录.csv：")),
+             qPrintable(text));
+    QVERIFY(f.messages.shown.isEmpty());
+}
+
+void TestDiagnostics::fileDialogIsChinese()
+{
+    WindowFixture f;
+    f.window->openDiagnostics();
+    LogPage *page = f.window->diagnosticsWindow()->logPage();
+    QStringList labels;
+    whenUp([] { return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()); },
+           [&labels](QFileDialog *dialog) {
+               for (const char *name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+                   labels << dialog->findChild<QLabel *>(QLatin1String(name))->text();
+               dialog->reject();
+           });
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("saveCsv")), Qt::LeftButton);
+    QCOMPARE(labels.size(), 3);
+    static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+    for (const QString &label : labels)
+        QVERIFY2(label.contains(han), qPrintable(label));
+}
+
+// The reason the system gives for a lost device, in the log as in the window: in Chinese.
+void TestDiagnostics::lostDeviceIsToldInChinese()
+{
+    WindowFixture f;
+    const TrafficLog &log = logOf(f);
+    f.click(Action::MeasureOnce);
+    f.pty.closeMaster();
+    QVERIFY(runUntil([&] { return log.counts().of(Verdict::DeviceLost) == 1; }));
+    qint64 lost = -1;
+    for (qint64 seq = log.rows().first(); seq < log.rows().end(); ++seq)
+        if (log.rows().at(seq).verdict == Verdict::DeviceLost)
+            lost = seq;
+    const QString reason = text(log, lost, LogColumn::Bytes);
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    QVERIFY2(!reason.isEmpty() && !reason.contains(latin), qPrintable(reason));
+}
+
+// The news that recording did not start stands in the diagnostics window's status line; no box
+// of the main window opens, and polling goes on while the news is shown.
+void TestDiagnostics::recordingThatCannotStartLeavesPollingGoing()
+{
+    WindowFixture f;
+    f.messages.modal = true;
+    ScriptedSensor sensor(f.pty, [](const QByteArray &) { return kMeasured; });
+    f.window->openDiagnostics();
+    DiagnosticsWindow *diagnostics = f.window->diagnosticsWindow();
+    TrendPage *page = diagnostics->trendPage();
+    diagnostics->pages()->setCurrentWidget(page);
+    f.setText(Field::PollInterval, QStringLiteral("50"));
+    f.click(Action::StartPolling);
+    QTRY_VERIFY(sensor.requests.size() >= 2);
+
+    const QString path = QStringLiteral("/nonexistent-folder/测量记录.csv");
+    answerNextFileDialog(path);
+    QTest::mouseClick(page->recordButton(), Qt::LeftButton);
+    QTRY_VERIFY(!diagnostics->notice()->text().isEmpty());
+    QVERIFY2(diagnostics->notice()->text().contains(QStringLiteral("无法开始记录。") + path),
+             qPrintable(diagnostics->notice()->text()));
+    QVERIFY(!f.window->diagnostics().recorder().isRecording());
+    QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.texts().join(u'\n')));
+    const qsizetype before = sensor.requests.size();
+    QTRY_VERIFY(sensor.requests.size() >= before + 3);
+    f.click(Action::StopPolling);
 }
 
 void TestDiagnostics::trendFollowsPansAndReturns()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "diagnostics/recorder.h"
 #include "diagnostics/rowtext.h"
+#include "diagnostics/window/noticeline.h"
 #include "diagnostics/window/trendpage.h"
 #include "logrows.h"
 #include "operatorsteps.h"
@@ -174,10 +175,13 @@ void TestDiagnosticsSim::recordingSurvivesKill()
     }
 }
 
+// The file stops taking rows: the news stands in the diagnostics window's status line while
+// polling goes on; a box of the main window would have held it up until pressed.
 void TestDiagnosticsSim::unwritableRecordingStopsPollingGoesOn()
 {
     SensorWindow w(SensorProcess::simulator({}));
     QVERIFY2(w.isReady(), w.diagnosis());
+    w.ui.messages.modal = true;
     w.ui.window->openDiagnostics();
     DiagnosticsWindow *diagnostics = w.ui.window->diagnosticsWindow();
     TrendPage *page = diagnostics->trendPage();
@@ -194,15 +198,15 @@ void TestDiagnosticsSim::unwritableRecordingStopsPollingGoesOn()
     const FileSizeLimit limit(rlim_t(QFileInfo(path).size() + 200));
     w.type(Field::PollInterval, QStringLiteral("50"));
     w.ui.click(Action::StartPolling);
-    QTRY_COMPARE_WITH_TIMEOUT(w.ui.messages.shown.size(), 1, kExchangeTimeoutMs);
-    QVERIFY2(w.ui.messages.shown[0].text.startsWith(QStringLiteral("记录已停止，测量照常进行。")),
-             qPrintable(w.ui.messages.shown[0].text));
-    QVERIFY(!recorder.isRecording());
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder.isRecording(), kExchangeTimeoutMs);
+    const QString notice = diagnostics->notice()->text();
+    QVERIFY2(notice.contains(QStringLiteral("记录已停止，测量照常进行。") + path),
+             qPrintable(notice));
     QCOMPARE(page->recordButton()->text(), QStringLiteral("记录…"));
     const int polled = w.text(Field::PollCount).toInt();
     QTRY_VERIFY_WITH_TIMEOUT(w.text(Field::PollCount).toInt() >= polled + 5, kExchangeTimeoutMs);
     w.ui.click(Action::StopPolling);
-    QCOMPARE(w.ui.messages.shown.size(), 1);
+    QVERIFY2(w.ui.messages.shown.isEmpty(), qPrintable(w.ui.messages.texts().join(u'\n')));
 }
 
 void TestDiagnosticsSim::reportHoldsParametersRead()

@@ -9,7 +9,11 @@
 class RecordingMessages : public operations::MessageBoxes
 {
 public:
-    void show(const operations::Message &message) override { shown.append(message); }
+    void show(const operations::Message &message) override
+    {
+        shown.append(message);
+        open = open || modal;
+    }
     bool isOpen() const override { return open; }
 
     QStringList texts() const
@@ -22,4 +26,6 @@ public:
 
     QList<operations::Message> shown;
     bool open = false; // a test sets it to act as if a box were open
+    // A box shown stays open, as a real one does until the operator presses OK.
+    bool modal = false;
 };

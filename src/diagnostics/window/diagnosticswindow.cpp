@@ -6,7 +6,7 @@
 #include "diagnostics/textfile.h"
 #include "filechoice.h"
 #include "logpage.h"
-#include "operations/messages.h"
+#include "noticeline.h"
 #include "portspage.h"
 #include "trendpage.h"
 
@@ -17,10 +17,11 @@
 namespace diagnostics::window {
 
 DiagnosticsWindow::DiagnosticsWindow(Sources sources, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_sources(sources), m_pages(new QTabWidget(this)),
-      m_log(new LogPage(m_sources.diagnostics.log(), m_sources.messages, this)),
+    : QWidget(parent, Qt::Window), m_sources(sources), m_notice(new NoticeLine(this)),
+      m_pages(new QTabWidget(this)),
+      m_log(new LogPage(m_sources.diagnostics.log(), m_notice->messages(), this)),
       m_trend(new TrendPage(m_sources.diagnostics.trend(), m_sources.diagnostics.log(),
-                            m_sources.diagnostics.recorder(), m_sources.messages, this)),
+                            m_sources.diagnostics.recorder(), m_notice->messages(), this)),
       m_ports(new PortsPage(m_sources.line, this))
 {
     setObjectName(QStringLiteral("diagnostics"));
@@ -39,6 +40,7 @@ DiagnosticsWindow::DiagnosticsWindow(Sources sources, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
     layout->addWidget(report, 0, Qt::AlignRight);
+    layout->addWidget(m_notice);
 }
 
 void DiagnosticsWindow::exportReport()
@@ -51,8 +53,8 @@ void DiagnosticsWindow::exportReport()
         diagnostics::serviceFacts(m_sources.form, m_sources.line, m_sources.settings);
     if (const auto failure =
             diagnostics::saveFile(path, diagnostics::serviceReport(facts, m_sources.diagnostics)))
-        m_sources.messages.show({QStringLiteral("服务报告未能保存。%1").arg(*failure),
-                                 QStringLiteral("通信诊断"), true});
+        m_notice->tell({QStringLiteral("服务报告未能保存。%1").arg(*failure),
+                        QStringLiteral("通信诊断"), true});
 }
 
 } // namespace diagnostics::window
