@@ -29,6 +29,8 @@ QString directionText(Direction direction)
         return QStringLiteral("线路");
     case Direction::Program:
         return QStringLiteral("程序");
+    case Direction::Port:
+        return QStringLiteral("端口");
     }
     return {};
 }
@@ -48,9 +50,10 @@ QString verdictText(const TrafficRow &row)
 
 QString bytesText(const TrafficRow &row)
 {
-    if (row.direction == Direction::Line)
+    if (row.direction == Direction::Line ||
+        (row.direction == Direction::Port && row.verdict != Verdict::SendRefused))
         return QString::fromUtf8(row.bytes);
-    if (row.direction == Direction::Sent)
+    if (row.direction == Direction::Sent || row.direction == Direction::Port)
         return hexText(modbus::frameBytes(row.request));
     if (row.direction == Direction::Program)
         return {};
@@ -81,6 +84,11 @@ QString meaningText(const TrafficRow &row)
         return QStringLiteral("程序停顿至少 %1 ms（事件循环被占用）：其间到达的字节晚取走，"
                               "延迟长不是传感器慢")
             .arg(double(row.nsecs - row.sentNsecs) / 1e6, 0, 'f', 1);
+    case Direction::Port:
+        if (row.verdict == Verdict::SendRefused)
+            return QStringLiteral("%1：%2").arg(QString::fromUtf8(row.bytes),
+                                                requestMeaning(row.request));
+        break;
     case Direction::Line:
         break;
     }
@@ -130,8 +138,9 @@ QStringList columnSamples(LogColumn column)
     case LogColumn::Time:
         return {QStringLiteral("00:00:00.000")};
     case LogColumn::Direction:
-        for (const Direction d : {Direction::Sent, Direction::Received, Direction::Discarded,
-                                  Direction::LeftWaiting, Direction::Line, Direction::Program})
+        for (const Direction d :
+             {Direction::Sent, Direction::Received, Direction::Discarded, Direction::LeftWaiting,
+              Direction::Line, Direction::Program, Direction::Port})
             samples << directionText(d);
         return samples;
     case LogColumn::Bytes:

@@ -26,6 +26,11 @@ QString nodeName(NonSerialNode node)
 
 } // namespace
 
+QString portText(const QString &port, const QString &device)
+{
+    return port.isEmpty() ? device : QStringLiteral("%1（%2）").arg(port, device);
+}
+
 QString openFailureText(const OpenFailure &failure)
 {
     switch (failure.kind) {

@@ -40,32 +40,42 @@ bool SerialLine::reject(const QString &why)
 
 bool SerialLine::open(const QString &device)
 {
-    if (m_port.isOpen())
-        close();
-    m_device = device;
-    m_port.setPortName(device);
-    setEightNoneOne(m_port, m_baudRate);
-    if (!m_port.open(QIODevice::ReadWrite)) {
-        const QString why = m_port.errorString();
-        m_openFailure = diagnoseOpenFailure(device, m_port.error(), why);
-        m_port.clearError();
-        qCDebug(lcLine) << "cannot open" << device << why;
-        return reject(systemReason(m_openFailure.error, why));
-    }
-    qCDebug(lcLine) << "opened" << device << "at" << m_baudRate << "baud";
-    return true;
+    return open(PortDevice{{}, device, {}});
 }
 
 bool SerialLine::open(const PortDevice &port)
 {
-    if (open(port.device))
-        return true;
-    m_openFailure.port = port.name;
-    m_openFailure.link = port.link;
-    return false;
+    if (m_port.isOpen())
+        close();
+    m_device = port.device;
+    m_portName = port.name;
+    m_port.setPortName(port.device);
+    setEightNoneOne(m_port, m_baudRate);
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        const QString why = m_port.errorString();
+        m_openFailure = diagnoseOpenFailure(port.device, m_port.error(), why);
+        m_openFailure.port = port.name;
+        m_openFailure.link = port.link;
+        m_port.clearError();
+        qCDebug(lcLine) << "cannot open" << port.device << why;
+        reject(systemReason(m_openFailure.error, why));
+        emit openRefused();
+        return false;
+    }
+    qCDebug(lcLine) << "opened" << port.device << "at" << m_baudRate << "baud";
+    emit opened();
+    return true;
 }
 
 void SerialLine::close()
+{
+    const bool wasOpen = m_port.isOpen();
+    shut();
+    if (wasOpen)
+        emit closed();
+}
+
+void SerialLine::shut()
 {
     if (m_port.isOpen()) {
         // What the port read and nobody took yet is told before it goes.
@@ -170,7 +180,7 @@ void SerialLine::handleError(QSerialPort::SerialPortError error)
     if (error == QSerialPort::ResourceError || hungUp()) {
         // Closed, or the notifier would fire for ever on the dead descriptor.
         const QString reason = m_error;
-        close();
+        shut();
         emit deviceLost(reason);
         return;
     }

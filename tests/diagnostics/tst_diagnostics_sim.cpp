@@ -126,11 +126,12 @@ void TestDiagnosticsSim::faultLandsInItsVerdict()
     QVERIFY2(log.counts().of(verdict) == 1,
              qPrintable(rowText(log, rows.at(last), LogColumn::Verdict)));
     QCOMPARE(log.counts().of(Verdict::Good), verdict == Verdict::Good ? 1 : 0);
-    QCOMPARE(rows.at(0).verdict, verdict);
+    const qint64 request = trafficRows(log).first();
+    QCOMPARE(rows.at(request).verdict, verdict);
     // The exchange's own last row: bytes after its verdict fell are rows of their own.
     qint64 judged = 0;
     for (const qint64 seq : trafficRows(log))
-        if (rows.at(seq).exchange == 0)
+        if (rows.at(seq).exchange == request)
             judged = seq;
     QVERIFY2(rowText(log, rows.at(judged), LogColumn::Verdict).startsWith(verdictText),
              qPrintable(rowText(log, rows.at(judged), LogColumn::Verdict)));
