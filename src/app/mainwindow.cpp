@@ -6,6 +6,7 @@
 #include "controltable.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
@@ -81,8 +82,8 @@ void MainWindow::offerDiagnostics()
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         QMenu menu(this);
-        menu.addAction(QStringLiteral("通信诊断"), QKeySequence(Qt::Key_F12), this,
-                       &MainWindow::openDiagnostics);
+        menu.addAction(QCoreApplication::translate("app::MainWindow", "通信诊断"),
+                       QKeySequence(Qt::Key_F12), this, &MainWindow::openDiagnostics);
         menu.exec(mapToGlobal(at));
     });
 }
@@ -102,8 +103,9 @@ void MainWindow::setUpWindow()
 {
     installFontSubstitutes();
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("HV7140K土壤水分温度传感器工具软件-%1 %2")
-                       .arg(QString::fromUtf8(kMakerName), QString::fromUtf8(kMakerWeb)));
+    setWindowTitle(
+        QCoreApplication::translate("app::MainWindow", "HV7140K土壤水分温度传感器工具软件-%1 %2")
+            .arg(QString::fromUtf8(kMakerName), QString::fromUtf8(kMakerWeb)));
     setWindowIcon(QIcon(QStringLiteral(":/hv7140k-tool.png")));
     // The window was designed in the classic Chinese default, 宋体 at 9 points.
     setFont(QFont(QStringLiteral("宋体"), 9));

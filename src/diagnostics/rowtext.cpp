@@ -5,6 +5,7 @@
 #include "modbus/hextext.h"
 #include "trafficlog.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <cstdlib>
 
@@ -18,19 +19,19 @@ QString directionText(Direction direction)
 {
     switch (direction) {
     case Direction::Sent:
-        return QStringLiteral("发送");
+        return QCoreApplication::translate("diagnostics::Rows", "发送");
     case Direction::Received:
-        return QStringLiteral("接收");
+        return QCoreApplication::translate("diagnostics::Rows", "接收");
     case Direction::Discarded:
-        return QStringLiteral("丢弃");
+        return QCoreApplication::translate("diagnostics::Rows", "丢弃");
     case Direction::LeftWaiting:
-        return QStringLiteral("未取走");
+        return QCoreApplication::translate("diagnostics::Rows", "未取走");
     case Direction::Line:
-        return QStringLiteral("线路");
+        return QCoreApplication::translate("diagnostics::Rows", "线路");
     case Direction::Program:
-        return QStringLiteral("程序");
+        return QCoreApplication::translate("diagnostics::Rows", "程序");
     case Direction::Port:
-        return QStringLiteral("端口");
+        return QCoreApplication::translate("diagnostics::Rows", "端口");
     }
     return {};
 }
@@ -39,7 +40,7 @@ QString verdictText(const TrafficRow &row)
 {
     QString name = verdictName(row.verdict);
     if (row.verdict == Verdict::CrcError)
-        return name + QStringLiteral("（收到 %1，应为 %2）")
+        return name + QCoreApplication::translate("diagnostics::Rows", "（收到 %1，应为 %2）")
                           .arg(modbus::crcText(row.detail.receivedCrc),
                                modbus::crcText(row.detail.computedCrc));
     if (row.verdict == Verdict::Exception)
@@ -59,7 +60,8 @@ QString bytesText(const TrafficRow &row)
         return {};
     QString shown = hexText(row.bytes);
     if (row.arrived > row.bytes.size())
-        return shown + QStringLiteral(" …（共 %1 字节）").arg(row.arrived);
+        return shown + QCoreApplication::translate("diagnostics::Rows", " …（共 %1 字节）")
+                           .arg(row.arrived);
     return shown;
 }
 
@@ -76,18 +78,24 @@ QString meaningText(const TrafficRow &row)
         const QString meaning = replyMeaning(row.request, row.bytes, row.verdict);
         // Bytes that came after the next request had left: the window credited them to that
         // one, but they answer this one.
-        return row.late ? QStringLiteral("迟到的应答（下一请求发出之后才到）") +
-                              (meaning.isEmpty() ? QString() : QStringLiteral("：") + meaning)
-                        : meaning;
+        return row.late
+                   ? QCoreApplication::translate("diagnostics::Rows",
+                                                 "迟到的应答（下一请求发出之后才到）") +
+                         (meaning.isEmpty()
+                              ? QString()
+                              : QCoreApplication::translate("diagnostics::Rows", "：") + meaning)
+                   : meaning;
     }
     case Direction::Program:
-        return QStringLiteral("程序停顿至少 %1 ms（事件循环被占用）：其间到达的字节晚取走，"
-                              "延迟长不是传感器慢")
+        return QCoreApplication::translate(
+                   "diagnostics::Rows",
+                   "程序停顿至少 %1 ms（事件循环被占用）：其间到达的字节晚取走，"
+                   "延迟长不是传感器慢")
             .arg(double(row.nsecs - row.sentNsecs) / 1e6, 0, 'f', 1);
     case Direction::Port:
         if (row.verdict == Verdict::SendRefused)
-            return QStringLiteral("%1：%2").arg(QString::fromUtf8(row.bytes),
-                                                requestMeaning(row.request));
+            return QCoreApplication::translate("diagnostics::Rows", "%1：%2")
+                .arg(QString::fromUtf8(row.bytes), requestMeaning(row.request));
         break;
     case Direction::Line:
         break;
@@ -108,17 +116,17 @@ QString columnTitle(LogColumn column)
 {
     switch (column) {
     case LogColumn::Time:
-        return QStringLiteral("时间");
+        return QCoreApplication::translate("diagnostics::Rows", "时间");
     case LogColumn::Direction:
-        return QStringLiteral("方向");
+        return QCoreApplication::translate("diagnostics::Rows", "方向");
     case LogColumn::Bytes:
-        return QStringLiteral("字节");
+        return QCoreApplication::translate("diagnostics::Rows", "字节");
     case LogColumn::Verdict:
-        return QStringLiteral("判定");
+        return QCoreApplication::translate("diagnostics::Rows", "判定");
     case LogColumn::Meaning:
-        return QStringLiteral("含义");
+        return QCoreApplication::translate("diagnostics::Rows", "含义");
     case LogColumn::Latency:
-        return QStringLiteral("延迟(ms)");
+        return QCoreApplication::translate("diagnostics::Rows", "延迟(ms)");
     }
     return {};
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "verdict.h"
 
+#include <QCoreApplication>
+
 namespace diagnostics {
 
 using modbus::ReplyVerdict;
@@ -9,43 +11,43 @@ QString verdictName(Verdict verdict)
 {
     switch (verdict) {
     case Verdict::Pending:
-        return QStringLiteral("等待应答");
+        return QCoreApplication::translate("diagnostics::Verdicts", "等待应答");
     case Verdict::Good:
-        return QStringLiteral("正常");
+        return QCoreApplication::translate("diagnostics::Verdicts", "正常");
     case Verdict::CrcError:
-        return QStringLiteral("CRC错误");
+        return QCoreApplication::translate("diagnostics::Verdicts", "CRC错误");
     case Verdict::Exception:
-        return QStringLiteral("异常应答");
+        return QCoreApplication::translate("diagnostics::Verdicts", "异常应答");
     case Verdict::TimeOut:
-        return QStringLiteral("超时");
+        return QCoreApplication::translate("diagnostics::Verdicts", "超时");
     case Verdict::WrongStation:
-        return QStringLiteral("站号不符");
+        return QCoreApplication::translate("diagnostics::Verdicts", "站号不符");
     case Verdict::WrongFunction:
-        return QStringLiteral("功能码不符");
+        return QCoreApplication::translate("diagnostics::Verdicts", "功能码不符");
     case Verdict::Short:
-        return QStringLiteral("帧过短");
+        return QCoreApplication::translate("diagnostics::Verdicts", "帧过短");
     case Verdict::Oversized:
-        return QStringLiteral("帧过长");
+        return QCoreApplication::translate("diagnostics::Verdicts", "帧过长");
     case Verdict::WrongLength:
-        return QStringLiteral("字节数不符");
+        return QCoreApplication::translate("diagnostics::Verdicts", "字节数不符");
     case Verdict::EchoMismatch:
-        return QStringLiteral("回显不符");
+        return QCoreApplication::translate("diagnostics::Verdicts", "回显不符");
     case Verdict::Unexpected:
-        return QStringLiteral("无请求的接收");
+        return QCoreApplication::translate("diagnostics::Verdicts", "无请求的接收");
     case Verdict::LineError:
-        return QStringLiteral("线路错误");
+        return QCoreApplication::translate("diagnostics::Verdicts", "线路错误");
     case Verdict::DeviceLost:
-        return QStringLiteral("设备断开");
+        return QCoreApplication::translate("diagnostics::Verdicts", "设备断开");
     case Verdict::Stall:
-        return QStringLiteral("程序停顿");
+        return QCoreApplication::translate("diagnostics::Verdicts", "程序停顿");
     case Verdict::PortOpened:
-        return QStringLiteral("已打开");
+        return QCoreApplication::translate("diagnostics::Verdicts", "已打开");
     case Verdict::PortClosed:
-        return QStringLiteral("已关闭");
+        return QCoreApplication::translate("diagnostics::Verdicts", "已关闭");
     case Verdict::OpenRefused:
-        return QStringLiteral("打开失败");
+        return QCoreApplication::translate("diagnostics::Verdicts", "打开失败");
     case Verdict::SendRefused:
-        return QStringLiteral("未发送");
+        return QCoreApplication::translate("diagnostics::Verdicts", "未发送");
     }
     return {};
 }

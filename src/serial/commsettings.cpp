@@ -5,6 +5,7 @@
 #include "sensor/parameters.h"
 #include "serial/portnames.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSaveFile>
 
@@ -77,7 +78,8 @@ QString commSettingsPath()
 std::optional<QString> saveCommSettings(const CommSettings &settings)
 {
     if (!QDir().mkpath(settingsFolder()))
-        return QStringLiteral("无法创建文件夹 %1").arg(settingsFolder());
+        return QCoreApplication::translate("serial::CommSettings", "无法创建文件夹 %1")
+            .arg(settingsFolder());
     QSaveFile file(commSettingsPath());
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "openfailuretext.h"
 
+#include <QCoreApplication>
+
 #include "serial/deviceaccess.h"
 #include "serial/portinfo.h"
 #include "serial/systemreason.h"
@@ -13,22 +15,24 @@ QString nodeName(NonSerialNode node)
 {
     switch (node) {
     case NonSerialNode::RegularFile:
-        return QStringLiteral("普通文件");
+        return QCoreApplication::translate("serial::OpenFailure", "普通文件");
     case NonSerialNode::Directory:
-        return QStringLiteral("文件夹");
+        return QCoreApplication::translate("serial::OpenFailure", "文件夹");
     case NonSerialNode::OtherDevice:
-        return QStringLiteral("其他类型的设备");
+        return QCoreApplication::translate("serial::OpenFailure", "其他类型的设备");
     case NonSerialNode::PipeOrSocket:
         break;
     }
-    return QStringLiteral("管道或套接字");
+    return QCoreApplication::translate("serial::OpenFailure", "管道或套接字");
 }
 
 } // namespace
 
 QString portText(const QString &port, const QString &device)
 {
-    return port.isEmpty() ? device : QStringLiteral("%1（%2）").arg(port, device);
+    return port.isEmpty()
+               ? device
+               : QCoreApplication::translate("serial::OpenFailure", "%1（%2）").arg(port, device);
 }
 
 QString openFailureText(const OpenFailure &failure)
@@ -38,36 +42,52 @@ QString openFailureText(const OpenFailure &failure)
         // Not a wrong port but its adapter gone; the diagnostics window, which shows no port
         // list, learns which port from this alone.
         if (!failure.link.isEmpty())
-            return (failure.port.isEmpty() ? QString() : failure.port + QStringLiteral("：")) +
-                   QStringLiteral("链接 %1 指向的 %2 不存在：请检查转换器是否插好。")
+            return (failure.port.isEmpty()
+                        ? QString()
+                        : failure.port + QCoreApplication::translate("serial::OpenFailure", "：")) +
+                   QCoreApplication::translate("serial::OpenFailure",
+                                               "链接 %1 指向的 %2 不存在：请检查转换器是否插好。")
                        .arg(failure.link, failure.device);
-        return QStringLiteral("%1 不存在：请检查转换器是否插好、端口是否选对。")
+        return QCoreApplication::translate("serial::OpenFailure",
+                                           "%1 不存在：请检查转换器是否插好、端口是否选对。")
             .arg(failure.device);
     case OpenFailure::Kind::NotASerialPort:
-        return QStringLiteral("%1 不是串口，而是%2：请检查端口是否选对。")
+        return QCoreApplication::translate("serial::OpenFailure",
+                                           "%1 不是串口，而是%2：请检查端口是否选对。")
             .arg(failure.device, nodeName(failure.node));
     case OpenFailure::Kind::PermissionDenied:
         if (!failure.group.isEmpty())
-            return QStringLiteral("无权使用 %1：请把当前用户加入 %2 组（sudo usermod -aG %2 "
-                                  "$USER），然后注销并重新登录。")
+            return QCoreApplication::translate(
+                       "serial::OpenFailure",
+                       "无权使用 %1：请把当前用户加入 %2 组（sudo usermod -aG %2 "
+                       "$USER），然后注销并重新登录。")
                 .arg(failure.device, failure.group);
         if (failure.owner.isEmpty())
-            return QStringLiteral("无权使用 %1。").arg(failure.device);
-        return QStringLiteral("无权使用 %1，只有 %2 能打开它：可用 udev 规则把它交给 %3 组，"
-                              "再把当前用户加入该组（sudo usermod -aG %3 $USER），"
-                              "然后注销并重新登录。%4")
+            return QCoreApplication::translate("serial::OpenFailure", "无权使用 %1。")
+                .arg(failure.device);
+        return QCoreApplication::translate(
+                   "serial::OpenFailure",
+                   "无权使用 %1，只有 %2 能打开它：可用 udev 规则把它交给 %3 组，"
+                   "再把当前用户加入该组（sudo usermod -aG %3 $USER），"
+                   "然后注销并重新登录。%4")
             .arg(failure.device, failure.owner, SerialPortGroup,
-                 failure.usbAdapter ? QStringLiteral("此类 USB 转换器通常属于该组。") : QString());
+                 failure.usbAdapter ? QCoreApplication::translate("serial::OpenFailure",
+                                                                  "此类 USB 转换器通常属于该组。")
+                                    : QString());
     case OpenFailure::Kind::Busy:
         if (failure.holders.isEmpty())
-            return QStringLiteral("%1 正被其他程序占用，请先关闭该程序。").arg(failure.device);
-        return QStringLiteral("%1 正被 %2 占用，请先关闭该程序。")
-            .arg(failure.device, failure.holders.join(QStringLiteral("、")));
+            return QCoreApplication::translate("serial::OpenFailure",
+                                               "%1 正被其他程序占用，请先关闭该程序。")
+                .arg(failure.device);
+        return QCoreApplication::translate("serial::OpenFailure",
+                                           "%1 正被 %2 占用，请先关闭该程序。")
+            .arg(failure.device,
+                 failure.holders.join(QCoreApplication::translate("serial::OpenFailure", "、")));
     case OpenFailure::Kind::Other:
         break;
     }
-    return QStringLiteral("%1：%2").arg(failure.device,
-                                        systemReason(failure.error, failure.systemText));
+    return QCoreApplication::translate("serial::OpenFailure", "%1：%2")
+        .arg(failure.device, systemReason(failure.error, failure.systemText));
 }
 
 } // namespace serial
