@@ -10,7 +10,15 @@ set(HV_DEBIAN_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/hv7140k-tool)
 
 install(FILES ${HV_DATA_DIR}/${HV_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${HV_DATA_DIR}/${HV_APP_ID}.metainfo.xml
+# The package's documents name the maker the build was configured for (HV_MAKER_* in the
+# top-level CMakeLists.txt), as the window does.
+set(HV_PACKAGE_MAINTAINER "${HV_MAKER_NAME} <${HV_MAKER_EMAIL}>")
+set(HV_CONFIGURED_DIR ${CMAKE_CURRENT_BINARY_DIR}/configured)
+foreach(document changelog copyright ${HV_APP_ID}.metainfo.xml)
+    configure_file(${HV_DATA_DIR}/${document}.in ${HV_CONFIGURED_DIR}/${document} @ONLY)
+endforeach()
+
+install(FILES ${HV_CONFIGURED_DIR}/${HV_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${HV_DATA_DIR}/icons/hv7140k-tool.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
@@ -48,7 +56,7 @@ foreach(page IN LISTS HV_MAN_PAGES)
 endforeach()
 
 # A native package (version without a Debian revision) keeps its changelog as changelog.gz.
-hv_gzip(${HV_DATA_DIR}/changelog changelog)
+hv_gzip(${HV_CONFIGURED_DIR}/changelog changelog)
 install(FILES ${HV_GZIP_DIR}/changelog.gz DESTINATION ${HV_DEBIAN_DOC_DIR})
 add_custom_target(hv_packaging_files ALL DEPENDS ${HV_GZIPPED})
 
@@ -57,15 +65,12 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR
 install(FILES ${HV_DATA_DIR}/systemd/hv7140k-publish@.service DESTINATION /lib/systemd/system)
 install(FILES ${HV_DATA_DIR}/systemd/publish.conf.example
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
-install(FILES ${HV_DATA_DIR}/copyright DESTINATION ${HV_DEBIAN_DOC_DIR})
+install(FILES ${HV_CONFIGURED_DIR}/copyright DESTINATION ${HV_DEBIAN_DOC_DIR})
 if(EXISTS ${HV_DATA_DIR}/lintian-overrides)
     install(FILES ${HV_DATA_DIR}/lintian-overrides
             DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
             RENAME hv7140k-tool)
 endif()
-
-set(HV_PACKAGE_MAINTAINER "示例厂商 <support@example.com>"
-    CACHE STRING "Maintainer of the Debian package, \"Name <address>\"")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME hv7140k-tool)

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controlfactory.h"
 
-#include "buildinfo.h"
 #include "linewidget.h"
 #include "sensor/linesettings.h"
 #include "serial/portnames.h"
@@ -88,20 +87,9 @@ QString translated(const char *text)
     return QCoreApplication::translate("app::Controls", text);
 }
 
-QString captionOf(const ControlRow &row)
-{
-    const bool caption = row.kind == ControlKind::Frame || row.kind == ControlKind::Label ||
-                         row.kind == ControlKind::Button;
-    QString text = caption ? translated(row.text) : QString::fromUtf8(row.text);
-    if (!(row.style & MakerDetails))
-        return text;
-    return text.arg(QString::fromUtf8(kMakerName), QString::fromUtf8(kMakerPhone),
-                    QString::fromUtf8(kMakerWeb));
-}
-
 QWidget *createControl(const ControlRow &row, QWidget *parent)
 {
-    const QString text = captionOf(row);
+    const QString text = captionOf(row, about::maker());
     switch (row.kind) {
     case ControlKind::Frame:
         return new QGroupBox(text, parent);
@@ -172,7 +160,23 @@ void applyStyle(QWidget *control, const ControlRow &row)
         control->setToolTip(translated(row.toolTip));
 }
 
+// A build that gives no telephone number leaves the telephone out of the footer, label and all,
+// rather than show an empty one.
+const char *const kFooterWithoutPhone =
+    QT_TRANSLATE_NOOP("app::Controls", "本产品由%1开发 网址：%2");
+
 } // namespace
+
+QString captionOf(const ControlRow &row, const about::Maker &maker)
+{
+    const bool caption = row.kind == ControlKind::Frame || row.kind == ControlKind::Label ||
+                         row.kind == ControlKind::Button;
+    if (!(row.style & MakerDetails))
+        return caption ? translated(row.text) : QString::fromUtf8(row.text);
+    if (maker.phone.isEmpty())
+        return translated(kFooterWithoutPhone).arg(maker.name, maker.web);
+    return translated(row.text).arg(maker.name, maker.phone, maker.web);
+}
 
 std::vector<QWidget *> createControls(QWidget *window)
 {

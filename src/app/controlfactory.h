@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "about/about.h"
 #include "controltable.h"
 
 #include <vector>
@@ -8,6 +9,9 @@
 class QWidget;
 
 namespace app {
+
+// A control's caption or initial text; the footer's names the maker.
+QString captionOf(const ControlRow &row, const about::Maker &maker);
 
 // Creates every control of the window from the control table, each with its control name as
 // objectName; the controls come in the order of the table's rows.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow.h"
 
-#include "buildinfo.h"
+#include "about/about.h"
 #include "controlfactory.h"
 #include "controltable.h"
 
@@ -103,9 +103,10 @@ void MainWindow::setUpWindow()
 {
     installFontSubstitutes();
     setObjectName(QStringLiteral("frmMain"));
+    const about::Maker maker = about::maker();
     setWindowTitle(
         QCoreApplication::translate("app::MainWindow", "HV7140K土壤水分温度传感器工具软件-%1 %2")
-            .arg(QString::fromUtf8(kMakerName), QString::fromUtf8(kMakerWeb)));
+            .arg(maker.name, maker.web));
     setWindowIcon(QIcon(QStringLiteral(":/hv7140k-tool.png")));
     // The window was designed in the classic Chinese default, 宋体 at 9 points.
     setFont(QFont(QStringLiteral("宋体"), 9));

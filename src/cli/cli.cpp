@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli.h"
 
+#include "about/about.h"
 #include "address.h"
 #include "calibrate.h"
 #include "commandline.h"
@@ -14,8 +15,6 @@
 #include "scan.h"
 #include "textout.h"
 #include "usageerror.h"
-
-#include <QCoreApplication>
 
 namespace cli {
 
@@ -57,8 +56,7 @@ int runCommandLine(const QStringList &arguments)
             printRaw(commandLine.helpText().toUtf8());
             return Success;
         case CommandLine::Request::Version:
-            printLine(QCoreApplication::applicationName() + QLatin1Char(' ') +
-                      QCoreApplication::applicationVersion());
+            printLine(about::versionText());
             return Success;
         case CommandLine::Request::Run:
             break;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "servicereport.h"
 
+#include "about/about.h"
 #include "counttext.h"
 #include "diagnostics.h"
 #include "fieldtext/fieldnumber.h"
@@ -138,6 +139,17 @@ QString lastRows(const TrafficLog &log)
     return table(columnTitles(), rows);
 }
 
+// Who made the program that wrote the report, as its window's footer names the maker.
+QString makerLine()
+{
+    const about::Maker maker = about::maker();
+    QString text = QStringLiteral("软件提供方：%1").arg(maker.name);
+    if (!maker.phone.isEmpty())
+        text += QStringLiteral(" 联系电话：%1").arg(maker.phone);
+    text += QStringLiteral(" 网址：%1").arg(maker.web);
+    return QStringLiteral("<p>%1</p>\n").arg(escaped(text));
+}
+
 } // namespace
 
 QByteArray serviceReport(const ServiceFacts &f, const Diagnostics &diagnostics)
@@ -154,6 +166,7 @@ QByteArray serviceReport(const ServiceFacts &f, const Diagnostics &diagnostics)
     html += QStringLiteral("<h2>温度两点法校准</h2>\n") + calibration(f);
     html += QStringLiteral("<h2>通信统计</h2>\n") + counters(log);
     html += QStringLiteral("<h2>最近 %1 条通信记录</h2>\n").arg(ReportRows) + lastRows(log);
+    html += makerLine();
     html += QStringLiteral("</body>\n</html>\n");
     return html.toUtf8();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "options.h"
 
+#include "about/about.h"
 #include "serial/portnames.h"
 
 #include <QCommandLineParser>
@@ -193,7 +194,9 @@ SimOptions readOptions(const QCoreApplication &app)
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf8(kDescription).arg(serial::settingsFolder()));
     parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Displays version information."));
+    parser.addOption(version);
     const auto option = [&parser](const char *name, const char *help, const char *valueName,
                                   const char *value = nullptr) {
         QString text = QString::fromUtf8(help);
@@ -222,6 +225,10 @@ SimOptions readOptions(const QCoreApplication &app)
            "0.2");
     option("fault", "A fault in the replies, KIND[=ARG][/N|@P]; see FAULTS.", "fault");
     parser.process(app);
+    if (parser.isSet(version)) {
+        std::puts(about::versionText().toLocal8Bit().constData());
+        std::exit(EXIT_SUCCESS);
+    }
 
     SimOptions o;
     o.stations = stationList(parser.value(QStringLiteral("station")));

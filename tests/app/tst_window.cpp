@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "controlfactory.h"
 #include "controltable.h"
 #include "sensor/registermap.h"
 #include "windowfixture.h"
@@ -13,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <algorithm>
 
 using namespace app;
 using namespace operations;
@@ -35,6 +37,8 @@ private slots:
     void controlsAtTheirPlaces();
     void windowIsFixedAndTitled();
     void clientAreaIsTheWholeWindowOnAScreenThatHoldsIt();
+    void footerNamesTheMaker_data();
+    void footerNamesTheMaker();
     void startsGreenStoppedAndEmpty();
     void listsHoldTheirEntries();
     void chineseTextHasAFont();
@@ -172,7 +176,8 @@ void TestWindow::controlsAtTheirPlaces_data()
     row("cmdSet(5)", "frame3", "设置", QRect(696, 104, 65, 25));
     row("Label6", "frame3", "本栏目颇数，请用户不要修改", QRect(840, 72, 153, 57));
     row("txtState", "Frame1", "", QRect(64, 40, 777, 57));
-    row("Label4", "frmMain", "本产品由示例厂商开发 联系电话： 000-00000000 网址：www.example.com", QRect(8, 728, 825, 17));
+    // A build nobody branded names the project, and gives no telephone number.
+    row("Label4", "frmMain", "本产品由hv7140k-tool开发 网址：https://github.com/hv7140k/hv7140k-tool", QRect(8, 728, 825, 17));
     // clang-format on
 }
 
@@ -210,8 +215,8 @@ void TestWindow::windowIsFixedAndTitled()
     QCOMPARE(w.size(), QSize(1067, 786));
     QCOMPARE(w.minimumSize(), w.maximumSize());
     QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(w.windowTitle(),
-             QStringLiteral("HV7140K土壤水分温度传感器工具软件-示例厂商 www.example.com"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("HV7140K土壤水分温度传感器工具软件-hv7140k-tool "
+                                             "https://github.com/hv7140k/hv7140k-tool"));
     QVERIFY(!w.windowIcon().isNull());
     auto *centred = w.findChild<QLineEdit *>(QStringLiteral("txtsetValue(5)"));
     QCOMPARE(centred->alignment(), Qt::AlignCenter);
@@ -230,52 +235,75 @@ void TestWindow::clientAreaIsTheWholeWindowOnAScreenThatHoldsIt()
     QCOMPARE(w.client()->mapTo(&w, QPoint()), QPoint(0, 0));
     QVERIFY(!w.clientScroll()->horizontalScrollBar()->isVisible());
     QVERIFY(!w.clientScroll()->verticalScrollBar()->isVisible());
-}
-
-void TestWindow::startsGreenStoppedAndEmpty()
-{
-    fixture->window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(fixture->window.get()));
-    QCOMPARE(fixture->light(), Light::Green);
-    for (const Light lamp : {Light::Green, Light::Yellow, Light::Red}) {
-        const QLabel *image = fixture->window->lamp(lamp);
-        QVERIFY(image->hasScaledContents());
-        QCOMPARE(image->pixmap().size(), QSize(16, 16));
-        QCOMPARE(image->toolTip(), QStringLiteral("数据采集通讯状态指示"));
+    void TestWindow::footerNamesTheMaker_data()
+    {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("footer");
+        QTest::newRow("with a telephone number")
+            << QStringLiteral("010-12345678")
+            << QStringLiteral("本产品由某某科技开发 联系电话： 010-12345678 网址：www.mouke.cn");
+        QTest::newRow("without one")
+            << QString() << QStringLiteral("本产品由某某科技开发 网址：www.mouke.cn");
     }
-    QCOMPARE(fixture->text(Field::PollCount), QStringLiteral("0"));
-    QCOMPARE(fixture->text(Field::EventCount), QStringLiteral("0"));
-    QCOMPARE(fixture->text(Field::Request), QString());
-    QCOMPARE(fixture->text(Field::Reply), QString());
-    QVERIFY(!fixture->window->measurement().pollTimer().isActive());
 
-    fixture->window->showLight(Light::Red);
-    QCOMPARE(fixture->light(), Light::Red);
-    fixture->window->showLight(Light::Yellow);
-    QCOMPARE(fixture->light(), Light::Yellow);
-}
-
-void TestWindow::listsHoldTheirEntries()
-{
-    const QComboBox *ports = fixture->window->list(Choice::Port);
-    QCOMPARE(ports->count(), 16);
-    QCOMPARE(ports->itemText(0), QStringLiteral("COM1"));
-    QCOMPARE(ports->itemText(15), QStringLiteral("COM16"));
-    const QComboBox *rates = fixture->window->list(Choice::Rate);
-    QCOMPARE(rates->count(), 4);
-    QCOMPARE(rates->itemText(2), QStringLiteral("14400"));
-}
-
-void TestWindow::chineseTextHasAFont()
-{
-    for (const char *name : {"Label6", "lblDanWei(2)", "comDoOnce", "Frame2", "txtValue(0)"}) {
-        const QWidget *w = fixture->window->findChild<QWidget *>(QString::fromLatin1(name));
-        QVERIFY2(QFontMetrics(w->font()).inFont(QChar(0x6E29)), name); // 温
+    void TestWindow::footerNamesTheMaker()
+    {
+        QFETCH(QString, phone);
+        QFETCH(QString, footer);
+        const auto rows = controlTable();
+        const auto footerRow = std::find_if(rows.begin(), rows.end(), [](const ControlRow &row) {
+            return QLatin1String(row.name) == QLatin1String("Label4");
+        });
+        QVERIFY(footerRow != rows.end());
+        const about::Maker maker{QStringLiteral("某某科技"), phone, QStringLiteral("www.mouke.cn")};
+        QCOMPARE(captionOf(*footerRow, maker), footer);
     }
-    const QFontInfo valueFont(
-        fixture->window->findChild<QWidget *>(QStringLiteral("txtValue(0)"))->font());
-    QVERIFY2(valueFont.family().contains(QStringLiteral("CJK")), qPrintable(valueFont.family()));
-}
 
-QTEST_MAIN(TestWindow)
+    void TestWindow::startsGreenStoppedAndEmpty()
+    {
+        fixture->window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fixture->window.get()));
+        QCOMPARE(fixture->light(), Light::Green);
+        for (const Light lamp : {Light::Green, Light::Yellow, Light::Red}) {
+            const QLabel *image = fixture->window->lamp(lamp);
+            QVERIFY(image->hasScaledContents());
+            QCOMPARE(image->pixmap().size(), QSize(16, 16));
+            QCOMPARE(image->toolTip(), QStringLiteral("数据采集通讯状态指示"));
+        }
+        QCOMPARE(fixture->text(Field::PollCount), QStringLiteral("0"));
+        QCOMPARE(fixture->text(Field::EventCount), QStringLiteral("0"));
+        QCOMPARE(fixture->text(Field::Request), QString());
+        QCOMPARE(fixture->text(Field::Reply), QString());
+        QVERIFY(!fixture->window->measurement().pollTimer().isActive());
+
+        fixture->window->showLight(Light::Red);
+        QCOMPARE(fixture->light(), Light::Red);
+        fixture->window->showLight(Light::Yellow);
+        QCOMPARE(fixture->light(), Light::Yellow);
+    }
+
+    void TestWindow::listsHoldTheirEntries()
+    {
+        const QComboBox *ports = fixture->window->list(Choice::Port);
+        QCOMPARE(ports->count(), 16);
+        QCOMPARE(ports->itemText(0), QStringLiteral("COM1"));
+        QCOMPARE(ports->itemText(15), QStringLiteral("COM16"));
+        const QComboBox *rates = fixture->window->list(Choice::Rate);
+        QCOMPARE(rates->count(), 4);
+        QCOMPARE(rates->itemText(2), QStringLiteral("14400"));
+    }
+
+    void TestWindow::chineseTextHasAFont()
+    {
+        for (const char *name : {"Label6", "lblDanWei(2)", "comDoOnce", "Frame2", "txtValue(0)"}) {
+            const QWidget *w = fixture->window->findChild<QWidget *>(QString::fromLatin1(name));
+            QVERIFY2(QFontMetrics(w->font()).inFont(QChar(0x6E29)), name); // 温
+        }
+        const QFontInfo valueFont(
+            fixture->window->findChild<QWidget *>(QStringLiteral("txtValue(0)"))->font());
+        QVERIFY2(valueFont.family().contains(QStringLiteral("CJK")),
+                 qPrintable(valueFont.family()));
+    }
+
+    QTEST_MAIN(TestWindow)
 #include "tst_window.moc"

@@ -75,7 +75,8 @@ private slots:
         CliProcess cli({"--version"});
         QVERIFY2(cli.finish(), cli.diagnosis());
         QCOMPARE(cli.exitCode(), 0);
-        QVERIFY2(QRegularExpression(QStringLiteral("^hv7140k \\d+\\.\\d+\\.\\d+\n$"))
+        QVERIFY2(QRegularExpression(QStringLiteral("^hv7140k \\d+\\.\\d+\\.\\d+\n"
+                                                   "License GPLv3\\+: GNU GPL version 3 or later "))
                      .match(cli.out())
                      .hasMatch(),
                  cli.diagnosis());

@@ -2,6 +2,7 @@
 #include "diagnostics/decimation.h"
 #include "diagnostics/meaningtext.h"
 #include "diagnostics/rowtext.h"
+#include "diagnostics/servicereport.h"
 #include "diagnostics/textfile.h"
 #include "diagnostics/trafficmodel.h"
 #include "diagnostics/window/logpage.h"
@@ -124,6 +125,7 @@ private slots:
     void trendFollowsPansAndReturns();
     void portsShowLinksAndLastFailure();
     void portEventsAreRowsOfTheirOwn();
+    void reportNamesTheMaker();
 };
 
 void TestDiagnostics::verdicts_data()
@@ -815,7 +817,18 @@ void TestDiagnostics::portEventsAreRowsOfTheirOwn()
     // The window tells the operator as it always has.
     QCOMPARE(f.messages.texts(),
              QStringList{QStringLiteral("打开串口出错，请确定串口是否已被占用")});
-}
+    // The report says who made the program that wrote it, as the window's footer does; a build
+    // nobody branded names the project and gives no telephone number.
+    void TestDiagnostics::reportNamesTheMaker()
+    {
+        WindowFixture f;
+        const QString html = QString::fromUtf8(serviceReport({}, f.window->diagnostics()));
+        QVERIFY2(
+            html.contains(QStringLiteral(
+                "<p>软件提供方：hv7140k-tool 网址：https://github.com/hv7140k/hv7140k-tool</p>")),
+            qPrintable(html));
+        QVERIFY(!html.contains(QStringLiteral("联系电话")));
+    }
 
-QTEST_MAIN(TestDiagnostics)
+    QTEST_MAIN(TestDiagnostics)
 #include "tst_diagnostics.moc"

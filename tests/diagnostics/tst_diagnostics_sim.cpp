@@ -247,7 +247,7 @@ void TestDiagnosticsSim::reportHoldsParametersRead()
     QVERIFY(html.contains(QStringLiteral("<td>交换</td><td>6</td>")));
     QCOMPARE(html.count(QStringLiteral("<td>发送</td>")), 6);
     // Self-contained: nothing to load from elsewhere.
-    for (const char *outside : {"http", "src=", "<link", "<script", "url("})
+    for (const char *outside : {"=\"http", "src=", "<link", "<script", "url("})
         QVERIFY2(!html.contains(QLatin1String(outside)), outside);
 }
 

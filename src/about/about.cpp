@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "about.h"
+
+#include "makerconfig.h"
+
+#include <QCoreApplication>
+
+namespace about {
+
+Maker maker()
+{
+    return {QString::fromUtf8(kMakerName), QString::fromUtf8(kMakerPhone),
+            QString::fromUtf8(kMakerWeb)};
+}
+
+QString appTitle()
+{
+    return QString::fromUtf8(kAppTitle);
+}
+
+QString versionText()
+{
+    return QCoreApplication::applicationName() + QLatin1Char(' ') +
+           QCoreApplication::applicationVersion() +
+           QStringLiteral("\nLicense GPLv3+: GNU GPL version 3 or later "
+                          "<https://gnu.org/licenses/gpl.html>.\n"
+                          "This is free software: you are free to change and redistribute it.\n"
+                          "There is NO WARRANTY, to the extent permitted by law.");
+}
+
+} // namespace about
