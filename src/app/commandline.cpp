@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commandline.h"
 
+#include "about/about.h"
 #include "serial/portnames.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <cstring>
+#include <cstdio>
 
 namespace app {
 
@@ -21,24 +22,70 @@ Port COMn is the device that ports/COMn in that folder links to, even one unplug
 only a port with no link there is /dev/ttyS<n-1>.
 F12 opens the diagnostics window.)";
 
-} // namespace
+// Qt's own options, as the documentation of QGuiApplication and QApplication lists them: the
+// window's application object takes them out of the command line, and they are let through here,
+// where it does not exist yet.
+const char *const kQtOptionsWithValue[] = {
+    "platform",    "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "display", "geometry",
+    "style",       "stylesheet",         "qmljsdebugger"};
+const char *const kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb"};
 
-bool asksForHelpOrVersion(int argc, char *argv[])
+// Exit statuses, as the command-line program has them.
+constexpr int Success = 0;
+constexpr int BadUsage = 2;
+
+void print(std::FILE *stream, const QString &text)
 {
-    for (int i = 1; i < argc; ++i)
-        for (const char *option : {"-h", "--help", "--help-all", "-v", "--version"})
-            if (std::strcmp(argv[i], option) == 0)
-                return true;
-    return false;
+    std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
-void readCommandLine(const QCoreApplication &app)
+} // namespace
+
+std::optional<int> readCommandLine(int argc, char *argv[])
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromUtf8(kDescription).arg(serial::settingsFolder()));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.process(app);
+    // Qt's options are words after one dash: -platform offscreen.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Displays version information."));
+    parser.addOption(version);
+    for (const char *name : kQtOptionsWithValue) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char *name : kQtFlags) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+
+    const QString program = QCoreApplication::applicationName();
+    if (!parser.parse(arguments)) {
+        print(stderr,
+              QStringLiteral("%1: %2\nTry '%1 --help'.\n").arg(program, parser.errorText()));
+        return BadUsage;
+    }
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        // The usage line names the program as it was called, which only an application object
+        // tells the parser.
+        QCoreApplication named(argc, argv);
+        parser.setApplicationDescription(
+            QString::fromUtf8(kDescription).arg(serial::settingsFolder()));
+        print(stdout, parser.helpText());
+        return Success;
+    }
+    if (parser.isSet(version)) {
+        print(stdout, about::versionText() + QLatin1Char('\n'));
+        return Success;
+    }
+    return std::nullopt;
 }
 
 } // namespace app

@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-class QCoreApplication;
+#include <optional>
 
 namespace app {
 
-// Whether the command line asks only for help or the version, which need no display and so are
-// answered before the window's application object exists.
-bool asksForHelpOrVersion(int argc, char *argv[]);
-
-// Answers --help and --version, and refuses options the window does not know, ending the
-// program; otherwise returns.
-void readCommandLine(const QCoreApplication &app);
+// Answers --help and --version and refuses an option that neither the window nor Qt knows,
+// giving the exit status; otherwise the window is to start. Read before the window's
+// application object exists, so that none of these needs a display.
+std::optional<int> readCommandLine(int argc, char *argv[]);
 
 } // namespace app

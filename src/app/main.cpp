@@ -15,12 +15,9 @@ int main(int argc, char *argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("hv7140k-tool"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HV_VERSION));
-    if (app::asksForHelpOrVersion(argc, argv)) {
-        QCoreApplication app(argc, argv);
-        app::readCommandLine(app);
-    }
+    if (const std::optional<int> status = app::readCommandLine(argc, argv))
+        return *status;
     QApplication app(argc, argv);
-    app::readCommandLine(app);
     // Ended by a logout, systemctl or kill, the window goes as its close button makes it go: the
     // port closed and its lock file gone, the recording synced.
     quit::quitOnSignals({SIGINT, SIGTERM, SIGHUP});
