@@ -58,9 +58,11 @@ endforeach()
 # A native package (version without a Debian revision) keeps its changelog as changelog.gz.
 hv_gzip(${HV_CONFIGURED_DIR}/changelog changelog)
 install(FILES ${HV_GZIP_DIR}/changelog.gz DESTINATION ${HV_DEBIAN_DOC_DIR})
+# The user's part of the README: installing, the first start, ports, 通信诊断, the command line.
+hv_gzip(${HV_DATA_DIR}/README README)
+install(FILES ${HV_GZIP_DIR}/README.gz DESTINATION ${HV_DEBIAN_DOC_DIR})
 add_custom_target(hv_packaging_files ALL DEPENDS ${HV_GZIPPED})
 
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The gateway as a service: a template unit, an instance per line, none started by the package.
 install(FILES ${HV_DATA_DIR}/systemd/hv7140k-publish@.service DESTINATION /lib/systemd/system)
 install(FILES ${HV_DATA_DIR}/systemd/publish.conf.example
@@ -108,11 +110,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/hv7140k/hv7140k-tool)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt's own words in Chinese: the file dialogs, the buttons of its boxes.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
-# The window's texts are Chinese and need a CJK font; the platform plugins are only a
-# recommendation of libqt6gui6. Neither is a dependency: hv7140k-sim runs without them.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, qt6-qpa-plugins")
+# The window's texts are Chinese: without a font that has the characters, every one of them is a
+# box. Any of the common CJK fonts will do. Qt's own words in Chinese (the file dialogs, the
+# buttons of its boxes) come with qt6-translations-l10n. The platform plugins are only a
+# recommendation of libqt6gui6; hv7140k-sim and hv7140k run without them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-noto-cjk | fonts-wqy-microhei | fonts-wqy-zenhei | fonts-arphic-ukai | fonts-arphic-uming, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 

@@ -32,6 +32,8 @@ check() { # description, command...
 for program in hv7140k-tool hv7140k-sim hv7140k; do
   if [ -e "$root/usr/bin/$program" ]; then
     check "$program --version" grep -qx "$program $version" <("$root/usr/bin/$program" --version)
+    check "$program --version names the licence" grep -q "^License GPLv3+: GNU GPL version 3 or later" \
+      <("$root/usr/bin/$program" --version)
     check "$program manual" man --warnings -E UTF-8 -l -Tutf8 -Z "$root/usr/share/man/man1/$program.1.gz"
   elif [ "$program" != hv7140k ]; then
     echo "FAIL $program is missing"; fail=1
@@ -45,6 +47,59 @@ mkdir -p "$config/hv7140k-tool"
 printf '16,9600\r\n' >"$config/hv7140k-tool/comm.set"
 check "hv7140k-tool shows its window" env XDG_CONFIG_HOME="$config" QT_QPA_PLATFORM=offscreen \
   HV7140K_QUIT_WHEN_SHOWN=1 timeout 120 "$root/usr/bin/hv7140k-tool"
+
+# Mistyped at a text console, over ssh or in a unit: an unknown option is bad usage, not a crash
+# for want of a display.
+bogus() {
+  local status=0
+  env QT_QPA_PLATFORM= DISPLAY= WAYLAND_DISPLAY= "$root/usr/bin/hv7140k-tool" --bogus \
+    2>"$work/bogus.err" || status=$?
+  cat "$work/bogus.err"
+  [ "$status" -eq 2 ] && grep -q "Unknown option 'bogus'" "$work/bogus.err"
+}
+check "hv7140k-tool --bogus without a display" bogus
+
+doc=$root/usr/share/doc/hv7140k-tool
+copyright_is_gpl() {
+  grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
+    "$doc/copyright" &&
+    grep -qx "License: GPL-3+" "$doc/copyright" &&
+    grep -q "/usr/share/common-licenses/GPL-3" "$doc/copyright" &&
+    ! grep -qi "all rights reserved" "$doc/copyright"
+}
+check "copyright names the GPL" copyright_is_gpl
+check "AppStream licence" grep -q "<project_license>GPL-3.0-or-later</project_license>" \
+  "$root"/usr/share/metainfo/*.metainfo.xml
+
+# The placeholders of the maker's details, in no file of the package (compressed ones read
+# uncompressed, the programs' bytes too) and in none of its control fields.
+no_placeholders() {
+  local found=0 file
+  while IFS= read -r -d '' file; do
+    if { case "$file" in *.gz) zcat "$file" ;; *) cat "$file" ;; esac; } |
+      grep -aqiE '示例厂商|example\.com|000-00000000'; then
+      echo "$file"; found=1
+    fi
+  done < <(find "$root" -type f -print0)
+  if dpkg-deb -I "${debs[0]}" | grep -aiE '示例厂商|example\.com|000-00000000'; then found=1; fi
+  [ "$found" -eq 0 ]
+}
+check "no placeholder maker" no_placeholders
+
+check "depends on a Chinese font" grep -qF "fonts-noto-cjk | fonts-wqy-microhei" \
+  <(dpkg-deb -f "${debs[0]}" Depends)
+
+# Compressed as Debian wants: gzip -9n, with neither name nor time stamp in the header.
+compressed_readme() {
+  [ "$(od -An -tx1 -N8 "$doc/README.gz" | tr -d ' ')" = 1f8b080000000000 ] &&
+    zcat "$doc/README.gz" | grep -q "^Diagnostics: 通信诊断" &&
+    [ ! -e "$doc/README.md" ]
+}
+check "README.gz, the user's part" compressed_readme
+check "manual describes 通信诊断" grep -q "^\.SH THE DIAGNOSTICS WINDOW" \
+  <(zcat "$root/usr/share/man/man1/hv7140k-tool.1.gz")
+check "manual's example sets the station" grep -q "设备地址" \
+  <(zcat "$root/usr/share/man/man1/hv7140k-tool.1.gz" | sed -n '/^\.SH EXAMPLES/,/^\.SH/p')
 
 unit=$root/lib/systemd/system/hv7140k-publish@.service
 check "publish service unit" test -f "$unit"
