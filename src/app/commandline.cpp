@@ -42,7 +42,7 @@ void print(std::FILE *stream, const QString &text)
 
 } // namespace
 
-std::optional<int> readCommandLine(int argc, char *argv[])
+Start readCommandLine(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -55,6 +55,12 @@ std::optional<int> readCommandLine(int argc, char *argv[])
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Displays version information."));
     parser.addOption(version);
+    const QCommandLineOption language(
+        QStringLiteral("lang"),
+        QStringLiteral("The window's language: en or zh. By default English when the user's "
+                       "interface language is English, otherwise Chinese."),
+        QStringLiteral("language"));
+    parser.addOption(language);
     for (const char *name : kQtOptionsWithValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -70,7 +76,7 @@ std::optional<int> readCommandLine(int argc, char *argv[])
     if (!parser.parse(arguments)) {
         print(stderr,
               QStringLiteral("%1: %2\nTry '%1 --help'.\n").arg(program, parser.errorText()));
-        return BadUsage;
+        return {BadUsage};
     }
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         // The usage line names the program as it was called, which only an application object
@@ -79,13 +85,19 @@ std::optional<int> readCommandLine(int argc, char *argv[])
         parser.setApplicationDescription(
             QString::fromUtf8(kDescription).arg(serial::settingsFolder()));
         print(stdout, parser.helpText());
-        return Success;
+        return {Success};
     }
     if (parser.isSet(version)) {
         print(stdout, about::versionText() + QLatin1Char('\n'));
-        return Success;
+        return {Success};
     }
-    return std::nullopt;
+    const QString asked = parser.value(language);
+    if (!asked.isEmpty() && asked != QLatin1String("en") && asked != QLatin1String("zh")) {
+        print(stderr, QStringLiteral("%1: --lang takes en or zh, not \"%2\"\nTry '%1 --help'.\n")
+                          .arg(program, asked));
+        return {BadUsage};
+    }
+    return {std::nullopt, asked};
 }
 
 } // namespace app

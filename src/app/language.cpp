@@ -8,6 +8,21 @@
 
 namespace app {
 
+namespace {
+
+bool install(const QLocale &locale, const QString &catalogue, const QString &folder)
+{
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(locale, catalogue, QStringLiteral("_"), folder)) {
+        QCoreApplication::installTranslator(translator);
+        return true;
+    }
+    delete translator;
+    return false;
+}
+
+} // namespace
+
 Language chooseLanguage(const QString &asked)
 {
     if (!asked.isEmpty())
@@ -23,16 +38,18 @@ Language chooseLanguage(const QString &asked)
 
 QString installTranslations(Language language)
 {
-    if (language == Language::Chinese)
+    if (language == Language::Chinese) {
+        const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        for (const char *catalogue : {"qtbase", "qtserialport"})
+            install(QLocale(QLocale::Chinese, QLocale::China), QString::fromLatin1(catalogue),
+                    folder);
         return {};
-    // Beside the program in the build tree as in the package: bin/ and share/ are siblings.
+    }
     const QString folder = QCoreApplication::applicationDirPath() +
                            QStringLiteral("/../share/hv7140k-tool/translations");
-    auto *window = new QTranslator(QCoreApplication::instance());
-    if (!window->load(QStringLiteral("hv7140k-tool_en"), folder))
+    if (!install(QLocale(QLocale::English), QStringLiteral("hv7140k-tool"), folder))
         return QStringLiteral("the English translation hv7140k-tool_en.qm is missing from %1")
             .arg(folder);
-    QCoreApplication::installTranslator(window);
     return {};
 }
 

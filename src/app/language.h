@@ -16,9 +16,12 @@ enum class Language
 // in, unless English is asked for: a C or POSIX locale gets Chinese.
 Language chooseLanguage(const QString &asked);
 
-// Installs the translation of the window into the language, and Qt's own for its dialogs;
-// Chinese needs no translation of the window. Returns why when the language's files are
-// missing, and the window then stays as it is written.
+// Installs the translations of the language. In Chinese, the window needs none, but Qt's own
+// words (the file dialogs' "Look in" and "File name", the buttons of its boxes) come from
+// Debian's qt6-translations-l10n where Qt looks for translations, and stay English without it.
+// In English, the window's translation comes from share/ beside the program's bin/. Returns why
+// when the window's translation is missing; the window then stays as it is written. Call once
+// the application object exists.
 QString installTranslations(Language language);
 
 } // namespace app

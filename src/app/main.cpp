@@ -1,22 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "appearance.h"
 #include "commandline.h"
+#include "language.h"
 #include "mainwindow.h"
 #include "messageboxpresenter.h"
-#include "qttranslations.h"
 #include "quitonceshown.h"
 
 #include "quit/quitonsignals.h"
 
 #include <QApplication>
 #include <csignal>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("hv7140k-tool"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HV_VERSION));
-    if (const std::optional<int> status = app::readCommandLine(argc, argv))
-        return *status;
+    const app::Start start = app::readCommandLine(argc, argv);
+    if (start.exitStatus)
+        return *start.exitStatus;
     QApplication app(argc, argv);
     // Ended by a logout, systemctl or kill, the window goes as its close button makes it go: the
     // port closed and its lock file gone, the recording synced.
@@ -24,7 +26,9 @@ int main(int argc, char *argv[])
     // Lets a desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.hv7140k.hv7140k_tool"));
     app::applyToolAppearance();
-    app::installQtChinese(app);
+    if (const QString missing = app::installTranslations(app::chooseLanguage(start.language));
+        !missing.isEmpty())
+        std::fprintf(stderr, "hv7140k-tool: %s\n", qPrintable(missing));
     app::MessageBoxPresenter messages;
     app::MainWindow window(messages);
     messages.setParent(&window);

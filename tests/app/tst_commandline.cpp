@@ -24,6 +24,9 @@ private slots:
         QTest::newRow("unknown option after a Qt option")
             << QStringList{QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("-x")}
             << 2 << QString() << QStringLiteral("Unknown option 'x'.");
+        QTest::newRow("a language the window does not speak")
+            << QStringList{QStringLiteral("--lang"), QStringLiteral("de")} << 2 << QString()
+            << QStringLiteral("hv7140k-tool: --lang takes en or zh, not \"de\"\n");
         QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
                                  << QStringLiteral("License GPLv3+: GNU GPL version 3 or later")
                                  << QString();

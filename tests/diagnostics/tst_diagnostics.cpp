@@ -11,11 +11,11 @@
 #include "diagnostics/window/trendpage.h"
 #include "diagnostics/window/trendplot.h"
 #include "eventloop.h"
+#include "language.h"
 #include "logrows.h"
 #include "modbus/crc.h"
 #include "modbus/rtubytes.h"
 #include "operatorsteps.h"
-#include "qttranslations.h"
 #include "scriptedsensor.h"
 #include "windowfixture.h"
 
@@ -95,7 +95,7 @@ class TestDiagnostics : public QObject
 
 private slots:
     // As the program does.
-    void initTestCase() { installQtChinese(*QCoreApplication::instance()); }
+    void initTestCase() { app::installTranslations(app::Language::Chinese); }
 
     void verdicts_data();
     void verdicts();
