@@ -1,8 +1,10 @@
 #include "diagnostics/decimation.h"
 #include "diagnostics/meaningtext.h"
 #include "diagnostics/rowtext.h"
+#include "diagnostics/sharedgrid.h"
 #include "diagnostics/textfile.h"
 #include "diagnostics/trafficmodel.h"
+#include "diagnostics/trendseries.h"
 #include "diagnostics/window/logpage.h"
 #include "diagnostics/window/portspage.h"
 #include "diagnostics/window/trendpage.h"
@@ -99,11 +101,19 @@ private slots:
     void rowsKeepAtMostTheLongestFrame();
     void decimationKeepsExtremes_data();
     void decimationKeepsExtremes();
+    void decimationKeepsBreaks();
+    void trendBreaksTheLine_data();
+    void trendBreaksTheLine();
+    void sharedGridHasWholeSteps_data();
+    void sharedGridHasWholeSteps();
     void opensByShortcutAndMenus_data();
     void opensByShortcutAndMenus();
     void keepsRowsWhileClosedFiltersCopiesSaves();
     void unwritableCsvIsReported();
     void trendFollowsPansAndReturns();
+    void trendShowsFailuresOnOneGrid();
+    void timeLabelsSuitTheSpan_data();
+    void timeLabelsSuitTheSpan();
     void portsShowLinksAndLastFailure();
 };
 
@@ -453,6 +463,105 @@ void TestDiagnostics::decimationKeepsExtremes()
     }
 }
 
+void TestDiagnostics::decimationKeepsBreaks()
+{
+    std::vector<double> keys;
+    std::vector<float> values;
+    for (int i = 0; i < 100000; ++i) {
+        keys.push_back(i);
+        values.push_back(i == 31234 ? std::numeric_limits<float>::quiet_NaN() : float(i % 3));
+    }
+    const PlotPoints out = decimate(keys, values, 0, 99999, 50);
+    const auto breaks =
+        std::count_if(out.values.begin(), out.values.end(), [](double v) { return std::isnan(v); });
+    QCOMPARE(breaks, 1);
+    const qsizetype at = out.keys.indexOf(31234.0);
+    QVERIFY(at > 0 && at < out.keys.size() - 1);
+    QVERIFY(std::isnan(out.values[at]));
+    // The column of the break keeps points on either side of it.
+    const double column = 99999.0 / 50;
+    QVERIFY(out.keys[at - 1] > 31234 - column && out.keys[at + 1] < 31234 + column);
+}
+
+void TestDiagnostics::trendBreaksTheLine_data()
+{
+    // What happens, one step a word: "r12.5" a good reading at 12.5 s, "f12.5" a failed one.
+    QTest::addColumn<QString>("steps");
+    // The series that follows: the times of the points, "|" for a break between its neighbours.
+    QTest::addColumn<QString>("expected");
+    // clang-format off
+    QTest::newRow("steady polling") << "r0 r1 r2 r3" << "0 1 2 3";
+    QTest::newRow("a late reply within the slack") << "r0 r1 r2 r4.5" << "0 1 2 4.5";
+    QTest::newRow("polling stopped for a minute") << "r0 r1 r2 r62" << "0 1 2 | 62";
+    QTest::newRow("fast polling stopped for two seconds") << "r0 r0.05 r0.1 r2.2" << "0 0.05 0.1 | 2.2";
+    QTest::newRow("a failure") << "r0 r1 f2 r3 r4" << "0 1 | 3 4";
+    QTest::newRow("failures in a row break once") << "r0 f1 f2 f3 r4" << "0 | 4";
+    QTest::newRow("failures before the first reading") << "f0 f1 r2 r3" << "| 2 3";
+    QTest::newRow("single readings a minute apart") << "r0 r60 r120" << "0 60 120";
+    QTest::newRow("single readings an hour apart") << "r0 r3600" << "0 | 3600";
+    QTest::newRow("after a break no interval is known") << "r0 r1 f2 r3 r40 r41" << "0 1 | 3 40 41";
+    // clang-format on
+}
+
+void TestDiagnostics::trendBreaksTheLine()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, expected);
+    TrendSeries series;
+    QList<double> failed;
+    for (const QString &step : steps.split(QLatin1Char(' '))) {
+        const double at = step.mid(1).toDouble();
+        if (step.startsWith(QLatin1Char('r')))
+            series.append(at, 30 + at, 20);
+        else
+            series.fail(at), failed << at;
+    }
+    QStringList got;
+    for (qsizetype i = 0; i < series.size(); ++i) {
+        const double at = series.seconds()[std::size_t(i)];
+        const bool isBreak = std::isnan(series.moisture()[std::size_t(i)]);
+        QCOMPARE(isBreak, bool(std::isnan(series.temperature()[std::size_t(i)])));
+        got << (isBreak ? QStringLiteral("|") : QString::number(at));
+        if (isBreak && i > 0)
+            QVERIFY(at > series.seconds()[std::size_t(i - 1)]);
+        if (isBreak && i + 1 < series.size())
+            QVERIFY(at < series.seconds()[std::size_t(i + 1)]);
+    }
+    QCOMPARE(got.join(QLatin1Char(' ')), expected);
+    QCOMPARE(QList<double>(series.failures().begin(), series.failures().end()), failed);
+}
+
+void TestDiagnostics::sharedGridHasWholeSteps_data()
+{
+    QTest::addColumn<QList<double>>("ranges"); // left low, left high, right low, right high
+    QTest::newRow("moisture and temperature") << QList<double>{28.7, 36.2, 21.3, 22.9};
+    QTest::newRow("a flat line and a wide one") << QList<double>{32.5, 33.5, -18.0, 74.0};
+    QTest::newRow("below zero") << QList<double>{-3.2, -1.1, -40.0, -38.5};
+    QTest::newRow("tiny ranges") << QList<double>{0.001, 0.0013, 1000.0, 1000.002};
+}
+
+void TestDiagnostics::sharedGridHasWholeSteps()
+{
+    QFETCH(QList<double>, ranges);
+    const SharedGrid grid = sharedGrid(ranges[0], ranges[1], ranges[2], ranges[3], 5);
+    const auto steps = [](const AxisScale &scale) {
+        return (scale.upper - scale.lower) / scale.step;
+    };
+    for (const AxisScale &scale : {grid.left, grid.right}) {
+        // A round step, the range in whole steps of it.
+        const double mantissa = scale.step / std::pow(10.0, std::floor(std::log10(scale.step)));
+        QVERIFY2(QList<double>({1, 2, 2.5, 5}).contains(std::round(mantissa * 1000) / 1000),
+                 qPrintable(QString::number(scale.step)));
+        QVERIFY(std::abs(std::round(steps(scale)) - steps(scale)) < 1e-6);
+        QVERIFY(std::abs(std::remainder(scale.lower, scale.step)) < scale.step * 1e-6);
+    }
+    const double count = std::round(steps(grid.left));
+    QCOMPARE(std::round(steps(grid.right)), count);
+    QVERIFY(count >= 3 && count <= 10);
+    QVERIFY(grid.left.lower <= ranges[0] && grid.left.upper >= ranges[1]);
+    QVERIFY(grid.right.lower <= ranges[2] && grid.right.upper >= ranges[3]);
+}
+
 void TestDiagnostics::opensByShortcutAndMenus_data()
 {
     QTest::addColumn<QString>("how");
@@ -605,6 +714,80 @@ void TestDiagnostics::trendFollowsPansAndReturns()
     QVERIFY(!page->followButton()->isEnabled());
     QTRY_COMPARE(plot->xAxis->range().upper, f.window->diagnostics().trend().seconds().back());
     f.click(Action::StopPolling);
+}
+
+void TestDiagnostics::trendShowsFailuresOnOneGrid()
+{
+    WindowFixture f;
+    int request = 0;
+    // The fourth measurement gets no reply.
+    ScriptedSensor sensor(f.pty, [&](const QByteArray &) {
+        const int n = request++;
+        return n == 3 ? QByteArray()
+                      : readReply(1, {std::uint16_t(3000 + 97 * n), std::uint16_t(2000 + 13 * n)});
+    });
+    const TrafficLog &log = logOf(f);
+    for (int n = 1; n <= 7; ++n) {
+        f.click(Action::MeasureOnce);
+        QVERIFY(runUntil([&] { return log.counts().exchanges == n && !log.awaitsReply(); }));
+    }
+    f.window->openDiagnostics();
+    DiagnosticsWindow *diagnostics = f.window->diagnosticsWindow();
+    diagnostics->pages()->setCurrentWidget(diagnostics->trendPage());
+    QCustomPlot *plot = diagnostics->trendPage()->plot()->plot();
+    QTRY_COMPARE(plot->graph(0)->dataCount(), 7);
+
+    // The line breaks where the reply failed, and a mark on the time axis tells when.
+    const auto line = plot->graph(0)->data();
+    for (int i = 0; i < 7; ++i)
+        QCOMPARE(std::isnan(line->at(i)->value), i == 3);
+    QCOMPARE(plot->graph(2)->dataCount(), 1);
+    const double failedAt = plot->graph(2)->data()->at(0)->key;
+    QCOMPARE(failedAt, line->at(3)->key);
+    QVERIFY(line->at(2)->key <= failedAt && failedAt <= line->at(4)->key);
+    QVERIFY(failedAt >= plot->xAxis->range().lower && failedAt <= plot->xAxis->range().upper);
+
+    // Every tick of the temperature axis sits on a grid line of the moisture axis.
+    const QList<double> left = plot->yAxis->tickVector();
+    const QList<double> right = plot->yAxis2->tickVector();
+    QVERIFY(left.size() >= 3);
+    QCOMPARE(right.size(), left.size());
+    for (qsizetype i = 0; i < left.size(); ++i)
+        QVERIFY(std::abs(plot->yAxis->coordToPixel(left[i]) -
+                         plot->yAxis2->coordToPixel(right[i])) < 0.5);
+}
+
+void TestDiagnostics::timeLabelsSuitTheSpan_data()
+{
+    QTest::addColumn<double>("span");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("two seconds") << 2.0 << "^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d$";
+    QTest::newRow("ten seconds") << 10.0 << "^\\d\\d:\\d\\d:\\d\\d$";
+    QTest::newRow("a minute") << 60.0 << "^\\d\\d:\\d\\d:\\d\\d$";
+    QTest::newRow("ten minutes") << 600.0 << "^\\d\\d:\\d\\d(:\\d\\d)?$";
+    QTest::newRow("three hours") << 3 * 3600.0 << "^\\d\\d:\\d\\d$";
+    QTest::newRow("three days") << 3 * 86400.0 << "^\\d\\d-\\d\\d \\d\\d:\\d\\d$";
+    QTest::newRow("a month") << 30 * 86400.0 << "^\\d{4}-\\d\\d-\\d\\d$";
+}
+
+void TestDiagnostics::timeLabelsSuitTheSpan()
+{
+    QFETCH(double, span);
+    QFETCH(QString, label);
+    WindowFixture f;
+    f.window->openDiagnostics();
+    DiagnosticsWindow *diagnostics = f.window->diagnosticsWindow();
+    diagnostics->pages()->setCurrentWidget(diagnostics->trendPage());
+    QCustomPlot *plot = diagnostics->trendPage()->plot()->plot();
+    const double start =
+        double(QDateTime(QDate(2026, 12, 16), QTime(10, 31, 7)).toSecsSinceEpoch());
+    plot->xAxis->setRange(start, start + span);
+    plot->replot();
+    const QList<QString> labels = plot->xAxis->tickVectorLabels();
+    QVERIFY(labels.size() >= 2);
+    const QRegularExpression pattern(label);
+    for (const QString &text : labels)
+        QVERIFY2(pattern.match(text).hasMatch(), qPrintable(labels.join(QLatin1Char(' '))));
 }
 
 void TestDiagnostics::portsShowLinksAndLastFailure()
