@@ -1,5 +1,6 @@
 #include "diagnostics/decimation.h"
 #include "diagnostics/meaningtext.h"
+#include "diagnostics/recorder.h"
 #include "diagnostics/rowtext.h"
 #include "diagnostics/sharedgrid.h"
 #include "diagnostics/textfile.h"
@@ -110,6 +111,8 @@ private slots:
     void opensByShortcutAndMenus();
     void keepsRowsWhileClosedFiltersCopiesSaves();
     void unwritableCsvIsReported();
+    void recordingBeginsOrContinuesAFile_data();
+    void recordingBeginsOrContinuesAFile();
     void trendFollowsPansAndReturns();
     void trendShowsFailuresOnOneGrid();
     void timeLabelsSuitTheSpan_data();
@@ -649,8 +652,10 @@ void TestDiagnostics::keepsRowsWhileClosedFiltersCopiesSaves()
     QTRY_VERIFY(QFile::exists(path));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QStringList csv =
-        QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QByteArray saved = file.readAll();
+    QVERIFY(saved.startsWith(Utf8Bom));
+    const QStringList csv = QString::fromUtf8(saved.sliced(qsizetype(sizeof Utf8Bom) - 1))
+                                .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(csv.size(), 4);
     QCOMPARE(csv[0], QStringLiteral("时间,方向,字节,判定,含义,延迟(ms)"));
     static const QRegularExpression isoWithOffset(
@@ -673,6 +678,82 @@ void TestDiagnostics::unwritableCsvIsReported()
     QVERIFY2(
         text.startsWith(QStringLiteral("通信记录未能保存。/nonexistent-folder/通信记录.csv：")),
         qPrintable(text));
+}
+
+void TestDiagnostics::recordingBeginsOrContinuesAFile_data()
+{
+    const QByteArray header = QStringLiteral("时间,水分(%),温度(℃),判定\r\n").toUtf8();
+    const QByteArray row =
+        QStringLiteral("2026-12-16T10:31:07.123+08:00,33.33,22.34,正常").toUtf8();
+    QTest::addColumn<QByteArray>("before"); // null: no file
+    QTest::addColumn<QByteArray>("start");  // what the file begins with once the recording ran
+    QTest::addColumn<bool>("continued");
+    // clang-format off
+    QTest::newRow("no file") << QByteArray() << Utf8Bom + header << false;
+    QTest::newRow("an empty file") << QByteArray("") << Utf8Bom + header << false;
+    QTest::newRow("a recording with a byte order mark") << Utf8Bom + header + row + "\r\n" << Utf8Bom + header + row + "\r\n" << true;
+    QTest::newRow("a recording without one") << header + row + "\r\n" << header + row + "\r\n" << true;
+    QTest::newRow("a recording cut short") << Utf8Bom + header + row.first(20) << Utf8Bom + header + row.first(20) + "\r\n" << true;
+    // clang-format on
+}
+
+void TestDiagnostics::recordingBeginsOrContinuesAFile()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, start);
+    QFETCH(bool, continued);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("测量记录.csv"));
+    if (!before.isNull()) {
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write(before);
+    }
+    WindowFixture f;
+    ScriptedSensor sensor(f.pty, [](const QByteArray &) { return kMeasured; });
+    f.window->openDiagnostics();
+    DiagnosticsWindow *diagnostics = f.window->diagnosticsWindow();
+    TrendPage *page = diagnostics->trendPage();
+    diagnostics->pages()->setCurrentWidget(page);
+    answerNextFileDialog(path);
+    QTest::mouseClick(page->recordButton(), Qt::LeftButton);
+    const Recorder &recorder = f.window->diagnostics().recorder();
+    QTRY_VERIFY(recorder.isRecording());
+    const QString how = continued ? QStringLiteral("接着原有记录写") : QStringLiteral("新文件");
+    const QString file = QDir::toNativeSeparators(path);
+    QCOMPARE(page->recordingStatus()->text(),
+             QStringLiteral("正在记录到 %1（%2），已写 0 行").arg(file, how));
+    for (int n = 1; n <= 2; ++n) {
+        f.click(Action::MeasureOnce);
+        QTRY_COMPARE(recorder.rows(), n);
+    }
+    QCOMPARE(page->recordingStatus()->text(),
+             QStringLiteral("正在记录到 %1（%2），已写 2 行").arg(file, how));
+    QTest::mouseClick(page->recordButton(), Qt::LeftButton);
+    QCOMPARE(page->recordingStatus()->text(),
+             QStringLiteral("记录已停止：%1（%2），写了 2 行").arg(file, how));
+
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    // The earlier recording stays as it was, with or without its mark, and no mark follows.
+    QVERIFY2(bytes.startsWith(start), bytes.constData());
+    QCOMPARE(bytes.count(Utf8Bom), start.startsWith(Utf8Bom) ? 1 : 0);
+    QStringList rows = QString::fromUtf8(bytes.sliced(start.size())).split(QStringLiteral("\r\n"));
+    QCOMPARE(rows.takeLast(), QString());
+    // Where a recording goes on, a row of its own tells when, with no values a spreadsheet would
+    // draw across the gap.
+    static const QRegularExpression time(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d,"));
+    if (continued) {
+        const QString mark = rows.takeFirst();
+        QVERIFY2(time.match(mark).hasMatch() && mark.endsWith(QStringLiteral(",,,继续记录")),
+                 qPrintable(mark));
+    }
+    QCOMPARE(rows.size(), 2);
+    for (const QString &row : rows)
+        QVERIFY2(time.match(row).hasMatch() && row.endsWith(QStringLiteral(",33.33,22.34,正常")),
+                 qPrintable(row));
 }
 
 void TestDiagnostics::trendFollowsPansAndReturns()
