@@ -22,6 +22,7 @@ namespace diagnostics::window {
 
 class LogPage;
 class PortsPage;
+class ReportFields;
 class TrendPage;
 
 // 通信诊断: the traffic log, the trend with its recording, the ports, and the service report; a
@@ -47,6 +48,7 @@ public:
     TrendPage *trendPage() const { return m_trend; }
     PortsPage *portsPage() const { return m_ports; }
     QTabWidget *pages() const { return m_pages; }
+    ReportFields *reportFields() const { return m_reportFields; }
 
 private:
     void exportReport();
@@ -56,6 +58,7 @@ private:
     LogPage *m_log;
     TrendPage *m_trend;
     PortsPage *m_ports;
+    ReportFields *m_reportFields;
 };
 
 } // namespace diagnostics::window
