@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Desktop integration, manuals and Debian documents, and the CPack set-up for `cpack -G DEB`.
 # Included by the top-level CMakeLists.txt after the targets and GNUInstallDirs.
 
@@ -102,6 +103,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/hv7140k/hv7140k-tool)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's own words in Chinese: the file dialogs, the buttons of its boxes.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 # The window's texts are Chinese and need a CJK font; the platform plugins are only a
 # recommendation of libqt6gui6. Neither is a dependency: hv7140k-sim runs without them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, qt6-qpa-plugins")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as the program shows it, after one measurement, saved as a PNG: run offscreen with
 // settings whose comm.set names a sensor, as scripts/screenshot does.
 //

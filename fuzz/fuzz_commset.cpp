@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // comm.set as start-up reads it: whatever the file holds, the read must agree with the file's
 // rules applied to the whole text at once, and what it accepts must survive a save and a re-read.
 #include "check.h"

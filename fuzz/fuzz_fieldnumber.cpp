@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers in fields: fieldNumber on any text, the roundings that turn numbers into request bytes,
 // and the fixed-point texts of the decoders, which must read back as the values they show.
 //

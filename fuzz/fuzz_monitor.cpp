@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bus monitor: whatever it overhears, in whatever deliveries and pauses, the frames it cuts
 // must give back every byte once and in order, and what it says of a frame with a good CRC must
 // be built without reading past its bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The receive path: whatever bytes arrive, in whatever pieces, after whatever request and with
 // whatever field texts, the receive handler must show them, decode by position without reading
 // past them, and leave only well-formed numbers in the fields its decoders write.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The master's check of a reply against its request: whatever comes back, the verdict must hold
 // what it claims, and the texts and the row a failure or an answer makes must be built without
 // reading past the bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPU use of cyclic polling every 50 ms with the real window offscreen, the diagnostics window
 // closed (the floor), or open on its log or on its trend, following. The settings folder
 // ($XDG_CONFIG_HOME/hv7140k-tool) must name the line in comm.set.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libmodbus as a second floor: a blocking master with no event loop at all.
 #include "master.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs one master for a number of transactions against the peer's line and reports what the
 // measured transactions cost. Under callgrind (--instr-atstart=no) only the measured
 // transactions are instrumented, so the total is theirs alone; natively it counts event-loop

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The minimal peer of the exchange benchmark: a pseudo-terminal whose master end answers every
 // read of holding registers in one write, and nothing else. Prints "listening on PATH" and serves
 // until it is killed.

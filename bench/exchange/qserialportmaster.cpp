@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for the tool's exchange path: the least a Qt program does to read two registers
 // through QSerialPort, one request at a time.
 #include "master.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool's own exchange path in the two shapes the benchmark compares.
 #include "master.h"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The command-line program hv7140k, each figure from the real program:
 # - instructions per measure transaction against the minimal peer, whole program under callgrind,
 #   a run of 220 readings minus a run of 20, against the QSerialPort floor of the exchange part;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the parts of bench/run: the table, medians, and a settings folder of the run's own.
 
 rows=()

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cyclic polling every 50 ms against the simulated sensor at 19200 baud with the real window
 # offscreen: CPU use of the whole process with the diagnostics window closed (the floor), and open
 # and following on its log and on its trend. Single runs, each as long as a polling run.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The end-to-end exchange against the minimal peer: instructions per transaction under callgrind
 # (only the measured transactions are instrumented), wake-ups and voluntary context switches per
 # transaction natively, system calls per transaction with strace (a run of N minus a run of 0).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The tool idle with its port open and nothing polling: CPU time (clock ticks) and context
 # switches of all its threads over IDLE_SECONDS, from /proc.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }

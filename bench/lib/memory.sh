@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Resident memory of the window's exchange and diagnostics from start to a full traffic log of
 # 100,000 rows (50,000 exchanges) and as many exchanges again, on a line that answers at once.
 run_memory() {

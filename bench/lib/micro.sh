@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Google Benchmark micro-benchmarks: median CPU time per operation over repetitions.
 run_micro() {
   local out=$scratch/micro.txt

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cyclic polling at 50 ms with the real window against the simulated sensor: requests sent,
 # replies the sensor sent, replies decoded. A reply lost is one the sensor sent and the tool did
 # not decode. Requests the sensor did not answer are counted apart: on this shared machine a

@@ -1,10 +1,15 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # hv7140k publish, each figure from the real program against a mosquitto broker on loopback:
 # - the replay of a spool after an outage: 20,000 readings an earlier run left in --spool, sent
 #   to the broker and acknowledged, per second (the time until the spool's file is empty);
 # - instructions per published reading against those of measure --interval --json per reading
 #   (the same row), both
 #   under callgrind against the simulated sensor at 19200 baud, a run of 220 rounds minus one of
-#   20, each reading published to the broker.
+#   20, each reading published to the broker;
+# - the growth of the gateway's resident size while it polls 4 stations as fast as the line
+#   allows (about 17 rounds a second at 19200 baud) for the polling duration of bench/run, with
+#   the spool on disk as the service has it, taken as a growth rate and scaled to the 345,600
+#   readings of a day of 1-second polling.
 publish_instructions() { # command, rounds
   local out=$scratch/callgrind.publish.$RANDOM
   timeout 120 nice valgrind --tool=callgrind --callgrind-out-file="$out" \
@@ -57,5 +62,35 @@ run_publish() {
   row "publish / measure --interval, instructions per reading" \
     "$((published / 200)) / $((measured / 200)) = ${ratio_}x" "<= 1.3x" "$(verdict "$ratio_" 1.3)"
   stop_sim
+
+  publish_growth "mqtt://127.0.0.1:$port"
   kill "$broker_pid" 2>/dev/null; wait "$broker_pid" 2>/dev/null || true
+}
+
+rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
+
+publish_growth() { # broker
+  new_settings 19200
+  start_sim 19200 --station 1-4
+  local line spool=$scratch/growth-spool settled=$((poll_seconds / 4 + 5)) gateway first last
+  line=$(readlink -f "$XDG_CONFIG_HOME/hv7140k-tool/ports/COM4")
+  mkdir -p "$spool"
+  "$bin/hv7140k" publish --port "$line" --baud 19200 --station 1-4 --interval 1 --broker "$1" \
+    --spool "$spool" 2>"$scratch/growth.err" >/dev/null &
+  gateway=$!
+  sleep "$settled"
+  first=$(rss_kib "$gateway")
+  sleep "$poll_seconds"
+  last=$(rss_kib "$gateway")
+  kill -TERM "$gateway"; wait "$gateway" 2>/dev/null || true
+  stop_sim
+  local published per_day
+  published=$(sed -n 's/.* \([0-9]*\) published,.*/\1/p' "$scratch/growth.err")
+  # Readings published between the two looks, at the run's own rate.
+  per_day=$(awk -v g=$((last - first)) -v n="$published" -v a="$settled" -v b="$poll_seconds" \
+    'BEGIN { between = n * b / (a + b); printf "%d", (between > 0) ? g * 345600 / between : 0 }')
+  row "publish: resident size of 4 stations polled, KiB" \
+    "$first -> $last over $published readings" "flat"
+  row "publish: growth scaled to a day of 1-s polling, KiB" "$per_day" "<= 1024" \
+    "$(verdict "$per_day" 1024)"
 }

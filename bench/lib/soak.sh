@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The soak run: cyclic polling at 50 ms with the real window against the simulated sensor at
 # 19200 baud, with a fault in every few replies, for SOAK_SECONDS. Reports what was sent and
 # decoded, the faults the sensor injected and the tool came through, and resident memory a minute

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up to the window shown and exited, the tool against the plain window with the same
 # controls: instructions (callgrind, whole program) and peak RSS (/usr/bin/time), medians.
 startup_instructions() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resident memory while the window polls, from start to a full traffic log and on: the exchange,
 // the measurement and the diagnostics the window always runs, on a pseudo-terminal whose far end
 // answers every request at once, so that the log's 100,000 rows fill in seconds instead of the

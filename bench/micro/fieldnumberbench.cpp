@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "field holds a number" rule and the two conversions to a request byte.
 #include "fieldtext/fieldnumber.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A 7-register measurement reply: its text for the reply field and its decoding into the value
 // fields.
 #include "fieldstore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building a request: the frame with its CRC, and its text in both renderings.
 #include "modbus/hextext.h"
 #include "modbus/request.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two plotting libraries Debian offers, QCustomPlot's Qt 6 build and Qt Charts, on the trend's
 // worst case: 24 hours of 50 ms polling, 1.7 million points in each of two series, drawn into
 // a plot 1000 pixels wide, offscreen. For each: one frame from the points decimated to the plot's

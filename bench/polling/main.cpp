@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cyclic polling with the real window, shown offscreen, for a set time: the benchmark of the
 // shortest interval against the simulated sensor, and the soak run with faults on the line.
 // The settings folder ($XDG_CONFIG_HOME/hv7140k-tool) must name the line in comm.set.

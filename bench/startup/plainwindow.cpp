@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for the tool's start-up: a window of the same size with the same controls at the same
 // places and with the same texts, but plain, as Qt makes them: no fonts or colours of their own,
 // no images, no tooltips, no serial port, no settings file. It quits as soon as it has been shown,

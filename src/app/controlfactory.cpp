@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controlfactory.h"
 
 #include "buildinfo.h"
@@ -6,6 +7,7 @@
 #include "serial/portnames.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,9 +82,17 @@ QComboBox *createList(const ControlRow &row, QWidget *parent)
     return list;
 }
 
+// The table's captions and tips in the window's language.
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("app::Controls", text);
+}
+
 QString captionOf(const ControlRow &row)
 {
-    QString text = QString::fromUtf8(row.text);
+    const bool caption = row.kind == ControlKind::Frame || row.kind == ControlKind::Label ||
+                         row.kind == ControlKind::Button;
+    QString text = caption ? translated(row.text) : QString::fromUtf8(row.text);
     if (!(row.style & MakerDetails))
         return text;
     return text.arg(QString::fromUtf8(kMakerName), QString::fromUtf8(kMakerPhone),
@@ -159,7 +169,7 @@ void applyStyle(QWidget *control, const ControlRow &row)
     }
     control->setPalette(palette);
     if (row.toolTip)
-        control->setToolTip(QString::fromUtf8(row.toolTip));
+        control->setToolTip(translated(row.toolTip));
 }
 
 } // namespace

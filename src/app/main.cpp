@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "appearance.h"
 #include "commandline.h"
 #include "mainwindow.h"
 #include "messageboxpresenter.h"
+#include "qttranslations.h"
 #include "quitonceshown.h"
 
 #include "quit/quitonsignals.h"
@@ -25,6 +27,7 @@ int main(int argc, char *argv[])
     // Lets a desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.hv7140k.hv7140k_tool"));
     app::applyToolAppearance();
+    app::installQtChinese(app);
     app::MessageBoxPresenter messages;
     app::MainWindow window(messages);
     messages.setParent(&window);

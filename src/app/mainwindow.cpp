@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow.h"
 
 #include "buildinfo.h"
@@ -13,7 +14,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
+#include <QStyle>
+#include <QVBoxLayout>
 
 namespace app {
 
@@ -26,6 +30,8 @@ namespace {
 constexpr int kClientWidth = 16008;
 constexpr int kClientHeight = 11784;
 const QColor kLightGrey(224, 224, 224);
+// A window on a small screen may be made this small, and its client area scrolled.
+constexpr int kSmallestSide = 200;
 
 // The window was designed with fonts this platform may lack; these are the nearest it has. One
 // CJK serif serves both: the labels set in the Latin titling face hold Chinese names too, and a
@@ -45,14 +51,14 @@ void installFontSubstitutes()
 MainWindow::MainWindow(operations::MessageBoxes &messages, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_clientScroll(new QScrollArea(this)), m_client(new QWidget),
       m_exchange(m_line, *this, messages), m_registerReads(m_exchange, *this),
       m_measurement(m_exchange, *this, messages),
       m_parameters(m_exchange, m_registerReads, *this, messages),
-      m_deviceAddress(m_exchange, *this, messages), m_calibration(m_registerReads, *this, messages),
-      m_messages(messages)
+      m_deviceAddress(m_exchange, *this, messages), m_calibration(m_registerReads, *this, messages)
 {
     setUpWindow();
-    const std::vector<QWidget *> controls = createControls(this);
+    const std::vector<QWidget *> controls = createControls(m_client);
     const auto rows = controlTable();
     for (std::size_t i = 0; i < rows.size(); ++i)
         bind(rows[i], controls[i]);
@@ -85,8 +91,7 @@ void MainWindow::openDiagnostics()
 {
     if (!m_diagnosticsWindow)
         m_diagnosticsWindow = std::make_unique<DiagnosticsWindow>(
-            DiagnosticsWindow::Sources{m_diagnostics, *this, m_line, m_portSettings->settings(),
-                                       m_messages},
+            DiagnosticsWindow::Sources{m_diagnostics, *this, m_line, m_portSettings->settings()},
             this);
     m_diagnosticsWindow->show();
     m_diagnosticsWindow->raise();
@@ -106,9 +111,43 @@ void MainWindow::setUpWindow()
     background.setColor(QPalette::Window, kLightGrey);
     setPalette(background);
     setAutoFillBackground(true);
-    setFixedSize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    m_client->setObjectName(QStringLiteral("client"));
+    m_client->setFixedSize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
+    m_client->setAutoFillBackground(true);
+    m_clientScroll->setFrameShape(QFrame::NoFrame);
+    m_clientScroll->setWidget(m_client);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_clientScroll);
+    fitScreen();
+}
+
+void MainWindow::fitScreen()
+{
+    const QSize client = m_client->size();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        setFixedSize(client);
+        return;
+    }
+    // The window manager's frame is known only once the window is shown; the style's own title
+    // bar and frame stand in for it.
+    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    const QMargins frame(border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border,
+                         border);
+    const QRect available = screen->availableGeometry();
+    const QSize room = available.size().shrunkBy(frame);
+    if (room.expandedTo(client) == room) {
+        setFixedSize(client);
+        move(available.center() - rect().center());
+        return;
+    }
+    // Resizable up to the whole client area with its scroll bars, and as large as fits.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    setMinimumSize(client.boundedTo(QSize(kSmallestSide, kSmallestSide)));
+    setMaximumSize(client + QSize(bar, bar));
+    resize(room.boundedTo(maximumSize()));
+    move(available.center() - QRect(QPoint(), size().grownBy(frame)).center());
 }
 
 void MainWindow::bind(const ControlRow &row, QWidget *control)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "controltable.h"
@@ -21,11 +22,13 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace app {
 
 // The tool's one window: its controls, their events bound to the operations, and the serial
-// line. Start-up runs before the window is first shown.
+// line. Start-up runs before the window is first shown. The controls lie on a client area of
+// fixed size; a screen too small for it gets a window that fits and scrolls the client area.
 class MainWindow : public QWidget, public operations::Form
 {
     Q_OBJECT
@@ -42,6 +45,8 @@ public:
     QPushButton *button(Button button) const;
     QComboBox *list(Choice choice) const { return m_lists[std::size_t(choice)]; }
     QLabel *lamp(operations::Light light) const { return m_lamps[std::size_t(light)]; }
+    QWidget *client() const { return m_client; }
+    QScrollArea *clientScroll() const { return m_clientScroll; }
 
     serial::SerialLine &line() { return m_line; }
     operations::Exchange &exchange() { return m_exchange; }
@@ -58,10 +63,13 @@ public:
 
 private:
     void setUpWindow();
+    void fitScreen();
     void bind(const ControlRow &row, QWidget *control);
     void run(Button button);
     void offerDiagnostics();
 
+    QScrollArea *m_clientScroll;
+    QWidget *m_client;
     std::vector<std::pair<Button, QPushButton *>> m_buttons;
     std::array<QWidget *, operations::FieldCount> m_fields{};
     std::array<QComboBox *, 2> m_lists{};
@@ -74,7 +82,6 @@ private:
     operations::DeviceAddress m_deviceAddress;
     operations::Calibration m_calibration;
     std::unique_ptr<PortSettings> m_portSettings;
-    operations::MessageBoxes &m_messages;
     // Kept from the start, so that opening the window after a fault still shows it.
     diagnostics::Diagnostics m_diagnostics{m_exchange};
     std::unique_ptr<diagnostics::window::DiagnosticsWindow> m_diagnosticsWindow;

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "portsettings.h"
+
+#include <QCoreApplication>
 
 #include "fieldtext/fieldnumber.h"
 #include "operations/exchange.h"
@@ -6,6 +9,7 @@
 #include "serial/openfailuretext.h"
 #include "serial/portnames.h"
 #include "serial/serialline.h"
+#include "serial/systemreason.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -32,9 +36,11 @@ PortSettings::PortSettings(serial::SerialLine &line, operations::Exchange &excha
 void PortSettings::startUp()
 {
     const auto fail = [this] {
-        m_messages.show({QStringLiteral("请检查串口端口,串口端口") +
-                             QString::number(m_settings.port) + QStringLiteral("无法打开!"),
-                         QStringLiteral("DWQN系统出错提示")});
+        m_messages.show(
+            {QCoreApplication::translate("app::PortSettings", "请检查串口端口,串口端口") +
+                 QString::number(m_settings.port) +
+                 QCoreApplication::translate("app::PortSettings", "无法打开!"),
+             QCoreApplication::translate("app::PortSettings", "DWQN系统出错提示")});
         m_exchange.setPortReady(false);
     };
 
@@ -70,7 +76,7 @@ bool PortSettings::switchToSelectedPort()
     m_line.close();
     const int entry = m_portList.currentIndex();
     if (entry < 0) {
-        m_messages.show({QStringLiteral("请选择端口")});
+        m_messages.show({QCoreApplication::translate("app::PortSettings", "请选择端口")});
         return false;
     }
     m_settings.port = qint16(entry + 1);
@@ -113,12 +119,14 @@ void PortSettings::settingsSave()
     openPort();
 
     if (const auto failure = serial::saveCommSettings(m_settings)) {
-        m_messages.show({QStringLiteral("串口设置保存失败：%1（%2）")
-                             .arg(QDir::toNativeSeparators(commSettingsPath()), *failure),
-                         QStringLiteral("系统提示")});
+        m_messages.show(
+            {QCoreApplication::translate("app::PortSettings", "串口设置保存失败：%1（%2）")
+                 .arg(QDir::toNativeSeparators(commSettingsPath()), serial::systemReason(*failure)),
+             QCoreApplication::translate("app::PortSettings", "系统提示")});
         return;
     }
-    m_messages.show({QStringLiteral("串口设置保存成功"), QStringLiteral("系统提示")});
+    m_messages.show({QCoreApplication::translate("app::PortSettings", "串口设置保存成功"),
+                     QCoreApplication::translate("app::PortSettings", "系统提示")});
 }
 
 } // namespace app

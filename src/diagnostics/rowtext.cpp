@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rowtext.h"
 
 #include "meaningtext.h"
@@ -28,6 +29,8 @@ QString directionText(Direction direction)
         return QStringLiteral("线路");
     case Direction::Program:
         return QStringLiteral("程序");
+    case Direction::Port:
+        return QStringLiteral("端口");
     }
     return {};
 }
@@ -47,9 +50,10 @@ QString verdictText(const TrafficRow &row)
 
 QString bytesText(const TrafficRow &row)
 {
-    if (row.direction == Direction::Line)
+    if (row.direction == Direction::Line ||
+        (row.direction == Direction::Port && row.verdict != Verdict::SendRefused))
         return QString::fromUtf8(row.bytes);
-    if (row.direction == Direction::Sent)
+    if (row.direction == Direction::Sent || row.direction == Direction::Port)
         return hexText(modbus::frameBytes(row.request));
     if (row.direction == Direction::Program)
         return {};
@@ -80,6 +84,11 @@ QString meaningText(const TrafficRow &row)
         return QStringLiteral("程序停顿至少 %1 ms（事件循环被占用）：其间到达的字节晚取走，"
                               "延迟长不是传感器慢")
             .arg(double(row.nsecs - row.sentNsecs) / 1e6, 0, 'f', 1);
+    case Direction::Port:
+        if (row.verdict == Verdict::SendRefused)
+            return QStringLiteral("%1：%2").arg(QString::fromUtf8(row.bytes),
+                                                requestMeaning(row.request));
+        break;
     case Direction::Line:
         break;
     }
@@ -120,6 +129,42 @@ QStringList columnTitles()
     for (int c = 0; c < LogColumnCount; ++c)
         titles << columnTitle(LogColumn(c));
     return titles;
+}
+
+QStringList columnSamples(LogColumn column)
+{
+    QStringList samples;
+    switch (column) {
+    case LogColumn::Time:
+        return {QStringLiteral("00:00:00.000")};
+    case LogColumn::Direction:
+        for (const Direction d :
+             {Direction::Sent, Direction::Received, Direction::Discarded, Direction::LeftWaiting,
+              Direction::Line, Direction::Program, Direction::Port})
+            samples << directionText(d);
+        return samples;
+    case LogColumn::Bytes:
+        // The reply to the window's measurement: the frame the log shows most.
+        return {hexText(QByteArray(9, char(0xDD)))};
+    case LogColumn::Verdict: {
+        TrafficRow row;
+        for (int v = 0; v < VerdictCount; ++v) {
+            row.verdict = Verdict(v);
+            samples << verdictText(row);
+        }
+        row.verdict = Verdict::Exception;
+        for (int code = 1; code <= 0x0B; ++code) {
+            row.detail.exceptionCode = std::uint8_t(code);
+            samples << verdictText(row);
+        }
+        return samples;
+    }
+    case LogColumn::Meaning:
+        break;
+    case LogColumn::Latency:
+        return {QStringLiteral("9999.9")};
+    }
+    return samples;
 }
 
 QString rowText(const TrafficLog &log, const TrafficRow &row, LogColumn column)

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "textfile.h"
+
+#include "serial/systemreason.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -23,7 +26,8 @@ QString fileFailure(const QFileDevice &file)
         break;
     }
     return QStringLiteral("%1：%2（%3）")
-        .arg(QDir::toNativeSeparators(file.fileName()), why, file.errorString());
+        .arg(QDir::toNativeSeparators(file.fileName()), why,
+             serial::systemReason(file.errorString()));
 }
 
 std::optional<QString> saveFile(const QString &path, const QByteArray &content)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "trafficlog.h"
 
 #include "modbus/framelength.h"
@@ -86,10 +87,22 @@ void TrafficLog::follow(const LineEvent &event)
         m_held.clear();
         break;
     case LineEvent::Kind::LineError:
-        lineEvent(Verdict::LineError, event.reason, at);
+        lineEvent(Direction::Line, Verdict::LineError, event, at);
         break;
     case LineEvent::Kind::DeviceLost:
-        lineEvent(Verdict::DeviceLost, event.reason, at);
+        lineEvent(Direction::Line, Verdict::DeviceLost, event, at);
+        break;
+    case LineEvent::Kind::PortOpened:
+        lineEvent(Direction::Port, Verdict::PortOpened, event, at);
+        break;
+    case LineEvent::Kind::PortClosed:
+        lineEvent(Direction::Port, Verdict::PortClosed, event, at);
+        break;
+    case LineEvent::Kind::OpenRefused:
+        lineEvent(Direction::Port, Verdict::OpenRefused, event, at);
+        break;
+    case LineEvent::Kind::SendRefused:
+        lineEvent(Direction::Port, Verdict::SendRefused, event, at);
         break;
     }
     armDeadline(at);
@@ -150,11 +163,14 @@ void TrafficLog::arrived(const LineEvent &event, qint64 at)
     }
 }
 
-void TrafficLog::lineEvent(Verdict verdict, const QString &reason, qint64 at)
+void TrafficLog::lineEvent(Direction direction, Verdict verdict, const LineEvent &event, qint64 at)
 {
-    QByteArray text = reason.toUtf8();
+    QByteArray text = event.reason.toUtf8();
     text.squeeze();
-    append(at, Direction::Line, text, text.size()).verdict = verdict;
+    // Of no exchange: the exchanges and their latencies are not touched.
+    TrafficRow &row = append(at, direction, text, text.size());
+    row.verdict = verdict;
+    row.request = event.request;
     count(verdict);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "modbus/latencystats.h"
@@ -42,12 +43,12 @@ struct TrafficCounts
     qint64 of(Verdict verdict) const { return verdicts[std::size_t(verdict)]; }
 };
 
-// Every request, every byte received and every line event as rows, and each exchange judged, as
-// the window's exchange tells them. A request opens an exchange; every byte belongs to the
-// exchange awaiting a reply when it arrived, or to none, and is shown in exactly one row: when the
-// window takes it, when the window drops it, or when its exchange closes with it still waiting.
-// An exchange closes with a verdict on all its bytes once the whole reply is in, or when its
-// time-out runs out.
+// Every request, every byte received, every line event and what the port did as rows, and each
+// exchange judged, as the window's exchange tells them. A request opens an exchange; every byte
+// belongs to the exchange awaiting a reply when it arrived, or to none, and is shown in exactly one
+// row: when the window takes it, when the window drops it, or when its exchange closes with it
+// still waiting. An exchange closes with a verdict on all its bytes once the whole reply is in, or
+// when its time-out runs out.
 //
 // The window sends on every polling tick, answered or not. A request that goes out while the one
 // before still awaits its reply does not end that one: bytes that come sooner than the line can
@@ -113,7 +114,8 @@ private:
     void follow(const operations::LineEvent &event);
     void requestSent(const operations::LineEvent &event, qint64 at);
     void arrived(const operations::LineEvent &event, qint64 at);
-    void lineEvent(Verdict verdict, const QString &reason, qint64 at);
+    void lineEvent(Direction direction, Verdict verdict, const operations::LineEvent &event,
+                   qint64 at);
     void announce();
     void timeOut();
     // Whether the timer is later than a character time: the program held up its event loop.

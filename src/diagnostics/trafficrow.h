@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "modbus/request.h"
@@ -19,6 +20,7 @@ enum class Direction : std::uint8_t
     // the window has not taken them.
     LeftWaiting,
     Line,   // an error of the line or its loss
+    Port,   // the port opened, closed or refused, or a request it refused
     Program // the program itself held up the event loop
 };
 
@@ -46,7 +48,7 @@ struct TrafficRow
     bool late = false;
     VerdictDetail detail;
     // What arrived, up to the longest frame Modbus allows, so that a flood of noise cannot fill
-    // the memory; a line event's reason in UTF-8. It owns just these bytes.
+    // the memory; a line or port event's text in UTF-8. It owns just these bytes.
     QByteArray bytes;
     qsizetype arrived = 0; // bytes that arrived, kept or not
 };

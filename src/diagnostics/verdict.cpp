@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "verdict.h"
 
 namespace diagnostics {
@@ -37,6 +38,14 @@ QString verdictName(Verdict verdict)
         return QStringLiteral("设备断开");
     case Verdict::Stall:
         return QStringLiteral("程序停顿");
+    case Verdict::PortOpened:
+        return QStringLiteral("已打开");
+    case Verdict::PortClosed:
+        return QStringLiteral("已关闭");
+    case Verdict::OpenRefused:
+        return QStringLiteral("打开失败");
+    case Verdict::SendRefused:
+        return QStringLiteral("未发送");
     }
     return {};
 }

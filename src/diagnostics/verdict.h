@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "modbus/replycheck.h"
@@ -24,9 +25,13 @@ enum class Verdict : std::uint8_t
     Unexpected, // bytes that no request awaited: a reply after its time-out, or surplus
     LineError,
     DeviceLost,
-    Stall // the program held up its event loop: no fault of the line
+    Stall, // the program held up its event loop: no fault of the line
+    PortOpened,
+    PortClosed,
+    OpenRefused,
+    SendRefused // a request not sent: the port was closed or refused it
 };
-inline constexpr int VerdictCount = int(Verdict::Stall) + 1;
+inline constexpr int VerdictCount = int(Verdict::SendRefused) + 1;
 
 QString verdictName(Verdict verdict);
 Verdict verdictOf(modbus::ReplyVerdict verdict);
@@ -34,7 +39,8 @@ Verdict verdictOf(modbus::ReplyVerdict verdict);
 // Counted as a failure and shown in red.
 constexpr bool isFailure(Verdict verdict)
 {
-    return verdict != Verdict::Pending && verdict != Verdict::Good && verdict != Verdict::Stall;
+    return verdict != Verdict::Pending && verdict != Verdict::Good && verdict != Verdict::Stall &&
+           verdict != Verdict::PortOpened && verdict != Verdict::PortClosed;
 }
 
 } // namespace diagnostics

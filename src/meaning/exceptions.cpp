@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "exceptions.h"
 
+#include <QtGlobal>
 #include <algorithm>
 #include <iterator>
 
@@ -7,17 +9,18 @@ namespace meaning {
 
 namespace {
 
+// The Chinese names are the source texts of the window's translations.
 // clang-format off
 constexpr ExceptionName kNames[] = {
-    {0x01, "illegal function", "非法功能"},
-    {0x02, "illegal data address", "非法数据地址"},
-    {0x03, "illegal data value", "非法数据值"},
-    {0x04, "server device failure", "从站设备故障"},
-    {0x05, "acknowledge", "确认"},
-    {0x06, "server device busy", "从站设备忙"},
-    {0x08, "memory parity error", "存储奇偶性差错"},
-    {0x0A, "gateway path unavailable", "网关路径不可用"},
-    {0x0B, "gateway target device failed to respond", "网关目标设备无响应"},
+    {0x01, "illegal function", QT_TRANSLATE_NOOP("meaning::Exceptions", "非法功能")},
+    {0x02, "illegal data address", QT_TRANSLATE_NOOP("meaning::Exceptions", "非法数据地址")},
+    {0x03, "illegal data value", QT_TRANSLATE_NOOP("meaning::Exceptions", "非法数据值")},
+    {0x04, "server device failure", QT_TRANSLATE_NOOP("meaning::Exceptions", "从站设备故障")},
+    {0x05, "acknowledge", QT_TRANSLATE_NOOP("meaning::Exceptions", "确认")},
+    {0x06, "server device busy", QT_TRANSLATE_NOOP("meaning::Exceptions", "从站设备忙")},
+    {0x08, "memory parity error", QT_TRANSLATE_NOOP("meaning::Exceptions", "存储奇偶性差错")},
+    {0x0A, "gateway path unavailable", QT_TRANSLATE_NOOP("meaning::Exceptions", "网关路径不可用")},
+    {0x0B, "gateway target device failed to respond", QT_TRANSLATE_NOOP("meaning::Exceptions", "网关目标设备无响应")},
 };
 // clang-format on
 

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calibration.h"
+
+#include <QCoreApplication>
 
 #include "fieldtext/fieldnumber.h"
 #include "fieldtext/valuetext.h"
@@ -48,7 +51,7 @@ void Calibration::compute()
     const auto lowTrue = fieldNumber(m_form.text(Field::LowTrue));
     const auto highReading = fieldNumber(m_form.text(Field::HighReading));
     const auto lowReading = fieldNumber(m_form.text(Field::LowReading));
-    const QString badValue = QStringLiteral("你输入的值有误!");
+    const QString badValue = QCoreApplication::translate("operations", "你输入的值有误!");
     if (!highTrue || !lowTrue || !highReading || !lowReading)
         return m_messages.show({badValue});
 
@@ -56,7 +59,7 @@ void Calibration::compute()
         sensor::twoPointCorrection({*lowTrue, *highTrue, *lowReading, *highReading});
     if (const auto *fault = std::get_if<sensor::CalibrationFault>(&result))
         return m_messages.show({*fault == sensor::CalibrationFault::ReadingsNotRising
-                                    ? QStringLiteral("除数不能为零")
+                                    ? QCoreApplication::translate("operations", "除数不能为零")
                                     : badValue});
     const auto &correction = std::get<sensor::Correction>(result);
     m_form.setText(parameterField(int(sensor::Parameter::TempSlope)),

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "deviceaddress.h"
+
+#include <QCoreApplication>
 
 #include "fieldtext/fieldnumber.h"
 #include "modbus/request.h"
@@ -17,7 +20,11 @@ namespace {
 // The echo of the address write is 8 bytes and the query's reply 7; either is shown once 6 are
 // in, which hold the byte each decoder needs.
 constexpr int kReplyThreshold = 6;
-const QString kAddressRange = QStringLiteral("请指定正确的设备地址，正确值范围为1-35");
+// Made when shown, in the language of the window.
+QString addressRange()
+{
+    return QCoreApplication::translate("operations", "请指定正确的设备地址，正确值范围为1-35");
+}
 
 } // namespace
 
@@ -35,18 +42,20 @@ void DeviceAddress::change()
 {
     const auto oldNumber = fieldNumber(m_form.text(Field::CurrentAddress));
     if (!oldNumber)
-        return m_messages.show({QStringLiteral("你输入的原设备地址格式有误!")});
+        return m_messages.show(
+            {QCoreApplication::translate("operations", "你输入的原设备地址格式有误!")});
     const auto newNumber = fieldNumber(m_form.text(Field::NewAddress));
     if (!newNumber)
-        return m_messages.show({QStringLiteral("你输入的目标设备地址格式有误!")});
+        return m_messages.show(
+            {QCoreApplication::translate("operations", "你输入的目标设备地址格式有误!")});
     const double oldAddress = std::floor(*oldNumber);
     const double newAddress = std::floor(*newNumber);
     if (oldAddress == 0 || newAddress == 0)
-        return m_messages.show({kAddressRange});
+        return m_messages.show({addressRange()});
     if (newAddress > sensor::HighestAddress)
-        return m_messages.show({kAddressRange + QLatin1Char('!')});
+        return m_messages.show({addressRange() + QLatin1Char('!')});
     if (oldAddress < 0 || oldAddress > 255 || newAddress < 0)
-        return m_messages.show({kAddressRange});
+        return m_messages.show({addressRange()});
     m_exchange.unguardedSend(modbus::writeRegisterHead(std::uint8_t(oldAddress),
                                                        sensor::AddressRegister,
                                                        std::uint8_t(newAddress)),

@@ -1,6 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "exchange.h"
 
+#include <QCoreApplication>
+
 #include "modbus/rtubytes.h"
+#include "serial/openfailuretext.h"
 #include "serial/serialline.h"
 
 #include <limits>
@@ -15,7 +19,11 @@ using modbus::requestText;
 using modbus::sealedFrame;
 
 namespace {
-const QString kPortClosedMessage = QStringLiteral("打开串口出错，请确定串口是否已被占用");
+// Made when shown, in the language of the window.
+QString portClosedMessage()
+{
+    return QCoreApplication::translate("operations", "打开串口出错，请确定串口是否已被占用");
+}
 } // namespace
 
 Exchange::Exchange(serial::SerialLine &line, Form &form, MessageBoxes &messages, QObject *parent)
@@ -27,21 +35,36 @@ Exchange::Exchange(serial::SerialLine &line, Form &form, MessageBoxes &messages,
             [this](const QString &reason) { lineTrouble(LineEvent::Kind::LineError, reason); });
     connect(&m_line, &serial::SerialLine::deviceLost, this,
             [this](const QString &reason) { lineTrouble(LineEvent::Kind::DeviceLost, reason); });
+    // The port's own events: no events of the line, so not counted.
+    const auto tellPort = [this](LineEvent::Kind kind) {
+        emit lineEvent(
+            LineEvent::withReason(kind, serial::portText(m_line.portName(), m_line.device())));
+    };
+    connect(&m_line, &serial::SerialLine::opened, this,
+            [tellPort] { tellPort(LineEvent::Kind::PortOpened); });
+    connect(&m_line, &serial::SerialLine::closed, this,
+            [tellPort] { tellPort(LineEvent::Kind::PortClosed); });
+    connect(&m_line, &serial::SerialLine::openRefused, this, [this] {
+        emit lineEvent(LineEvent::withReason(LineEvent::Kind::OpenRefused,
+                                             serial::openFailureText(m_line.openFailure())));
+    });
 }
 
 void Exchange::guardedSend(const modbus::RequestHead &head, modbus::Rendering rendering,
                            ReplyHandler forReply)
 {
     m_form.setText(Field::Reply, QString());
+    const modbus::RequestFrame frame = sealedFrame(head);
     if (!m_line.isOpen()) {
-        m_messages.show({kPortClosedMessage});
+        // Refused, and told as refused: the log shows which request found the port closed.
+        send(frame);
+        m_messages.show({portClosedMessage()});
         m_form.showLight(Light::Red);
         m_portReady = false;
         return;
     }
     m_form.showLight(Light::Yellow);
     m_line.discardInput();
-    const modbus::RequestFrame frame = sealedFrame(head);
     // Station, function, byte count, two bytes a register, the CRC.
     m_line.arm(2 * frame[5] + 5);
     m_forReply = std::move(forReply);
@@ -59,12 +82,9 @@ void Exchange::unguardedSend(const modbus::RequestHead &head, int replyThreshold
     const modbus::RequestFrame frame = sealedFrame(head);
     m_line.arm(replyThreshold);
     m_form.setText(Field::Request, requestText(frame, modbus::Rendering::TwoDigit));
-    if (!m_line.isOpen()) {
-        m_form.showLight(Light::Red);
-        return;
-    }
-    m_form.showLight(Light::Green);
-    // A write the port refuses shows like a closed port: red, the request text kept.
+    if (m_line.isOpen())
+        m_form.showLight(Light::Green);
+    // A closed port, or a write the port refuses: red, the request text kept.
     if (!send(frame))
         m_form.showLight(Light::Red);
 }
@@ -73,6 +93,7 @@ bool Exchange::send(const modbus::RequestFrame &frame)
 {
     if (!m_line.send(frameBytes(frame))) {
         qCDebug(lcExchange) << "not sent:" << hexText(frameBytes(frame)) << m_line.errorString();
+        emit lineEvent(LineEvent::refused(frame, m_line.errorString()));
         return false;
     }
     // Stamped once the bytes have left: the reply's latency runs from here.
@@ -97,7 +118,7 @@ void Exchange::discarded(const QByteArray &bytes)
 void Exchange::lineTrouble(LineEvent::Kind kind, const QString &reason)
 {
     countEvent();
-    emit lineEvent(LineEvent::trouble(kind, reason));
+    emit lineEvent(LineEvent::withReason(kind, reason));
 }
 
 void Exchange::countEvent()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "modbus/request.h"
@@ -18,11 +19,15 @@ struct LineEvent
 
     enum class Kind : std::uint8_t
     {
-        Sent,       // a request left: request and baud
-        Arrived,    // bytes came in: bytes, and taken when they made a receive event
-        Discarded,  // input the window dropped untaken: bytes
-        LineError,  // the line reported an error: reason
-        DeviceLost, // the device vanished and the line closed: reason
+        Sent,        // a request left: request and baud
+        Arrived,     // bytes came in: bytes, and taken when they made a receive event
+        Discarded,   // input the window dropped untaken: bytes
+        LineError,   // the line reported an error: reason
+        DeviceLost,  // the device vanished and the line closed: reason
+        PortOpened,  // reason: the port
+        PortClosed,  // reason: the port
+        OpenRefused, // the port did not open: reason
+        SendRefused, // a request the line refused: request and reason
     };
 
     Kind kind = Kind::Sent;
@@ -55,10 +60,17 @@ struct LineEvent
         event.bytes = bytes;
         return event;
     }
-    static LineEvent trouble(Kind kind, const QString &reason)
+    static LineEvent withReason(Kind kind, const QString &reason)
     {
         LineEvent event = now(kind);
         event.reason = reason;
+        return event;
+    }
+
+    static LineEvent refused(const modbus::RequestFrame &request, const QString &reason)
+    {
+        LineEvent event = withReason(Kind::SendRefused, reason);
+        event.request = request;
         return event;
     }
 

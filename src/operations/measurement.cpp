@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "measurement.h"
+
+#include <QCoreApplication>
 
 #include "fieldtext/fieldnumber.h"
 #include "measurementdecoder.h"
@@ -29,19 +32,24 @@ void Measurement::singleMeasurement()
 {
     const auto station = fieldNumber(m_form.text(Field::Station));
     if (!station)
-        return m_messages.show({QStringLiteral("你输入的设备地址格式有误!")});
+        return m_messages.show(
+            {QCoreApplication::translate("operations", "你输入的设备地址格式有误!")});
     const auto function = fieldNumber(m_form.text(Field::Function));
     if (!function)
-        return m_messages.show({QStringLiteral("你输入的功能码格式有误!")});
+        return m_messages.show(
+            {QCoreApplication::translate("operations", "你输入的功能码格式有误!")});
     const auto count = fieldNumber(m_form.text(Field::RegisterCount));
     if (!count)
-        return m_messages.show({QStringLiteral("你输入的数据长度格式有误!")});
+        return m_messages.show(
+            {QCoreApplication::translate("operations", "你输入的数据长度格式有误!")});
     const auto start = fieldNumber(m_form.text(Field::StartRegister));
     if (!start)
-        return m_messages.show({QStringLiteral("你输入的起始地址格式有误!")});
+        return m_messages.show(
+            {QCoreApplication::translate("operations", "你输入的起始地址格式有误!")});
     // No lower bound: a count of 0 or below is sent as it comes out.
     if (std::floor(*count) > kMaxRegisterCount)
-        return m_messages.show({QStringLiteral("你输入的数据长度格式有误,正确的值应该为1-7!")});
+        return m_messages.show({QCoreApplication::translate(
+            "operations", "你输入的数据长度格式有误,正确的值应该为1-7!")});
 
     // A number that does not fit a byte leaves that byte 0; the request still goes out.
     const modbus::RequestHead head = {floorByte(*station).value_or(0),
@@ -60,12 +68,12 @@ void Measurement::startCyclic()
     m_exchange.restartEventCount();
     const auto interval = fieldNumber(m_form.text(Field::PollInterval));
     if (!interval)
-        return m_messages.show(
-            {QStringLiteral("你输入的定时时长格式有误，应该为数字，值范围为100-60000!")});
+        return m_messages.show({QCoreApplication::translate(
+            "operations", "你输入的定时时长格式有误，应该为数字，值范围为100-60000!")});
     const double whole = std::floor(*interval);
     if (whole > kLongestInterval || whole < kShortestInterval)
-        return m_messages.show(
-            {QStringLiteral("你输入的定时时长格式有误，应该为数字，值范围为50-60000!")});
+        return m_messages.show({QCoreApplication::translate(
+            "operations", "你输入的定时时长格式有误，应该为数字，值范围为50-60000!")});
     m_pollTimer.start(int(sensor::roundHalfEven(*interval)));
 }
 

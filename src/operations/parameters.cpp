@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "parameters.h"
+
+#include <QCoreApplication>
 
 #include "fieldtext/fieldnumber.h"
 #include "fieldtext/valuetext.h"
@@ -11,7 +14,11 @@
 namespace operations {
 
 namespace {
-const QString kBadValue = QStringLiteral("你输入的值有误!");
+// Made when shown, in the language of the window.
+QString badValue()
+{
+    return QCoreApplication::translate("operations", "你输入的值有误!");
+}
 // The write's echo is 8 bytes; the reply is shown once 6 are in.
 constexpr int kWriteReplyThreshold = 6;
 } // namespace
@@ -36,10 +43,11 @@ void Parameters::write(int i)
     const auto value =
         typed ? sensor::parameterRegisterValue(sensor::Parameter(i), *typed) : std::nullopt;
     if (!value)
-        return m_messages.show({kBadValue});
+        return m_messages.show({badValue()});
     const auto station = fieldtext::floorByte(m_form.text(Field::Station));
     if (!station)
-        return m_messages.show({QStringLiteral("你输入的设备地址格式有误!")});
+        return m_messages.show(
+            {QCoreApplication::translate("operations", "你输入的设备地址格式有误!")});
     m_exchange.unguardedSend(
         modbus::writeRegisterHead(*station, sensor::parameterWriteRegister(i), *value),
         kWriteReplyThreshold, {});

@@ -1,46 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QByteArray>
-#include <QObject>
-#include <QString>
-#include <QTimer>
-#include <chrono>
+#include "brokerlink.h"
 
-struct mosquitto;
+#include <QObject>
+#include <memory>
 
 namespace publish {
 
-// How to reach the broker, and who the gateway is to it.
-struct BrokerSettings
-{
-    QString host;
-    int port = 1883;
-    bool tls = false;
-    QString caFile;        // empty: the system's store
-    bool insecure = false; // TLS without checking the host name
-    QString clientId;
-    QString username;
-    QString password;
-    // Published by the broker when the gateway goes without saying goodbye.
-    QString willTopic;
-    QByteArray willPayload;
-};
-
-// An MQTT client on libmosquitto's own network thread, which connects, reconnects with a
-// growing delay and keeps the keep-alive while the event loop polls the line. What it hears is
-// handed to the event loop as signals; publish() may be called from the event loop at any time.
-class MqttClient : public QObject
+// An MQTT client whose network work runs on a thread of its own (libmosquitto's, in the MQTT
+// plugin), which connects, reconnects with a growing delay and keeps the keep-alive while the
+// event loop polls the line. What it hears comes as signals; publish() may be called from the
+// event loop at any time.
+class MqttClient : public QObject, private BrokerLink::Listener
 {
     Q_OBJECT
 
 public:
-    explicit MqttClient(const BrokerSettings &settings, QObject *parent = nullptr);
+    explicit MqttClient(BrokerSettings settings, QObject *parent = nullptr);
     ~MqttClient() override;
     MqttClient(const MqttClient &) = delete;
     MqttClient &operator=(const MqttClient &) = delete;
 
-    // Starts connecting; false, with the reason in *error, for settings libmosquitto refuses
-    // (a CA file that does not load, a client id it does not take).
+    // Loads the MQTT plugin and starts connecting; false, with the reason in *error, when the
+    // plugin is missing or the settings cannot work.
     bool start(QString *error);
     bool isConnected() const { return m_connected; }
 
@@ -57,18 +40,13 @@ signals:
     void acknowledged(int messageId);
 
 private:
-    bool connectOrRetry(QString *error);
-    void onConnect(int code);
-    void onError(const QString &text);
-    void onDisconnect(int code);
+    void onConnected() override;
+    void onDisconnected(const QString &reason, bool refused) override;
+    void onAcknowledged(int messageId) override;
 
     BrokerSettings m_settings;
-    mosquitto *m_client = nullptr;
+    std::unique_ptr<BrokerLink> m_link;
     bool m_connected = false;
-    bool m_running = false;
-    bool m_tlsRefused = false;
-    QTimer m_retry;
-    std::chrono::milliseconds m_retryDelay{1000};
 };
 
 } // namespace publish

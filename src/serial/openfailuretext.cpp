@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "openfailuretext.h"
 
 #include "serial/deviceaccess.h"
 #include "serial/portinfo.h"
+#include "serial/systemreason.h"
 
 namespace serial {
 
@@ -23,6 +25,11 @@ QString nodeName(NonSerialNode node)
 }
 
 } // namespace
+
+QString portText(const QString &port, const QString &device)
+{
+    return port.isEmpty() ? device : QStringLiteral("%1（%2）").arg(port, device);
+}
 
 QString openFailureText(const OpenFailure &failure)
 {
@@ -59,7 +66,8 @@ QString openFailureText(const OpenFailure &failure)
     case OpenFailure::Kind::Other:
         break;
     }
-    return QStringLiteral("%1：%2").arg(failure.device, failure.systemText);
+    return QStringLiteral("%1：%2").arg(failure.device,
+                                        systemReason(failure.error, failure.systemText));
 }
 
 } // namespace serial

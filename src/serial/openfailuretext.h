@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -8,5 +9,7 @@ struct OpenFailure;
 
 // Why a port did not open, in the window's language, with the fix where one is known.
 QString openFailureText(const OpenFailure &failure);
+// "COM4（/dev/ttyUSB0）", or the device alone where no port name chose it.
+QString portText(const QString &port, const QString &device);
 
 } // namespace serial

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "portinfo.h"
 
 #include "serial/deviceaccess.h"
@@ -138,6 +139,7 @@ OpenFailure diagnoseOpenFailure(const QString &device, QSerialPort::SerialPortEr
     OpenFailure failure;
     failure.device = device;
     failure.systemText = systemText;
+    failure.error = error;
     if (error == QSerialPort::DeviceNotFoundError || !QFileInfo::exists(device)) {
         failure.kind = OpenFailure::Kind::NoSuchDevice;
     } else if (const auto node = nonSerialNode(device)) {

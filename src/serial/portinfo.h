@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "serial/devicenode.h"
@@ -47,8 +48,9 @@ struct OpenFailure
     QString port; // the name the device was chosen by where not its own, "COM4"; else empty
     QString link; // the ports/COMn link the device was found through, if it was
     QString device;
-    QString systemText;                              // the system's own words
-    NonSerialNode node = NonSerialNode::RegularFile; // not a serial port: what it is
+    QString systemText;                                             // the system's own words
+    QSerialPort::SerialPortError error = QSerialPort::UnknownError; // as Qt classed them
+    NonSerialNode node = NonSerialNode::RegularFile;                // not a serial port: what it is
     // Permission denied: the group to join, where joining one helps; else the device's owner,
     // the one who alone may open it, and whether it is a USB adapter, which udev normally gives
     // to the serial port group.

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "serialline.h"
 
 #include "portsetup.h"
+#include "systemreason.h"
 
 #include <QMetaObject>
 #include <utility>
@@ -25,6 +27,11 @@ SerialLine::SerialLine(QObject *parent) : QObject(parent)
     connect(&m_port, &QSerialPort::errorOccurred, this, &SerialLine::handleError);
 }
 
+QString SerialLine::portReason() const
+{
+    return systemReason(m_port.error(), m_port.errorString());
+}
+
 bool SerialLine::reject(const QString &why)
 {
     m_error = why;
@@ -33,32 +40,42 @@ bool SerialLine::reject(const QString &why)
 
 bool SerialLine::open(const QString &device)
 {
-    if (m_port.isOpen())
-        close();
-    m_device = device;
-    m_port.setPortName(device);
-    setEightNoneOne(m_port, m_baudRate);
-    if (!m_port.open(QIODevice::ReadWrite)) {
-        const QString why = m_port.errorString();
-        m_openFailure = diagnoseOpenFailure(device, m_port.error(), why);
-        m_port.clearError();
-        qCDebug(lcLine) << "cannot open" << device << why;
-        return reject(why);
-    }
-    qCDebug(lcLine) << "opened" << device << "at" << m_baudRate << "baud";
-    return true;
+    return open(PortDevice{{}, device, {}});
 }
 
 bool SerialLine::open(const PortDevice &port)
 {
-    if (open(port.device))
-        return true;
-    m_openFailure.port = port.name;
-    m_openFailure.link = port.link;
-    return false;
+    if (m_port.isOpen())
+        close();
+    m_device = port.device;
+    m_portName = port.name;
+    m_port.setPortName(port.device);
+    setEightNoneOne(m_port, m_baudRate);
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        const QString why = m_port.errorString();
+        m_openFailure = diagnoseOpenFailure(port.device, m_port.error(), why);
+        m_openFailure.port = port.name;
+        m_openFailure.link = port.link;
+        m_port.clearError();
+        qCDebug(lcLine) << "cannot open" << port.device << why;
+        reject(systemReason(m_openFailure.error, why));
+        emit openRefused();
+        return false;
+    }
+    qCDebug(lcLine) << "opened" << port.device << "at" << m_baudRate << "baud";
+    emit opened();
+    return true;
 }
 
 void SerialLine::close()
+{
+    const bool wasOpen = m_port.isOpen();
+    shut();
+    if (wasOpen)
+        emit closed();
+}
+
+void SerialLine::shut()
 {
     if (m_port.isOpen()) {
         // What the port read and nobody took yet is told before it goes.
@@ -82,9 +99,9 @@ void SerialLine::dropWaiting()
 bool SerialLine::setBaudRate(int rate)
 {
     if (rate <= 0)
-        return reject(tr("invalid baud rate %1").arg(rate));
+        return reject(tr("波特率 %1 无效").arg(rate));
     if (m_port.isOpen() && !m_port.setBaudRate(rate))
-        return reject(m_port.errorString());
+        return reject(portReason());
     m_baudRate = rate;
     return true;
 }
@@ -132,9 +149,9 @@ void SerialLine::discardInput()
 bool SerialLine::send(QByteArrayView bytes)
 {
     if (!m_port.isOpen())
-        return reject(tr("the port is not open"));
+        return reject(tr("串口未打开"));
     if (m_port.write(bytes.data(), bytes.size()) != bytes.size())
-        return reject(m_port.errorString());
+        return reject(portReason());
     m_port.flush();
     qCDebug(lcLine) << "sent" << bytes.toByteArray().toHex(' ');
     return true;
@@ -157,13 +174,13 @@ void SerialLine::handleError(QSerialPort::SerialPortError error)
     // that found nothing is no error of the line.
     if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || !m_port.isOpen())
         return;
-    m_error = m_port.errorString();
+    m_error = portReason();
+    qCDebug(lcLine) << "error" << error << m_port.errorString();
     m_port.clearError();
-    qCDebug(lcLine) << "error" << error << m_error;
     if (error == QSerialPort::ResourceError || hungUp()) {
         // Closed, or the notifier would fire for ever on the dead descriptor.
         const QString reason = m_error;
-        close();
+        shut();
         emit deviceLost(reason);
         return;
     }

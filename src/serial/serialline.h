@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "portinfo.h"
@@ -32,8 +33,10 @@ public:
     // What waited untaken is dropped.
     void close();
     bool isOpen() const { return m_port.isOpen(); }
-    // The device of the last opening.
+    // The device of the last opening, and the port name it was chosen by ("COM4"; empty for a
+    // device opened by its path).
     QString device() const { return m_device; }
+    QString portName() const { return m_portName; }
 
     // Open or closed; false, with the reason in errorString(), for a rate the line cannot take.
     bool setBaudRate(int rate);
@@ -56,6 +59,7 @@ public:
     // is closed or refuses them.
     bool send(QByteArrayView bytes);
 
+    // In Chinese, as the window shows it.
     QString errorString() const { return m_error; }
 
 signals:
@@ -69,16 +73,25 @@ signals:
     // The device vanished (an adapter pulled, the other end of a pseudo-terminal closed); the
     // line has been closed.
     void deviceLost(const QString &reason);
+    // The port was opened, did not open (openFailure() tells why), or was closed by close().
+    void opened();
+    void openRefused();
+    void closed();
 
 private:
     void readArrived();
     void dropWaiting();
+    // Closes without telling: a lost device is told as lost.
+    void shut();
     void handleError(QSerialPort::SerialPortError error);
     bool reject(const QString &why);
+    // What the port last failed at, in Chinese.
+    QString portReason() const;
     bool hungUp() const;
 
     QSerialPort m_port;
     QString m_device;
+    QString m_portName;
     int m_baudRate = 9600;
     int m_armedLength = 0;
     QByteArray m_waiting;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kept apart from ptydevice.cpp: the kernel's termios2 header clashes with the C library's termios.
 #include "ptydevice.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controltable.h"
 #include "sensor/registermap.h"
 #include "windowfixture.h"
@@ -8,6 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 
 using namespace app;
@@ -30,6 +34,7 @@ private slots:
     void controlsAtTheirPlaces_data();
     void controlsAtTheirPlaces();
     void windowIsFixedAndTitled();
+    void clientAreaIsTheWholeWindowOnAScreenThatHoldsIt();
     void startsGreenStoppedAndEmpty();
     void listsHoldTheirEntries();
     void chineseTextHasAFont();
@@ -179,7 +184,10 @@ void TestWindow::controlsAtTheirPlaces()
     QFETCH(QRect, pixels);
     QWidget *w = fixture->window->findChild<QWidget *>(name);
     QVERIFY(w);
-    QCOMPARE(w->parentWidget()->objectName(), container);
+    if (container == QLatin1String("frmMain"))
+        QCOMPARE(w->parentWidget(), fixture->window->client());
+    else
+        QCOMPARE(w->parentWidget()->objectName(), container);
     QCOMPARE(w->geometry(), pixels);
     QString shown;
     if (auto *edit = qobject_cast<QLineEdit *>(w))
@@ -209,6 +217,19 @@ void TestWindow::windowIsFixedAndTitled()
     QCOMPARE(centred->alignment(), Qt::AlignCenter);
     auto *hint = w.findChild<QLabel *>(QStringLiteral("Label2(13)"));
     QCOMPARE(hint->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+}
+
+void TestWindow::clientAreaIsTheWholeWindowOnAScreenThatHoldsIt()
+{
+    MainWindow &w = *fixture->window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.screen()->availableGeometry().contains(w.frameGeometry()));
+    QCOMPARE(w.size(), QSize(1067, 786));
+    QCOMPARE(w.client()->size(), w.size());
+    QCOMPARE(w.client()->mapTo(&w, QPoint()), QPoint(0, 0));
+    QVERIFY(!w.clientScroll()->horizontalScrollBar()->isVisible());
+    QVERIFY(!w.clientScroll()->verticalScrollBar()->isVisible());
 }
 
 void TestWindow::startsGreenStoppedAndEmpty()

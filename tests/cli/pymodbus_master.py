@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A Modbus master that owes nothing to ours: pymodbus's TCP client with the RTU framer, as a
 program talks to a sensor behind a serial device server.
 

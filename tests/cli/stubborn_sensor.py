@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The HV7140K's registers behind pymodbus, as a sensor that takes no write: it echoes every
 write, the parameters' and the address's too, as a sensor that has taken it does, and keeps
 its registers and its station as they were.

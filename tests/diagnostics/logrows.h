@@ -1,16 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "diagnostics/trafficlog.h"
 
 #include <QList>
 
-// The rows of the traffic itself: a machine under load may hold up the tests' event loop, which
-// the log rightly shows as rows of the program's own.
+// The rows of the traffic itself: not what the port did, nor the program's own rows, which a
+// machine under load may cause by holding up the tests' event loop.
 inline QList<qint64> trafficRows(const diagnostics::TrafficLog &log)
 {
     QList<qint64> seqs;
     for (qint64 seq = log.rows().first(); seq < log.rows().end(); ++seq)
-        if (log.rows().at(seq).direction != diagnostics::Direction::Program)
+        if (log.rows().at(seq).direction != diagnostics::Direction::Program &&
+            log.rows().at(seq).direction != diagnostics::Direction::Port)
             seqs.append(seq);
     return seqs;
 }

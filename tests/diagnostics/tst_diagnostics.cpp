@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "diagnostics/decimation.h"
 #include "diagnostics/meaningtext.h"
 #include "diagnostics/recorder.h"
@@ -7,6 +8,7 @@
 #include "diagnostics/trafficmodel.h"
 #include "diagnostics/trendseries.h"
 #include "diagnostics/window/logpage.h"
+#include "diagnostics/window/noticeline.h"
 #include "diagnostics/window/portspage.h"
 #include "diagnostics/window/reportfields.h"
 #include "diagnostics/window/trendpage.h"
@@ -18,6 +20,7 @@
 #include "modbus/request.h"
 #include "modbus/rtubytes.h"
 #include "operatorsteps.h"
+#include "qttranslations.h"
 #include "scriptedsensor.h"
 #include "windowfixture.h"
 
@@ -81,6 +84,14 @@ QString text(const TrafficLog &log, qint64 seq, LogColumn column)
     return rowText(log, log.rows().at(seq), column);
 }
 
+QStringList counterTexts(const LogPage &page)
+{
+    QStringList texts;
+    for (const QLabel *label : page.counters())
+        texts << label->text();
+    return texts;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Answer)
@@ -92,6 +103,9 @@ class TestDiagnostics : public QObject
     Q_OBJECT
 
 private slots:
+    // As the program does.
+    void initTestCase() { installQtChinese(*QCoreApplication::instance()); }
+
     void verdicts_data();
     void verdicts();
     void replyAfterTimeOutIsUnexpected();
@@ -117,9 +131,13 @@ private slots:
     void opensByShortcutAndMenus_data();
     void opensByShortcutAndMenus();
     void keepsRowsWhileClosedFiltersCopiesSaves();
+    void logFitsTheWindowsDefaultSize();
     void unwritableCsvIsReported();
     void recordingBeginsOrContinuesAFile_data();
     void recordingBeginsOrContinuesAFile();
+    void fileDialogIsChinese();
+    void lostDeviceIsToldInChinese();
+    void recordingThatCannotStartLeavesPollingGoing();
     void trendFollowsPansAndReturns();
     void trendShowsFailuresOnOneGrid();
     void timeLabelsSuitTheSpan_data();
@@ -128,6 +146,7 @@ private slots:
     void reportTellsTheSession();
     void reportSaysWhatWasNotDone_data();
     void reportSaysWhatWasNotDone();
+    void portEventsAreRowsOfTheirOwn();
 };
 
 void TestDiagnostics::verdicts_data()
@@ -216,19 +235,21 @@ void TestDiagnostics::requestBeforeTimeOutLeavesTheEarlierItsReplyTime()
     ScriptedSensor sensor(f.pty, [](const QByteArray &) { return QByteArray(); });
     const TrafficLog &log = logOf(f);
     QSignalSpy changed(&log, &TrafficLog::rowsChanged);
+    // After the row of the port's opening.
+    const qint64 first = log.rows().end();
     f.click(Action::MeasureOnce);
-    QCOMPARE(log.rows().size(), 1);
+    QCOMPARE(log.rows().end(), first + 1);
     QCOMPARE(changed.size(), 1);
     // Polling faster than the time-out: the next request goes out while the first awaits its
     // reply, which could still come until the line has carried the new request and its reply.
     f.click(Action::MeasureOnce);
-    QCOMPARE(log.rows().at(0).verdict, Verdict::Pending);
-    QVERIFY(runUntil([&] { return log.rows().at(0).verdict == Verdict::TimeOut; }));
-    QCOMPARE(log.rows().at(1).verdict, Verdict::Pending);
+    QCOMPARE(log.rows().at(first).verdict, Verdict::Pending);
+    QVERIFY(runUntil([&] { return log.rows().at(first).verdict == Verdict::TimeOut; }));
+    QCOMPARE(log.rows().at(first + 1).verdict, Verdict::Pending);
     // A view that already shows the first row must learn of its verdict, or a filter on
     // failures never shows it.
     QVERIFY(std::any_of(changed.cbegin(), changed.cend(),
-                        [](const QList<QVariant> &c) { return c.at(0).toLongLong() == 0; }));
+                        [&](const QList<QVariant> &c) { return c.at(0).toLongLong() == first; }));
 }
 
 void TestDiagnostics::lateReplyIsCreditedToTheRequestItAnswers()
@@ -247,16 +268,19 @@ void TestDiagnostics::lateReplyIsCreditedToTheRequestItAnswers()
     QVERIFY(runUntil([&] { return log.counts().exchanges == 1; }));
     const TrafficRing &rows = log.rows();
     const qint64 reply = trafficRows(log).last();
+    const qint64 firstRequest = trafficRows(log).first();
+    const qint64 secondRequest = firstRequest + 1;
     QCOMPARE(rows.at(reply).direction, Direction::Received);
-    QCOMPARE(rows.at(reply).exchange, 0);
+    QCOMPARE(rows.at(reply).exchange, firstRequest);
     QVERIFY(rows.at(reply).late);
-    QCOMPARE(rows.at(0).verdict, Verdict::Good);
+    QCOMPARE(rows.at(firstRequest).verdict, Verdict::Good);
     QCOMPARE(rows.at(reply).verdict, Verdict::Good);
-    QCOMPARE(rows.at(1).verdict, Verdict::Pending);
+    QCOMPARE(rows.at(secondRequest).verdict, Verdict::Pending);
     QCOMPARE(text(log, reply, LogColumn::Meaning),
              QStringLiteral("迟到的应答（下一请求发出之后才到）：水分 11.11 %，温度 22.22 ℃"));
     // Its latency runs from the request it answers, which left before the second.
-    QVERIFY(rows.at(reply).nsecs - rows.at(reply).sentNsecs >= rows.at(1).nsecs - rows.at(0).nsecs);
+    QVERIFY(rows.at(reply).nsecs - rows.at(reply).sentNsecs >=
+            rows.at(secondRequest).nsecs - rows.at(firstRequest).nsecs);
     QCOMPARE(log.counts().of(Verdict::Good), 1);
 
     // The second request still awaits its own reply.
@@ -328,7 +352,7 @@ void TestDiagnostics::requestHasLeftWhenItsRowIsMade()
     f.click(Action::MeasureOnce);
     // On the line before the event loop has had a turn: the row's time is when it left.
     QCOMPARE(f.pty.received(), QByteArray::fromHex("010300000002C40B"));
-    QCOMPARE(log.rows().size(), 1);
+    QCOMPARE(trafficRows(log).size(), 1);
 }
 
 void TestDiagnostics::strayBytesSayWhatTheyAre_data()
@@ -423,11 +447,12 @@ void TestDiagnostics::rowsKeepAtMostTheLongestFrame()
     // One write into the pseudo-terminal arrives in one piece, and before any request the window
     // takes whatever comes.
     f.pty.write(QByteArray(3000, char(0x7F)));
-    QTRY_COMPARE(log.rows().size(), 1);
-    const TrafficRow &row = log.rows().at(0);
+    QTRY_COMPARE(trafficRows(log).size(), 1);
+    const qint64 seq = trafficRows(log).first();
+    const TrafficRow &row = log.rows().at(seq);
     QCOMPARE(row.arrived, 3000);
     QCOMPARE(row.bytes, QByteArray(256, char(0x7F)));
-    QVERIFY(text(log, 0, LogColumn::Bytes).endsWith(QStringLiteral("7F 7F …（共 3000 字节）")));
+    QVERIFY(text(log, seq, LogColumn::Bytes).endsWith(QStringLiteral("7F 7F …（共 3000 字节）")));
     QCOMPARE(row.verdict, Verdict::Unexpected);
 }
 
@@ -626,9 +651,10 @@ void TestDiagnostics::keepsRowsWhileClosedFiltersCopiesSaves()
     f.window->openDiagnostics();
     LogPage *page = f.window->diagnosticsWindow()->logPage();
     QTableView *table = page->table();
-    QCOMPARE(table->model()->rowCount(), 3);
-    QTRY_VERIFY(page->counters()->text().contains(QStringLiteral("交换 2")));
-    QVERIFY(page->counters()->text().contains(QStringLiteral("超时 1")));
+    // The port's opening, then the two exchanges.
+    QCOMPARE(table->model()->rowCount(), 4);
+    QTRY_VERIFY(counterTexts(*page).contains(QStringLiteral("交换 2")));
+    QVERIFY(counterTexts(*page).contains(QStringLiteral("超时 1")));
 
     const auto show = [&](const QString &choice) {
         page->verdictChoice()->setCurrentIndex(page->verdictChoice()->findText(choice));
@@ -639,7 +665,7 @@ void TestDiagnostics::keepsRowsWhileClosedFiltersCopiesSaves()
              QStringLiteral("超时"));
     QCOMPARE(show(QStringLiteral("全部故障")), 1);
     QCOMPARE(show(QStringLiteral("正常")), 2);
-    QCOMPARE(show(QStringLiteral("全部")), 3);
+    QCOMPARE(show(QStringLiteral("全部")), 4);
 
     f.window->diagnosticsWindow()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.window->diagnosticsWindow()));
@@ -648,11 +674,11 @@ void TestDiagnostics::keepsRowsWhileClosedFiltersCopiesSaves()
     QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
     const QStringList lines =
         QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.size(), 4);
     QCOMPARE(
-        lines[0].section(QLatin1Char('\t'), 1),
+        lines[1].section(QLatin1Char('\t'), 1),
         QStringLiteral("发送\t01 03 00 00 00 02 C4 0B\t正常\t读 站1 寄存器0–1（水分、温度）\t"));
-    QCOMPARE(lines[1].section(QLatin1Char('\t'), 1, 4),
+    QCOMPARE(lines[2].section(QLatin1Char('\t'), 1, 4),
              QStringLiteral("接收\t01 03 04 0D 05 08 BA 6E ED\t正常\t水分 33.33 %，温度 22.34 ℃"));
 
     QTemporaryDir folder;
@@ -666,28 +692,135 @@ void TestDiagnostics::keepsRowsWhileClosedFiltersCopiesSaves()
     QVERIFY(saved.startsWith(Utf8Bom));
     const QStringList csv = QString::fromUtf8(saved.sliced(qsizetype(sizeof Utf8Bom) - 1))
                                 .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    QCOMPARE(csv.size(), 4);
+    QCOMPARE(csv.size(), 5);
     QCOMPARE(csv[0], QStringLiteral("时间,方向,字节,判定,含义,延迟(ms)"));
     static const QRegularExpression isoWithOffset(
         QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d,"));
-    QVERIFY2(isoWithOffset.match(csv[3]).hasMatch(), qPrintable(csv[3]));
-    QVERIFY(csv[3].endsWith(
+    QVERIFY2(isoWithOffset.match(csv[4]).hasMatch(), qPrintable(csv[4]));
+    QVERIFY(csv[4].endsWith(
         QStringLiteral(",发送,01 03 00 00 00 02 C4 0B,超时,读 站1 寄存器0–1（水分、温度）,")));
     QVERIFY(f.messages.shown.isEmpty());
+}
+
+// At the size the window opens with: every column but the meaning as wide as what it shows, the
+// latency in view without scrolling, and every counter whole on its line.
+void TestDiagnostics::logFitsTheWindowsDefaultSize()
+{
+    WindowFixture f;
+    int answered = 0;
+    ScriptedSensor sensor(f.pty, [&](const QByteArray &) {
+        return answered++ == 0 ? kMeasured : withLastByteInverted(kMeasured);
+    });
+    const TrafficLog &log = logOf(f);
+    for (const qint64 exchanges : {1, 2}) {
+        f.click(Action::MeasureOnce);
+        QVERIFY(runUntil([&] { return log.counts().exchanges == exchanges; }));
+    }
+    f.window->openDiagnostics();
+    DiagnosticsWindow *diagnostics = f.window->diagnosticsWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(diagnostics));
+    LogPage *page = diagnostics->logPage();
+    QTableView *table = page->table();
+    QTRY_COMPARE(table->model()->rowCount(), 5);
+
+    const QRect viewport = table->viewport()->rect();
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        const QModelIndex latency = table->model()->index(row, int(LogColumn::Latency));
+        QVERIFY2(viewport.contains(table->visualRect(latency)), qPrintable(QString::number(row)));
+        for (const LogColumn column : {LogColumn::Time, LogColumn::Direction, LogColumn::Bytes,
+                                       LogColumn::Verdict, LogColumn::Latency}) {
+            const QString shown = table->model()->index(row, int(column)).data().toString();
+            QVERIFY2(table->fontMetrics().horizontalAdvance(shown) <
+                         table->columnWidth(int(column)),
+                     qPrintable(shown));
+        }
+    }
+    QVERIFY(counterTexts(*page).contains(QStringLiteral("CRC错误 1")));
+    for (const QLabel *counter : page->counters()) {
+        QVERIFY(!counter->wordWrap());
+        QVERIFY2(counter->width() >= counter->sizeHint().width(), qPrintable(counter->text()));
+        const QRect placed(counter->mapTo(page, QPoint()), counter->size());
+        QVERIFY2(page->rect().contains(placed), qPrintable(counter->text()));
+    }
 }
 
 void TestDiagnostics::unwritableCsvIsReported()
 {
     WindowFixture f;
     f.window->openDiagnostics();
-    LogPage *page = f.window->diagnosticsWindow()->logPage();
+    DiagnosticsWindow *diagnostics = f.window->diagnosticsWindow();
+    LogPage *page = diagnostics->logPage();
     answerNextFileDialog(QStringLiteral("/nonexistent-folder/通信记录.csv"));
     QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("saveCsv")), Qt::LeftButton);
-    QTRY_COMPARE(f.messages.shown.size(), 1);
-    const QString text = f.messages.shown[0].text;
-    QVERIFY2(
-        text.startsWith(QStringLiteral("通信记录未能保存。/nonexistent-folder/通信记录.csv：")),
-        qPrintable(text));
+    QTRY_VERIFY(!diagnostics->notice()->text().isEmpty());
+    const QString text = diagnostics->notice()->text();
+    QVERIFY2(text.contains(QStringLiteral("通信记录未能保存。/nonexistent-folder/通信记录.csv：")),
+             qPrintable(text));
+    QVERIFY(f.messages.shown.isEmpty());
+}
+
+void TestDiagnostics::fileDialogIsChinese()
+{
+    WindowFixture f;
+    f.window->openDiagnostics();
+    LogPage *page = f.window->diagnosticsWindow()->logPage();
+    QStringList labels;
+    whenUp([] { return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()); },
+           [&labels](QFileDialog *dialog) {
+               for (const char *name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+                   labels << dialog->findChild<QLabel *>(QLatin1String(name))->text();
+               dialog->reject();
+           });
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("saveCsv")), Qt::LeftButton);
+    QCOMPARE(labels.size(), 3);
+    static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+    for (const QString &label : labels)
+        QVERIFY2(label.contains(han), qPrintable(label));
+}
+
+// The reason the system gives for a lost device, in the log as in the window: in Chinese.
+void TestDiagnostics::lostDeviceIsToldInChinese()
+{
+    WindowFixture f;
+    const TrafficLog &log = logOf(f);
+    f.click(Action::MeasureOnce);
+    f.pty.closeMaster();
+    QVERIFY(runUntil([&] { return log.counts().of(Verdict::DeviceLost) == 1; }));
+    qint64 lost = -1;
+    for (qint64 seq = log.rows().first(); seq < log.rows().end(); ++seq)
+        if (log.rows().at(seq).verdict == Verdict::DeviceLost)
+            lost = seq;
+    const QString reason = text(log, lost, LogColumn::Bytes);
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    QVERIFY2(!reason.isEmpty() && !reason.contains(latin), qPrintable(reason));
+}
+
+// The news that recording did not start stands in the diagnostics window's status line; no box
+// of the main window opens, and polling goes on while the news is shown.
+void TestDiagnostics::recordingThatCannotStartLeavesPollingGoing()
+{
+    WindowFixture f;
+    f.messages.modal = true;
+    ScriptedSensor sensor(f.pty, [](const QByteArray &) { return kMeasured; });
+    f.window->openDiagnostics();
+    DiagnosticsWindow *diagnostics = f.window->diagnosticsWindow();
+    TrendPage *page = diagnostics->trendPage();
+    diagnostics->pages()->setCurrentWidget(page);
+    f.setText(Field::PollInterval, QStringLiteral("50"));
+    f.click(Action::StartPolling);
+    QTRY_VERIFY(sensor.requests.size() >= 2);
+
+    const QString path = QStringLiteral("/nonexistent-folder/测量记录.csv");
+    answerNextFileDialog(path);
+    QTest::mouseClick(page->recordButton(), Qt::LeftButton);
+    QTRY_VERIFY(!diagnostics->notice()->text().isEmpty());
+    QVERIFY2(diagnostics->notice()->text().contains(QStringLiteral("无法开始记录。") + path),
+             qPrintable(diagnostics->notice()->text()));
+    QVERIFY(!f.window->diagnostics().recorder().isRecording());
+    QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.texts().join(u'\n')));
+    const qsizetype before = sensor.requests.size();
+    QTRY_VERIFY(sensor.requests.size() >= before + 3);
+    f.click(Action::StopPolling);
 }
 
 void TestDiagnostics::recordingBeginsOrContinuesAFile_data()
@@ -1063,12 +1196,60 @@ void TestDiagnostics::reportSaysWhatWasNotDone()
     // A calibration not done is told in those words alone.
     QCOMPARE(section.contains(QStringLiteral("<table>")),
              !calibration.startsWith(QStringLiteral("<p>")));
-    // Nothing went over the line: each section says so in a few words.
+    // No request went over the line: each section says so in a few words.
     for (const QString &text :
          {QStringLiteral("<p>无测量</p>"), QStringLiteral("<p>未读参数</p>"),
-          QStringLiteral("<p>无通信（自 "), QStringLiteral("<p>无通信记录</p>"),
-          QStringLiteral("<td>客户</td><td>未填写</td>")})
+          QStringLiteral("<p>无通信（自 "), QStringLiteral("<td>客户</td><td>未填写</td>")})
         QVERIFY2(html.contains(text), qPrintable(text));
+}
+
+// What the port did, each a row of its own: opened at start-up, closed and refused as another
+// port is chosen, and the request that found it closed. The exchanges' counters stay as they are,
+// and the 端口 page marks the port in use while it is.
+void TestDiagnostics::portEventsAreRowsOfTheirOwn()
+{
+    WindowFixture f;
+    const TrafficLog &log = logOf(f);
+    f.window->openDiagnostics();
+    DiagnosticsWindow *diagnostics = f.window->diagnosticsWindow();
+    PortsPage *page = diagnostics->portsPage();
+    diagnostics->pages()->setCurrentWidget(page);
+    QCOMPARE(page->ports()->item(0, 0)->text(), QStringLiteral("COM4（使用中）"));
+    QVERIFY(page->ports()->item(0, 0)->font().bold());
+
+    // COM5 leads to a plain file, which no serial line opens.
+    const QString notALine = f.sandbox.folder() + QStringLiteral("/not-a-line");
+    QFile plain(notALine);
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    f.sandbox.linkPort(5, notALine);
+    const QString com4 = QStringLiteral("COM4（%1）").arg(f.window->line().device());
+    QComboBox *ports = f.window->list(Choice::Port);
+    ports->setCurrentIndex(3);
+    QTest::keyClick(ports, Qt::Key_Down);
+    QCOMPARE(page->ports()->item(0, 0)->text(), QStringLiteral("COM4"));
+    f.click(Action::MeasureOnce);
+
+    QList<QStringList> rows;
+    for (qint64 seq = log.rows().first(); seq < log.rows().end(); ++seq)
+        if (log.rows().at(seq).direction == Direction::Port)
+            rows.append({text(log, seq, LogColumn::Direction), text(log, seq, LogColumn::Bytes),
+                         text(log, seq, LogColumn::Verdict), text(log, seq, LogColumn::Meaning),
+                         text(log, seq, LogColumn::Latency)});
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[0], (QStringList{"端口", com4, "已打开", "", ""}));
+    QCOMPARE(rows[1], (QStringList{"端口", com4, "已关闭", "", ""}));
+    QVERIFY2(rows[2][1].startsWith(notALine) && rows[2][1].contains(QStringLiteral("不是串口")),
+             qPrintable(rows[2][1]));
+    QCOMPARE(rows[2][2], QStringLiteral("打开失败"));
+    QCOMPARE(rows[3], (QStringList{"端口", "01 03 00 00 00 02 C4 0B", "未发送",
+                                   "串口未打开：读 站1 寄存器0–1（水分、温度）", ""}));
+    QCOMPARE(log.counts().exchanges, 0);
+    QCOMPARE(log.counts().latency.count(), 0);
+    QCOMPARE(log.counts().of(Verdict::OpenRefused), 1);
+    QCOMPARE(log.counts().of(Verdict::SendRefused), 1);
+    // The window tells the operator as it always has.
+    QCOMPARE(f.messages.texts(),
+             QStringList{QStringLiteral("打开串口出错，请确定串口是否已被占用")});
 }
 
 QTEST_MAIN(TestDiagnostics)

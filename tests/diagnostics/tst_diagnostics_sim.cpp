@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "diagnostics/recorder.h"
 #include "diagnostics/rowtext.h"
 #include "diagnostics/textfile.h"
+#include "diagnostics/window/noticeline.h"
 #include "diagnostics/window/trendpage.h"
 #include "logrows.h"
 #include "operatorsteps.h"
@@ -130,11 +132,12 @@ void TestDiagnosticsSim::faultLandsInItsVerdict()
     QVERIFY2(log.counts().of(verdict) == 1,
              qPrintable(rowText(log, rows.at(last), LogColumn::Verdict)));
     QCOMPARE(log.counts().of(Verdict::Good), verdict == Verdict::Good ? 1 : 0);
-    QCOMPARE(rows.at(0).verdict, verdict);
+    const qint64 request = trafficRows(log).first();
+    QCOMPARE(rows.at(request).verdict, verdict);
     // The exchange's own last row: bytes after its verdict fell are rows of their own.
     qint64 judged = 0;
     for (const qint64 seq : trafficRows(log))
-        if (rows.at(seq).exchange == 0)
+        if (rows.at(seq).exchange == request)
             judged = seq;
     QVERIFY2(rowText(log, rows.at(judged), LogColumn::Verdict).startsWith(verdictText),
              qPrintable(rowText(log, rows.at(judged), LogColumn::Verdict)));
@@ -179,10 +182,13 @@ void TestDiagnosticsSim::recordingSurvivesKill()
     }
 }
 
+// The file stops taking rows: the news stands in the diagnostics window's status line while
+// polling goes on; a box of the main window would have held it up until pressed.
 void TestDiagnosticsSim::unwritableRecordingStopsPollingGoesOn()
 {
     SensorWindow w(SensorProcess::simulator({}));
     QVERIFY2(w.isReady(), w.diagnosis());
+    w.ui.messages.modal = true;
     w.ui.window->openDiagnostics();
     DiagnosticsWindow *diagnostics = w.ui.window->diagnosticsWindow();
     TrendPage *page = diagnostics->trendPage();
@@ -199,15 +205,15 @@ void TestDiagnosticsSim::unwritableRecordingStopsPollingGoesOn()
     const FileSizeLimit limit(rlim_t(QFileInfo(path).size() + 200));
     w.type(Field::PollInterval, QStringLiteral("50"));
     w.ui.click(Action::StartPolling);
-    QTRY_COMPARE_WITH_TIMEOUT(w.ui.messages.shown.size(), 1, kExchangeTimeoutMs);
-    QVERIFY2(w.ui.messages.shown[0].text.startsWith(QStringLiteral("记录已停止，测量照常进行。")),
-             qPrintable(w.ui.messages.shown[0].text));
-    QVERIFY(!recorder.isRecording());
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder.isRecording(), kExchangeTimeoutMs);
+    const QString notice = diagnostics->notice()->text();
+    QVERIFY2(notice.contains(QStringLiteral("记录已停止，测量照常进行。") + path),
+             qPrintable(notice));
     QCOMPARE(page->recordButton()->text(), QStringLiteral("记录…"));
     const int polled = w.text(Field::PollCount).toInt();
     QTRY_VERIFY_WITH_TIMEOUT(w.text(Field::PollCount).toInt() >= polled + 5, kExchangeTimeoutMs);
     w.ui.click(Action::StopPolling);
-    QCOMPARE(w.ui.messages.shown.size(), 1);
+    QVERIFY2(w.ui.messages.shown.isEmpty(), qPrintable(w.ui.messages.texts().join(u'\n')));
 }
 
 void TestDiagnosticsSim::reportHoldsParametersRead()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "e2etest.h"
 #include "sensorwindow.h"
 #include "sim/pt100.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A Modbus RTU slave built from pymodbus, to try the tool against a Modbus implementation that
 owes nothing to ours.
 

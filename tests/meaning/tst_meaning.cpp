@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "meaning/exceptions.h"
 #include "meaning/frame.h"
 #include "modbus/crc.h"

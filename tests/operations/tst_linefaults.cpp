@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scriptedsensor.h"
 #include "sensor/registermap.h"
 #include "windowfixture.h"

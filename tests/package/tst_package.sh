@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a technician gets it: made by CPack from this build, unpacked with
 # dpkg-deb, every program in it run, and its desktop entry, metadata and manuals checked by their
 # own validators.

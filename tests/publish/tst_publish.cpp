@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "broker.h"
 #include "clitest.h"
+#include "ptypair.h"
 #include "sensorprocess.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -345,6 +348,50 @@ private slots:
         QVERIFY2(gateway.exitCode() == 4, gateway.diagnosis());
         QVERIFY2(gateway.err().contains(QLatin1String("the broker refused the gateway: ")),
                  gateway.diagnosis());
+    }
+
+    // On a terminal one line keeps the count up to date; it is cleared for the summary.
+    void progressOnATerminal()
+    {
+        Broker broker;
+        QVERIFY(broker.start());
+        auto sensor = SensorProcess::simulator({});
+        PtyPair terminal;
+        QVERIFY(terminal.isValid());
+        QProcess gateway;
+        gateway.setStandardErrorFile(terminal.slavePath());
+        gateway.start(QStringLiteral(HV_CLI_PATH),
+                      {QStringLiteral("publish"), QStringLiteral("--broker"), broker.url(),
+                       QStringLiteral("-p"), sensor->devicePath(), QStringLiteral("--interval"),
+                       QStringLiteral("50"), QStringLiteral("--count"), QStringLiteral("3")});
+        QVERIFY(gateway.waitForFinished(30000));
+        QCOMPARE(gateway.exitCode(), 0);
+        const QByteArray shown = terminal.received();
+        for (const char *line : {"\r\x1b[Kpublish: 1 taken, ", "\r\x1b[Kpublish: 3 taken, ",
+                                 "\r\x1b[Khv7140k: 3 sent, 3 answered"})
+            QVERIFY2(shown.contains(line), shown.constData());
+    }
+
+    // The program copied away from its MQTT plugin says what is missing, and where it looked.
+    void withoutItsPlugin()
+    {
+        if (QFileInfo::exists(QStringLiteral(HV_INSTALLED_PLUGIN_DIR "/hv7140k-mqtt.so")))
+            QSKIP("the package is installed: its plugin would be found");
+        QTemporaryDir folder;
+        const QString program = folder.filePath(QStringLiteral("hv7140k"));
+        QVERIFY(QFile::copy(QStringLiteral(HV_CLI_PATH), program));
+        auto sensor = SensorProcess::simulator({});
+        QProcess gateway;
+        gateway.start(program, {QStringLiteral("publish"), QStringLiteral("--broker"),
+                                QStringLiteral("mqtt://127.0.0.1:1"), QStringLiteral("-p"),
+                                sensor->devicePath()});
+        QVERIFY(gateway.waitForFinished(30000));
+        const QString err = QString::fromUtf8(gateway.readAllStandardError());
+        QCOMPARE(gateway.exitCode(), 4);
+        QVERIFY2(err.contains(QStringLiteral("the broker cannot be reached: hv7140k-mqtt.so is "
+                                             "missing from %1 and ")
+                                  .arg(folder.path())),
+                 qPrintable(err));
     }
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ptypair.h"
 #include "serial/deviceaccess.h"
 #include "serial/devicenode.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "peerport.h"
 
 PeerPort::PeerPort(const QString &path) : m_port(path)

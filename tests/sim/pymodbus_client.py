@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """An independent Modbus RTU master for the simulated sensor: pymodbus's serial client.
 
 Usage: pymodbus_client.py DEVICE

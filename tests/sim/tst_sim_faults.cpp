@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "modbus/crc.h"
 #include "modbus/rtubytes.h"
 #include "sim/faults.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sensor/twopoint.h"
 #include "sim/pt100.h"
 #include "sim/sensor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "operations/messages.h"
@@ -8,7 +9,11 @@
 class RecordingMessages : public operations::MessageBoxes
 {
 public:
-    void show(const operations::Message &message) override { shown.append(message); }
+    void show(const operations::Message &message) override
+    {
+        shown.append(message);
+        open = open || modal;
+    }
     bool isOpen() const override { return open; }
 
     QStringList texts() const
@@ -21,4 +26,6 @@ public:
 
     QList<operations::Message> shown;
     bool open = false; // a test sets it to act as if a box were open
+    // A box shown stays open, as a real one does until the operator presses OK.
+    bool modal = false;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "diagnosticswindow.h"
 
 #include "diagnostics/diagnostics.h"
@@ -6,7 +7,7 @@
 #include "diagnostics/textfile.h"
 #include "filechoice.h"
 #include "logpage.h"
-#include "operations/messages.h"
+#include "noticeline.h"
 #include "portspage.h"
 #include "reportfields.h"
 #include "trendpage.h"
@@ -20,10 +21,11 @@
 namespace diagnostics::window {
 
 DiagnosticsWindow::DiagnosticsWindow(Sources sources, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_sources(sources), m_pages(new QTabWidget(this)),
-      m_log(new LogPage(m_sources.diagnostics.log(), m_sources.messages, this)),
+    : QWidget(parent, Qt::Window), m_sources(sources), m_notice(new NoticeLine(this)),
+      m_pages(new QTabWidget(this)),
+      m_log(new LogPage(m_sources.diagnostics.log(), m_notice->messages(), this)),
       m_trend(new TrendPage(m_sources.diagnostics.trend(), m_sources.diagnostics.log(),
-                            m_sources.diagnostics.recorder(), m_sources.messages, this)),
+                            m_sources.diagnostics.recorder(), m_notice->messages(), this)),
       m_ports(new PortsPage(m_sources.line, this)), m_reportFields(new ReportFields(this))
 {
     setObjectName(QStringLiteral("diagnostics"));
@@ -45,6 +47,7 @@ DiagnosticsWindow::DiagnosticsWindow(Sources sources, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
     layout->addLayout(reportBar);
+    layout->addWidget(m_notice);
 }
 
 void DiagnosticsWindow::exportReport()
@@ -62,8 +65,8 @@ void DiagnosticsWindow::exportReport()
     const QByteArray html = diagnostics::serviceReport(facts, m_sources.diagnostics);
     const bool pdf = path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
     if (const auto failure = diagnostics::saveFile(path, pdf ? diagnostics::reportPdf(html) : html))
-        m_sources.messages.show({QStringLiteral("服务报告未能保存。%1").arg(*failure),
-                                 QStringLiteral("通信诊断"), true});
+        m_notice->tell({QStringLiteral("服务报告未能保存。%1").arg(*failure),
+                        QStringLiteral("通信诊断"), true});
 }
 
 } // namespace diagnostics::window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QWidget>
@@ -10,8 +11,7 @@ class Diagnostics;
 
 namespace operations {
 class Form;
-class MessageBoxes;
-} // namespace operations
+}
 
 namespace serial {
 class SerialLine;
@@ -21,12 +21,14 @@ struct CommSettings;
 namespace diagnostics::window {
 
 class LogPage;
+class NoticeLine;
 class PortsPage;
 class ReportFields;
 class TrendPage;
 
 // 通信诊断: the traffic log, the trend with its recording, the ports, and the service report; a
-// window of its own beside the main window, which it leaves as it is.
+// window of its own beside the main window, which it leaves as it is. Its news goes to its own
+// status line, never to a box of the main window, whose polling goes on meanwhile.
 class DiagnosticsWindow : public QWidget
 {
     Q_OBJECT
@@ -39,7 +41,6 @@ public:
         const operations::Form &form;
         const serial::SerialLine &line;
         const serial::CommSettings &settings;
-        operations::MessageBoxes &messages;
     };
 
     explicit DiagnosticsWindow(Sources sources, QWidget *parent = nullptr);
@@ -49,11 +50,13 @@ public:
     PortsPage *portsPage() const { return m_ports; }
     QTabWidget *pages() const { return m_pages; }
     ReportFields *reportFields() const { return m_reportFields; }
+    NoticeLine *notice() const { return m_notice; }
 
 private:
     void exportReport();
 
     Sources m_sources;
+    NoticeLine *m_notice;
     QTabWidget *m_pages;
     LogPage *m_log;
     TrendPage *m_trend;

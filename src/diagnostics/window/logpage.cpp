@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "logpage.h"
 
 #include "diagnostics/counttext.h"
@@ -14,14 +15,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <array>
 
 namespace diagnostics::window {
 
@@ -31,18 +33,30 @@ using diagnostics::Verdict;
 using diagnostics::VerdictFilter;
 
 namespace {
-// Twice a second is enough to read, and each redraw lays out a long line of Chinese text.
+// Twice a second is enough to read, and each redraw lays out every counter anew.
 constexpr int kCounterRefreshMs = 500;
+constexpr int kCountersPerRow = 6;
 } // namespace
 
 LogPage::LogPage(const TrafficLog &log, operations::MessageBoxes &messages, QWidget *parent)
     : QWidget(parent), m_log(log), m_messages(messages),
       m_model(new diagnostics::TrafficModel(log, this)), m_filter(new VerdictFilter(this)),
-      m_counters(new QLabel(this)), m_verdicts(new QComboBox(this)), m_table(new QTableView(this))
+      m_counters(new QWidget(this)), m_verdicts(new QComboBox(this)), m_table(new QTableView(this))
 {
     m_filter->setSourceModel(m_model);
-    m_counters->setWordWrap(true);
-    m_counters->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A label for each counter, none of which wraps: however narrow the window, a counter's name
+    // and value stay on one line, and the rows of the grid take what does not fit beside.
+    auto *counterGrid = new QGridLayout(m_counters);
+    counterGrid->setContentsMargins(0, 0, 0, 0);
+    counterGrid->setHorizontalSpacing(2 * fontMetrics().horizontalAdvance(QChar(0x3000)));
+    const qsizetype counterCount = diagnostics::countTexts(log).size();
+    for (qsizetype i = 0; i < counterCount; ++i) {
+        auto *label = new QLabel(m_counters);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        counterGrid->addWidget(label, int(i / kCountersPerRow), int(i % kCountersPerRow));
+        m_counterLabels.append(label);
+    }
+    counterGrid->setColumnStretch(kCountersPerRow, 1);
 
     m_verdicts->addItem(QStringLiteral("全部"), VerdictFilter::all());
     m_verdicts->addItem(QStringLiteral("全部故障"), VerdictFilter::failures());
@@ -59,10 +73,7 @@ LogPage::LogPage(const TrafficLog &log, operations::MessageBoxes &messages, QWid
     // Fixed row heights and column widths: a table of 100,000 rows measures nothing per row.
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
-    m_table->horizontalHeader()->setStretchLastSection(false);
-    const std::array<int, LogColumnCount> widths = {95, 50, 300, 220, 330, 70};
-    for (int c = 0; c < LogColumnCount; ++c)
-        m_table->setColumnWidth(c, widths[std::size_t(c)]);
+    sizeColumns();
 
     auto *copy = new QAction(QStringLiteral("复制所选行"), m_table);
     copy->setShortcut(QKeySequence::Copy);
@@ -107,6 +118,26 @@ LogPage::LogPage(const TrafficLog &log, operations::MessageBoxes &messages, QWid
     });
 }
 
+void LogPage::sizeColumns()
+{
+    // Each column as wide as its title and the widest of its usual texts; the meaning takes the
+    // room left, so that the latency stays in view at the window's size.
+    QHeaderView *header = m_table->horizontalHeader();
+    header->setStretchLastSection(false);
+    const int padding = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 8;
+    for (int c = 0; c < LogColumnCount; ++c) {
+        const auto column = diagnostics::LogColumn(c);
+        if (column == diagnostics::LogColumn::Meaning) {
+            header->setSectionResizeMode(c, QHeaderView::Stretch);
+            continue;
+        }
+        int width = header->fontMetrics().horizontalAdvance(diagnostics::columnTitle(column));
+        for (const QString &sample : diagnostics::columnSamples(column))
+            width = std::max(width, m_table->fontMetrics().horizontalAdvance(sample));
+        m_table->setColumnWidth(c, width + padding);
+    }
+}
+
 void LogPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -116,10 +147,9 @@ void LogPage::showEvent(QShowEvent *event)
 
 void LogPage::showCounters()
 {
-    QStringList parts;
-    for (const auto &[name, value] : diagnostics::countTexts(m_log))
-        parts << QStringLiteral("%1 %2").arg(name, value);
-    m_counters->setText(parts.join(QStringLiteral("　")));
+    const auto texts = diagnostics::countTexts(m_log);
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        m_counterLabels[i]->setText(QStringLiteral("%1 %2").arg(texts[i].first, texts[i].second));
 }
 
 void LogPage::copySelectedRows()

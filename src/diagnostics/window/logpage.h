@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QTimer>
@@ -30,12 +31,13 @@ public:
 
     QTableView *table() const { return m_table; }
     QComboBox *verdictChoice() const { return m_verdicts; }
-    QLabel *counters() const { return m_counters; }
+    const QList<QLabel *> &counters() const { return m_counterLabels; }
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void sizeColumns();
     void showCounters();
     void copySelectedRows();
     void saveCsv();
@@ -44,7 +46,8 @@ private:
     operations::MessageBoxes &m_messages;
     diagnostics::TrafficModel *m_model;
     diagnostics::VerdictFilter *m_filter;
-    QLabel *m_counters;
+    QWidget *m_counters;
+    QList<QLabel *> m_counterLabels;
     QComboBox *m_verdicts;
     QTableView *m_table;
     // Counters are redrawn at most this often, however fast the traffic.

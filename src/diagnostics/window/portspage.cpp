@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "portspage.h"
 
 #include "serial/openfailuretext.h"
@@ -29,6 +30,13 @@ PortsPage::PortsPage(const serial::SerialLine &line, QWidget *parent)
     m_lastFailure->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto *again = new QPushButton(QStringLiteral("刷新"), this);
     connect(again, &QPushButton::clicked, this, &PortsPage::refresh);
+    const auto refreshShown = [this] {
+        if (isVisible())
+            refresh();
+    };
+    connect(&line, &serial::SerialLine::opened, this, refreshShown);
+    connect(&line, &serial::SerialLine::closed, this, refreshShown);
+    connect(&line, &serial::SerialLine::deviceLost, this, refreshShown);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(
@@ -55,14 +63,21 @@ void PortsPage::refresh()
             it.value().isEmpty() ? DeviceInfo{} : serial::describeDevice(it.value());
         const QString device =
             it.value().isEmpty() ? QStringLiteral("（链接指向不存在的设备）") : it.value();
-        const QStringList texts = {QStringLiteral("COM%1").arg(it.key()),
+        const QString port = QStringLiteral("COM%1").arg(it.key());
+        const bool inUse = m_line.isOpen() && m_line.portName() == port;
+        const QStringList texts = {inUse ? QStringLiteral("%1（使用中）").arg(port) : port,
                                    device,
                                    info.byIdName,
                                    info.vendor,
                                    info.product,
                                    info.serialNumber};
-        for (int c = 0; c < int(texts.size()); ++c)
-            m_ports->setItem(row, c, new QTableWidgetItem(texts[c]));
+        for (int c = 0; c < int(texts.size()); ++c) {
+            auto *item = new QTableWidgetItem(texts[c]);
+            QFont font = item->font();
+            font.setBold(inUse);
+            item->setFont(font);
+            m_ports->setItem(row, c, item);
+        }
     }
     m_ports->resizeColumnsToContents();
     const serial::OpenFailure &failure = m_line.openFailure();

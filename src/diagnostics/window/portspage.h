@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QWidget>
@@ -11,8 +12,8 @@ class SerialLine;
 
 namespace diagnostics::window {
 
-// The ports the settings folder links to devices, the adapter behind each, and why the port last
-// failed to open.
+// The ports the settings folder links to devices, the adapter behind each, the one in use, and why
+// the port last failed to open.
 class PortsPage : public QWidget
 {
     Q_OBJECT

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "plugin.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPluginLoader>
+#include <QStringList>
+
+namespace plugins {
+
+QObject *load(const QString &name, QString *why)
+{
+    const QStringList folders{QCoreApplication::applicationDirPath(),
+                              QStringLiteral(HV_PLUGIN_DIR)};
+    for (const QString &folder : folders) {
+        const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".so");
+        if (!QFileInfo::exists(path))
+            continue;
+        QPluginLoader loader(path);
+        if (QObject *instance = loader.instance())
+            return instance;
+        *why = QStringLiteral("%1 does not load: %2").arg(path, loader.errorString());
+        return nullptr;
+    }
+    *why = QStringLiteral("%1.so is missing from %2: is the package installed whole?")
+               .arg(name, folders.join(QStringLiteral(" and ")));
+    return nullptr;
+}
+
+} // namespace plugins
