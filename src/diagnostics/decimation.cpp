@@ -40,12 +40,17 @@ PlotPoints decimate(std::span<const double> keys, std::span<const float> values,
     const double width = (to - from) / columns;
     std::size_t i = first;
     while (i < last) {
-        // The column of point i, and the points that share it.
+        if (std::isnan(values[i])) {
+            put(points, keys[i], values[i]);
+            ++i;
+            continue;
+        }
+        // The column of point i, and the points that share it up to a break of the line.
         const double column = std::floor((keys[i] - from) / width);
         const double columnEnd = from + (column + 1) * width;
         std::size_t low = i, high = i;
         std::size_t j = i + 1;
-        for (; j < last && keys[j] < columnEnd; ++j) {
+        for (; j < last && keys[j] < columnEnd && !std::isnan(values[j]); ++j) {
             if (values[j] < values[low])
                 low = j;
             if (values[j] > values[high])
@@ -58,6 +63,22 @@ PlotPoints decimate(std::span<const double> keys, std::span<const float> values,
         i = j;
     }
     return points;
+}
+
+QList<double> decimateMarks(std::span<const double> keys, double from, double to, int columns)
+{
+    QList<double> marks;
+    const auto begin = std::lower_bound(keys.begin(), keys.end(), from);
+    const auto end = std::upper_bound(begin, keys.end(), to);
+    const double width = (to - from) / std::max(columns, 1);
+    double columnEnd = from;
+    for (auto key = begin; key != end; ++key) {
+        if (!marks.isEmpty() && *key < columnEnd)
+            continue;
+        marks.append(*key);
+        columnEnd = from + (std::floor((*key - from) / width) + 1) * width;
+    }
+    return marks;
 }
 
 } // namespace diagnostics

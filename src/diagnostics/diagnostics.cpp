@@ -48,9 +48,11 @@ void Diagnostics::take(const ClosedExchange &exchange)
     if (!measurement)
         return;
     const MeasuredValues values = measuredValues(reply);
+    const double seconds = double(wallMsecs) / 1000;
     if (exchange.verdict == Verdict::Good && values.moisturePercent && values.temperatureCelsius)
-        m_trend.append(double(wallMsecs) / 1000, *values.moisturePercent,
-                       *values.temperatureCelsius);
+        m_trend.append(seconds, *values.moisturePercent, *values.temperatureCelsius);
+    else if (isFailure(exchange.verdict))
+        m_trend.fail(seconds);
     if (m_recorder.isRecording())
         m_recorder.record(wallMsecs, values, exchange.verdict);
 }

@@ -21,6 +21,7 @@ public:
 
     const TrafficLog &log() const { return m_log; }
     TrendSeries &trend() { return m_trend; }
+    const TrendSeries &trend() const { return m_trend; }
     Recorder &recorder() { return m_recorder; }
     const SensorSnapshot &snapshot() const { return m_snapshot; }
 

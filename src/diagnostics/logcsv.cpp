@@ -18,7 +18,7 @@ QByteArray logCsv(const TrafficLog &log)
             fields << rowText(log, row, LogColumn(c));
         text += csvLine(fields);
     }
-    return text.toUtf8();
+    return Utf8Bom + text.toUtf8();
 }
 
 } // namespace diagnostics

@@ -7,7 +7,8 @@ namespace diagnostics {
 
 class TrafficLog;
 
-// Every row the log holds as CSV in UTF-8, a header line first; times in ISO 8601 with the offset.
+// Every row the log holds as CSV in UTF-8 with a byte order mark, a header line first; times in ISO
+// 8601 with the offset.
 QByteArray logCsv(const TrafficLog &log);
 
 } // namespace diagnostics

@@ -18,7 +18,9 @@ struct MeasuredValues
 
 // Writes every measurement to a CSV file the operator chose: local time with its offset,
 // moisture, temperature and verdict, one row at a time, each on the disk before the next, so that
-// a crash or a power cut loses at most the row being written.
+// a crash or a power cut loses at most the row being written. A new file begins with a byte order
+// mark and the columns' names; a recording that goes on in an earlier file leaves the file as it
+// is and begins with a row that says so, its time the end of the gap.
 class Recorder : public QObject
 {
     Q_OBJECT
@@ -31,19 +33,26 @@ public:
     std::optional<QString> start(const QString &path);
     void stop();
     bool isRecording() const { return m_file.isOpen(); }
+    // Of the recording under way, or of the last one once it has stopped.
     QString path() const { return m_file.fileName(); }
+    bool continued() const { return m_continued; }
+    qint64 rows() const { return m_rows; }
 
     // While recording.
     void record(qint64 wallMsecs, const MeasuredValues &values, Verdict verdict);
 
 signals:
+    // A measurement's row is on the disk.
+    void recorded();
     // A row could not be written: recording has stopped.
     void failed(const QString &why);
 
 private:
-    bool write(const QString &line);
+    bool write(const QByteArray &bytes);
 
     QFile m_file;
+    bool m_continued = false;
+    qint64 m_rows = 0;
 };
 
 } // namespace diagnostics

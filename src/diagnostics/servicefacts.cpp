@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "servicefacts.h"
 
+#include "fieldtext/fieldnumber.h"
+#include "modbus/replycheck.h"
 #include "operations/form.h"
 #include "serial/commsettings.h"
 #include "serial/portinfo.h"
@@ -40,6 +42,22 @@ QString deviceDescription(int port)
                            : QStringLiteral("%1（%2）").arg(node, about.join(QStringLiteral("，")));
 }
 
+// How long the window waits for the reply to the measurement its fields now ask for.
+QString replyTimeout(const operations::Form &form, int baud)
+{
+    const auto station = fieldtext::floorByte(form.text(Field::Station));
+    const auto start = fieldtext::floorByte(form.text(Field::StartRegister));
+    const auto count = fieldtext::floorByte(form.text(Field::RegisterCount));
+    if (!station || !start || !count)
+        return QStringLiteral("–（测量的输入有误）");
+    const modbus::RequestFrame request =
+        modbus::sealedFrame(modbus::readRegistersHead(*station, *start, *count));
+    return QStringLiteral("%1 ms（测量读 %2 个寄存器，%3 bit/s）")
+        .arg(modbus::replyTimeout(request, baud).count())
+        .arg(*count)
+        .arg(baud);
+}
+
 } // namespace
 
 ServiceFacts serviceFacts(const operations::Form &form, const serial::SerialLine &line,
@@ -55,6 +73,8 @@ ServiceFacts serviceFacts(const operations::Form &form, const serial::SerialLine
         facts.device += QStringLiteral("，未打开");
     facts.baud = QString::number(line.baudRate());
     facts.station = form.text(Field::Station);
+    facts.pollInterval = QStringLiteral("%1 ms").arg(form.text(Field::PollInterval));
+    facts.replyTimeout = replyTimeout(form, line.baudRate());
     facts.lowTrue = form.text(Field::LowTrue);
     facts.lowReading = form.text(Field::LowReading);
     facts.highTrue = form.text(Field::HighTrue);

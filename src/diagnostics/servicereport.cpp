@@ -10,6 +10,8 @@
 #include "sensor/reading.h"
 #include "sensor/twopoint.h"
 
+#include <QTimeZone>
+#include <cstdlib>
 #include <variant>
 
 namespace diagnostics {
@@ -50,18 +52,71 @@ QString timeText(qint64 wallMsecs)
         QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+// A section with nothing to tell says so in a few words.
+QString notDone(const QString &text)
+{
+    return QStringLiteral("<p>%1</p>\n").arg(escaped(text));
+}
+
+QString orUnfilled(const QString &text)
+{
+    return text.trimmed().isEmpty() ? QStringLiteral("未填写") : text;
+}
+
+// "Asia/Shanghai（UTC+08:00）": the zone of every time in the report.
+QString timeZoneText(const QDateTime &at)
+{
+    const int offset = at.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return QStringLiteral("%1（UTC%2%3:%4）")
+        .arg(QString::fromUtf8(at.timeZone().id()),
+             offset < 0 ? QStringLiteral("-") : QStringLiteral("+"))
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
 QString facts(const ServiceFacts &f)
 {
     return table(
         {QStringLiteral("项目"), QStringLiteral("内容")},
         {cells({QStringLiteral("日期"), f.created.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}),
+         cells({QStringLiteral("时区"), timeZoneText(f.created)}),
+         cells({QStringLiteral("客户"), orUnfilled(f.customer)}),
+         cells({QStringLiteral("现场"), orUnfilled(f.site)}),
+         cells({QStringLiteral("技术员"), orUnfilled(f.technician)}),
          cells({QStringLiteral("程序版本"), f.version}), cells({QStringLiteral("串口"), f.port}),
          cells({QStringLiteral("设备"), f.device}), cells({QStringLiteral("波特率"), f.baud}),
-         cells({QStringLiteral("站号"), f.station})});
+         cells({QStringLiteral("站号"), f.station}),
+         cells({QStringLiteral("轮询间隔"), f.pollInterval}),
+         cells({QStringLiteral("应答超时"), f.replyTimeout})});
+}
+
+QString readings(const ReadingSummary &summary)
+{
+    if (summary.readings == 0)
+        return notDone(QStringLiteral("无测量"));
+    const auto values = [](const QString &what, float moisture, float temperature) {
+        return cells({what, QString::number(double(moisture), 'f', 2),
+                      QString::number(double(temperature), 'f', 2)});
+    };
+    const auto &m = summary.moisture;
+    const auto &t = summary.temperature;
+    return table(
+        {QStringLiteral("测量（共 %1 次正常）").arg(summary.readings), QStringLiteral("水分(%)"),
+         QStringLiteral("温度(℃)")},
+        {values(QStringLiteral("最新 %1").arg(timeText(qint64(summary.latestSeconds * 1000))),
+                m.latest, t.latest),
+         values(QStringLiteral("最低"), m.lowest, t.lowest),
+         values(QStringLiteral("最高"), m.highest, t.highest)});
 }
 
 QString parameters(const SensorSnapshot &snapshot)
 {
+    bool anyKnown = snapshot.resistance().has_value();
+    for (int i = 0; i < sensor::ParameterCount; ++i)
+        anyKnown = anyKnown || snapshot.parameter(i).has_value();
+    if (!anyKnown)
+        return notDone(QStringLiteral("未读参数"));
     QStringList rows;
     for (int i = 0; i < sensor::ParameterCount; ++i) {
         const auto &known = snapshot.parameter(i);
@@ -106,8 +161,22 @@ QString calibrationResult(const ServiceFacts &f)
         .arg(double(correction.offset), 0, 'G', 7);
 }
 
+// A reading the calibration took from the sensor: the fields start at 0, which no PT100 reads.
+bool wasRead(const QString &reading)
+{
+    const auto ohm = fieldNumber(reading);
+    return ohm && *ohm > 0;
+}
+
 QString calibration(const ServiceFacts &f)
 {
+    const bool low = wasRead(f.lowReading);
+    const bool high = wasRead(f.highReading);
+    if (!low && !high)
+        return notDone(QStringLiteral("未校准"));
+    if (!low || !high)
+        return notDone(low ? QStringLiteral("未完成：未读高温点阻值 RB")
+                           : QStringLiteral("未完成：未读低温点阻值 RA"));
     return table({QStringLiteral("项目"), QStringLiteral("值")},
                  {cells({QStringLiteral("低温点真实电阻 RL"), f.lowTrue}),
                   cells({QStringLiteral("低温点传感器读数 RA"), f.lowReading}),
@@ -118,7 +187,18 @@ QString calibration(const ServiceFacts &f)
 
 QString counters(const TrafficLog &log)
 {
-    QStringList rows;
+    const TrafficCounts &counts = log.counts();
+    const QString since = timeText(log.wallMsecs(0));
+    if (counts.exchanges == 0)
+        return notDone(QStringLiteral("无通信（自 %1 起）").arg(since));
+    const qint64 good = counts.of(Verdict::Good);
+    QStringList rows{
+        cells({QStringLiteral("计数起点"), since}),
+        cells({QStringLiteral("成功率"),
+               QStringLiteral("%1 %（%2 / %3 次交换正常）")
+                   .arg(QString::number(100.0 * double(good) / double(counts.exchanges), 'f', 1))
+                   .arg(good)
+                   .arg(counts.exchanges)})};
     for (const auto &[name, value] : countTexts(log))
         rows << cells({name, value});
     return table({QStringLiteral("计数"), QStringLiteral("值")}, rows);
@@ -128,6 +208,8 @@ QString lastRows(const TrafficLog &log)
 {
     QStringList rows;
     const TrafficRing &ring = log.rows();
+    if (ring.size() == 0)
+        return notDone(QStringLiteral("无通信记录"));
     for (qint64 seq = std::max(ring.first(), ring.end() - ReportRows); seq < ring.end(); ++seq) {
         const TrafficRow &row = ring.at(seq);
         QStringList texts;
@@ -161,6 +243,7 @@ QByteArray serviceReport(const ServiceFacts &f, const Diagnostics &diagnostics)
                                   "<h1>HV7140K 土壤水分温度传感器 服务报告</h1>\n")
                        .arg(QLatin1StringView(kStyle));
     html += QStringLiteral("<h2>基本信息</h2>\n") + facts(f);
+    html += QStringLiteral("<h2>本次运行的测量</h2>\n") + readings(diagnostics.trend().summary());
     html += QStringLiteral("<h2>参数（最近一次读出或写入确认）</h2>\n") +
             parameters(diagnostics.snapshot());
     html += QStringLiteral("<h2>温度两点法校准</h2>\n") + calibration(f);

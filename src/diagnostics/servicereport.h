@@ -18,6 +18,12 @@ struct ServiceFacts
     QString device; // what the port leads to, and the adapter behind it
     QString baud;
     QString station;
+    QString pollInterval; // "1000 ms", as the field holds it
+    QString replyTimeout; // how long the measurement's reply is awaited
+    // Whom the report is for and who made it, as the technician typed them.
+    QString customer;
+    QString site;
+    QString technician;
     // The two-point calibration's inputs: RL, RA, RH and RB.
     QString lowTrue;
     QString lowReading;

@@ -20,4 +20,8 @@ std::optional<QString> saveFile(const QString &path, const QByteArray &content);
 // A line of comma-separated fields, each quoted where it must be, ending in CR LF.
 QString csvLine(const QStringList &fields);
 
+// What a new CSV file begins with: the byte order mark by which a spreadsheet on Chinese Windows
+// reads the file as UTF-8 rather than in the system's code page.
+inline constexpr char Utf8Bom[] = "\xEF\xBB\xBF";
+
 } // namespace diagnostics

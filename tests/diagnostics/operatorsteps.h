@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,12 +27,23 @@ template <typename Find, typename Answer> void whenUp(Find find, Answer answer)
     waiting->start();
 }
 
-// Types the path into the next file dialog and presses Return.
-inline void answerNextFileDialog(const QString &path)
+// Types the path into the next file dialog and presses Return. Given a type, first chooses the
+// type of file whose name begins so with the keyboard, and keeps the name the dialog then shows.
+inline void answerNextFileDialog(const QString &path, const QString &type = {},
+                                 QString *nameForType = nullptr)
 {
     whenUp([] { return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()); },
-           [path](QFileDialog *dialog) {
+           [path, type, nameForType](QFileDialog *dialog) {
                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+               if (!type.isEmpty()) {
+                   auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+                   types->setFocus();
+                   while (!types->currentText().startsWith(type) &&
+                          types->currentIndex() + 1 < types->count())
+                       QTest::keyClick(types, Qt::Key_Down);
+                   if (nameForType)
+                       *nameForType = name->text();
+               }
                name->setText(path);
                QTest::keyClick(name, Qt::Key_Return);
            });

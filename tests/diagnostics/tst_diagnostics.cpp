@@ -1,19 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "diagnostics/decimation.h"
 #include "diagnostics/meaningtext.h"
+#include "diagnostics/recorder.h"
 #include "diagnostics/rowtext.h"
 #include "diagnostics/servicereport.h"
+#include "diagnostics/sharedgrid.h"
 #include "diagnostics/textfile.h"
 #include "diagnostics/trafficmodel.h"
+#include "diagnostics/trendseries.h"
 #include "diagnostics/window/logpage.h"
 #include "diagnostics/window/noticeline.h"
 #include "diagnostics/window/portspage.h"
+#include "diagnostics/window/reportfields.h"
 #include "diagnostics/window/trendpage.h"
 #include "diagnostics/window/trendplot.h"
 #include "eventloop.h"
 #include "language.h"
 #include "logrows.h"
 #include "modbus/crc.h"
+#include "modbus/replycheck.h"
+#include "modbus/request.h"
 #include "modbus/rtubytes.h"
 #include "operatorsteps.h"
 #include "scriptedsensor.h"
@@ -23,14 +29,18 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimeZone>
 #include <qcustomplot.h>
 
 using namespace app;
@@ -114,16 +124,29 @@ private slots:
     void rowsKeepAtMostTheLongestFrame();
     void decimationKeepsExtremes_data();
     void decimationKeepsExtremes();
+    void decimationKeepsBreaks();
+    void trendBreaksTheLine_data();
+    void trendBreaksTheLine();
+    void sharedGridHasWholeSteps_data();
+    void sharedGridHasWholeSteps();
     void opensByShortcutAndMenus_data();
     void opensByShortcutAndMenus();
     void keepsRowsWhileClosedFiltersCopiesSaves();
     void logFitsTheWindowsDefaultSize();
     void unwritableCsvIsReported();
+    void recordingBeginsOrContinuesAFile_data();
+    void recordingBeginsOrContinuesAFile();
     void fileDialogIsChinese();
     void lostDeviceIsToldInChinese();
     void recordingThatCannotStartLeavesPollingGoing();
     void trendFollowsPansAndReturns();
+    void trendShowsFailuresOnOneGrid();
+    void timeLabelsSuitTheSpan_data();
+    void timeLabelsSuitTheSpan();
     void portsShowLinksAndLastFailure();
+    void reportTellsTheSession();
+    void reportSaysWhatWasNotDone_data();
+    void reportSaysWhatWasNotDone();
     void portEventsAreRowsOfTheirOwn();
     void reportNamesTheMaker();
 };
@@ -480,6 +503,105 @@ void TestDiagnostics::decimationKeepsExtremes()
     }
 }
 
+void TestDiagnostics::decimationKeepsBreaks()
+{
+    std::vector<double> keys;
+    std::vector<float> values;
+    for (int i = 0; i < 100000; ++i) {
+        keys.push_back(i);
+        values.push_back(i == 31234 ? std::numeric_limits<float>::quiet_NaN() : float(i % 3));
+    }
+    const PlotPoints out = decimate(keys, values, 0, 99999, 50);
+    const auto breaks =
+        std::count_if(out.values.begin(), out.values.end(), [](double v) { return std::isnan(v); });
+    QCOMPARE(breaks, 1);
+    const qsizetype at = out.keys.indexOf(31234.0);
+    QVERIFY(at > 0 && at < out.keys.size() - 1);
+    QVERIFY(std::isnan(out.values[at]));
+    // The column of the break keeps points on either side of it.
+    const double column = 99999.0 / 50;
+    QVERIFY(out.keys[at - 1] > 31234 - column && out.keys[at + 1] < 31234 + column);
+}
+
+void TestDiagnostics::trendBreaksTheLine_data()
+{
+    // What happens, one step a word: "r12.5" a good reading at 12.5 s, "f12.5" a failed one.
+    QTest::addColumn<QString>("steps");
+    // The series that follows: the times of the points, "|" for a break between its neighbours.
+    QTest::addColumn<QString>("expected");
+    // clang-format off
+    QTest::newRow("steady polling") << "r0 r1 r2 r3" << "0 1 2 3";
+    QTest::newRow("a late reply within the slack") << "r0 r1 r2 r4.5" << "0 1 2 4.5";
+    QTest::newRow("polling stopped for a minute") << "r0 r1 r2 r62" << "0 1 2 | 62";
+    QTest::newRow("fast polling stopped for two seconds") << "r0 r0.05 r0.1 r2.2" << "0 0.05 0.1 | 2.2";
+    QTest::newRow("a failure") << "r0 r1 f2 r3 r4" << "0 1 | 3 4";
+    QTest::newRow("failures in a row break once") << "r0 f1 f2 f3 r4" << "0 | 4";
+    QTest::newRow("failures before the first reading") << "f0 f1 r2 r3" << "| 2 3";
+    QTest::newRow("single readings a minute apart") << "r0 r60 r120" << "0 60 120";
+    QTest::newRow("single readings an hour apart") << "r0 r3600" << "0 | 3600";
+    QTest::newRow("after a break no interval is known") << "r0 r1 f2 r3 r40 r41" << "0 1 | 3 40 41";
+    // clang-format on
+}
+
+void TestDiagnostics::trendBreaksTheLine()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, expected);
+    TrendSeries series;
+    QList<double> failed;
+    for (const QString &step : steps.split(QLatin1Char(' '))) {
+        const double at = step.mid(1).toDouble();
+        if (step.startsWith(QLatin1Char('r')))
+            series.append(at, 30 + at, 20);
+        else
+            series.fail(at), failed << at;
+    }
+    QStringList got;
+    for (qsizetype i = 0; i < series.size(); ++i) {
+        const double at = series.seconds()[std::size_t(i)];
+        const bool isBreak = std::isnan(series.moisture()[std::size_t(i)]);
+        QCOMPARE(isBreak, bool(std::isnan(series.temperature()[std::size_t(i)])));
+        got << (isBreak ? QStringLiteral("|") : QString::number(at));
+        if (isBreak && i > 0)
+            QVERIFY(at > series.seconds()[std::size_t(i - 1)]);
+        if (isBreak && i + 1 < series.size())
+            QVERIFY(at < series.seconds()[std::size_t(i + 1)]);
+    }
+    QCOMPARE(got.join(QLatin1Char(' ')), expected);
+    QCOMPARE(QList<double>(series.failures().begin(), series.failures().end()), failed);
+}
+
+void TestDiagnostics::sharedGridHasWholeSteps_data()
+{
+    QTest::addColumn<QList<double>>("ranges"); // left low, left high, right low, right high
+    QTest::newRow("moisture and temperature") << QList<double>{28.7, 36.2, 21.3, 22.9};
+    QTest::newRow("a flat line and a wide one") << QList<double>{32.5, 33.5, -18.0, 74.0};
+    QTest::newRow("below zero") << QList<double>{-3.2, -1.1, -40.0, -38.5};
+    QTest::newRow("tiny ranges") << QList<double>{0.001, 0.0013, 1000.0, 1000.002};
+}
+
+void TestDiagnostics::sharedGridHasWholeSteps()
+{
+    QFETCH(QList<double>, ranges);
+    const SharedGrid grid = sharedGrid(ranges[0], ranges[1], ranges[2], ranges[3], 5);
+    const auto steps = [](const AxisScale &scale) {
+        return (scale.upper - scale.lower) / scale.step;
+    };
+    for (const AxisScale &scale : {grid.left, grid.right}) {
+        // A round step, the range in whole steps of it.
+        const double mantissa = scale.step / std::pow(10.0, std::floor(std::log10(scale.step)));
+        QVERIFY2(QList<double>({1, 2, 2.5, 5}).contains(std::round(mantissa * 1000) / 1000),
+                 qPrintable(QString::number(scale.step)));
+        QVERIFY(std::abs(std::round(steps(scale)) - steps(scale)) < 1e-6);
+        QVERIFY(std::abs(std::remainder(scale.lower, scale.step)) < scale.step * 1e-6);
+    }
+    const double count = std::round(steps(grid.left));
+    QCOMPARE(std::round(steps(grid.right)), count);
+    QVERIFY(count >= 3 && count <= 10);
+    QVERIFY(grid.left.lower <= ranges[0] && grid.left.upper >= ranges[1]);
+    QVERIFY(grid.right.lower <= ranges[2] && grid.right.upper >= ranges[3]);
+}
+
 void TestDiagnostics::opensByShortcutAndMenus_data()
 {
     QTest::addColumn<QString>("how");
@@ -568,8 +690,10 @@ void TestDiagnostics::keepsRowsWhileClosedFiltersCopiesSaves()
     QTRY_VERIFY(QFile::exists(path));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QStringList csv =
-        QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QByteArray saved = file.readAll();
+    QVERIFY(saved.startsWith(Utf8Bom));
+    const QStringList csv = QString::fromUtf8(saved.sliced(qsizetype(sizeof Utf8Bom) - 1))
+                                .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(csv.size(), 5);
     QCOMPARE(csv[0], QStringLiteral("时间,方向,字节,判定,含义,延迟(ms)"));
     static const QRegularExpression isoWithOffset(
@@ -701,6 +825,82 @@ void TestDiagnostics::recordingThatCannotStartLeavesPollingGoing()
     f.click(Action::StopPolling);
 }
 
+void TestDiagnostics::recordingBeginsOrContinuesAFile_data()
+{
+    const QByteArray header = QStringLiteral("时间,水分(%),温度(℃),判定\r\n").toUtf8();
+    const QByteArray row =
+        QStringLiteral("2026-12-16T10:31:07.123+08:00,33.33,22.34,正常").toUtf8();
+    QTest::addColumn<QByteArray>("before"); // null: no file
+    QTest::addColumn<QByteArray>("start");  // what the file begins with once the recording ran
+    QTest::addColumn<bool>("continued");
+    // clang-format off
+    QTest::newRow("no file") << QByteArray() << Utf8Bom + header << false;
+    QTest::newRow("an empty file") << QByteArray("") << Utf8Bom + header << false;
+    QTest::newRow("a recording with a byte order mark") << Utf8Bom + header + row + "\r\n" << Utf8Bom + header + row + "\r\n" << true;
+    QTest::newRow("a recording without one") << header + row + "\r\n" << header + row + "\r\n" << true;
+    QTest::newRow("a recording cut short") << Utf8Bom + header + row.first(20) << Utf8Bom + header + row.first(20) + "\r\n" << true;
+    // clang-format on
+}
+
+void TestDiagnostics::recordingBeginsOrContinuesAFile()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, start);
+    QFETCH(bool, continued);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("测量记录.csv"));
+    if (!before.isNull()) {
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write(before);
+    }
+    WindowFixture f;
+    ScriptedSensor sensor(f.pty, [](const QByteArray &) { return kMeasured; });
+    f.window->openDiagnostics();
+    DiagnosticsWindow *diagnostics = f.window->diagnosticsWindow();
+    TrendPage *page = diagnostics->trendPage();
+    diagnostics->pages()->setCurrentWidget(page);
+    answerNextFileDialog(path);
+    QTest::mouseClick(page->recordButton(), Qt::LeftButton);
+    const Recorder &recorder = f.window->diagnostics().recorder();
+    QTRY_VERIFY(recorder.isRecording());
+    const QString how = continued ? QStringLiteral("接着原有记录写") : QStringLiteral("新文件");
+    const QString file = QDir::toNativeSeparators(path);
+    QCOMPARE(page->recordingStatus()->text(),
+             QStringLiteral("正在记录到 %1（%2），已写 0 行").arg(file, how));
+    for (int n = 1; n <= 2; ++n) {
+        f.click(Action::MeasureOnce);
+        QTRY_COMPARE(recorder.rows(), n);
+    }
+    QCOMPARE(page->recordingStatus()->text(),
+             QStringLiteral("正在记录到 %1（%2），已写 2 行").arg(file, how));
+    QTest::mouseClick(page->recordButton(), Qt::LeftButton);
+    QCOMPARE(page->recordingStatus()->text(),
+             QStringLiteral("记录已停止：%1（%2），写了 2 行").arg(file, how));
+
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    // The earlier recording stays as it was, with or without its mark, and no mark follows.
+    QVERIFY2(bytes.startsWith(start), bytes.constData());
+    QCOMPARE(bytes.count(Utf8Bom), start.startsWith(Utf8Bom) ? 1 : 0);
+    QStringList rows = QString::fromUtf8(bytes.sliced(start.size())).split(QStringLiteral("\r\n"));
+    QCOMPARE(rows.takeLast(), QString());
+    // Where a recording goes on, a row of its own tells when, with no values a spreadsheet would
+    // draw across the gap.
+    static const QRegularExpression time(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d,"));
+    if (continued) {
+        const QString mark = rows.takeFirst();
+        QVERIFY2(time.match(mark).hasMatch() && mark.endsWith(QStringLiteral(",,,继续记录")),
+                 qPrintable(mark));
+    }
+    QCOMPARE(rows.size(), 2);
+    for (const QString &row : rows)
+        QVERIFY2(time.match(row).hasMatch() && row.endsWith(QStringLiteral(",33.33,22.34,正常")),
+                 qPrintable(row));
+}
+
 void TestDiagnostics::trendFollowsPansAndReturns()
 {
     WindowFixture f;
@@ -742,6 +942,80 @@ void TestDiagnostics::trendFollowsPansAndReturns()
     f.click(Action::StopPolling);
 }
 
+void TestDiagnostics::trendShowsFailuresOnOneGrid()
+{
+    WindowFixture f;
+    int request = 0;
+    // The fourth measurement gets no reply.
+    ScriptedSensor sensor(f.pty, [&](const QByteArray &) {
+        const int n = request++;
+        return n == 3 ? QByteArray()
+                      : readReply(1, {std::uint16_t(3000 + 97 * n), std::uint16_t(2000 + 13 * n)});
+    });
+    const TrafficLog &log = logOf(f);
+    for (int n = 1; n <= 7; ++n) {
+        f.click(Action::MeasureOnce);
+        QVERIFY(runUntil([&] { return log.counts().exchanges == n && !log.awaitsReply(); }));
+    }
+    f.window->openDiagnostics();
+    DiagnosticsWindow *diagnostics = f.window->diagnosticsWindow();
+    diagnostics->pages()->setCurrentWidget(diagnostics->trendPage());
+    QCustomPlot *plot = diagnostics->trendPage()->plot()->plot();
+    QTRY_COMPARE(plot->graph(0)->dataCount(), 7);
+
+    // The line breaks where the reply failed, and a mark on the time axis tells when.
+    const auto line = plot->graph(0)->data();
+    for (int i = 0; i < 7; ++i)
+        QCOMPARE(std::isnan(line->at(i)->value), i == 3);
+    QCOMPARE(plot->graph(2)->dataCount(), 1);
+    const double failedAt = plot->graph(2)->data()->at(0)->key;
+    QCOMPARE(failedAt, line->at(3)->key);
+    QVERIFY(line->at(2)->key <= failedAt && failedAt <= line->at(4)->key);
+    QVERIFY(failedAt >= plot->xAxis->range().lower && failedAt <= plot->xAxis->range().upper);
+
+    // Every tick of the temperature axis sits on a grid line of the moisture axis.
+    const QList<double> left = plot->yAxis->tickVector();
+    const QList<double> right = plot->yAxis2->tickVector();
+    QVERIFY(left.size() >= 3);
+    QCOMPARE(right.size(), left.size());
+    for (qsizetype i = 0; i < left.size(); ++i)
+        QVERIFY(std::abs(plot->yAxis->coordToPixel(left[i]) -
+                         plot->yAxis2->coordToPixel(right[i])) < 0.5);
+}
+
+void TestDiagnostics::timeLabelsSuitTheSpan_data()
+{
+    QTest::addColumn<double>("span");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("two seconds") << 2.0 << "^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d$";
+    QTest::newRow("ten seconds") << 10.0 << "^\\d\\d:\\d\\d:\\d\\d$";
+    QTest::newRow("a minute") << 60.0 << "^\\d\\d:\\d\\d:\\d\\d$";
+    QTest::newRow("ten minutes") << 600.0 << "^\\d\\d:\\d\\d(:\\d\\d)?$";
+    QTest::newRow("three hours") << 3 * 3600.0 << "^\\d\\d:\\d\\d$";
+    QTest::newRow("three days") << 3 * 86400.0 << "^\\d\\d-\\d\\d \\d\\d:\\d\\d$";
+    QTest::newRow("a month") << 30 * 86400.0 << "^\\d{4}-\\d\\d-\\d\\d$";
+}
+
+void TestDiagnostics::timeLabelsSuitTheSpan()
+{
+    QFETCH(double, span);
+    QFETCH(QString, label);
+    WindowFixture f;
+    f.window->openDiagnostics();
+    DiagnosticsWindow *diagnostics = f.window->diagnosticsWindow();
+    diagnostics->pages()->setCurrentWidget(diagnostics->trendPage());
+    QCustomPlot *plot = diagnostics->trendPage()->plot()->plot();
+    const double start =
+        double(QDateTime(QDate(2026, 12, 16), QTime(10, 31, 7)).toSecsSinceEpoch());
+    plot->xAxis->setRange(start, start + span);
+    plot->replot();
+    const QList<QString> labels = plot->xAxis->tickVectorLabels();
+    QVERIFY(labels.size() >= 2);
+    const QRegularExpression pattern(label);
+    for (const QString &text : labels)
+        QVERIFY2(pattern.match(text).hasMatch(), qPrintable(labels.join(QLatin1Char(' '))));
+}
+
 void TestDiagnostics::portsShowLinksAndLastFailure()
 {
     WindowFixture f;
@@ -768,6 +1042,167 @@ void TestDiagnostics::portsShowLinksAndLastFailure()
     QVERIFY2(
         page->lastFailure()->text().startsWith(QStringLiteral("上次串口打开失败：") + notALine),
         qPrintable(page->lastFailure()->text()));
+}
+
+namespace {
+
+// Text as an input method commits it once the operator has picked the characters.
+void typeChinese(QWidget *field, const QString &text)
+{
+    field->setFocus();
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(field, &commit);
+}
+
+// The report the export button writes to the path, the dialog answered with it, or with what is
+// typed in the type chosen.
+QByteArray exportedReport(DiagnosticsWindow *diagnostics, const QString &path,
+                          const QString &typed = {}, const QString &type = {},
+                          QString *nameForType = nullptr)
+{
+    answerNextFileDialog(typed.isEmpty() ? path : typed, type, nameForType);
+    QTest::mouseClick(diagnostics->findChild<QPushButton *>(QStringLiteral("exportReport")),
+                      Qt::LeftButton);
+    QFile file(path);
+    if (!QTest::qWaitFor([&] { return file.exists(); }) || !file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// The text of a PDF file as poppler reads it; nothing where poppler-utils is not installed. Qt
+// maps a glyph that a CJK font shares between an ideograph and its Kangxi radical (水 and ⽔) to
+// the radical, which NFKC takes back to the ideograph.
+std::optional<QString> pdfText(const QString &path)
+{
+    const QString reader = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (reader.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.start(reader,
+                  {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    process.waitForFinished();
+    return QString::fromUtf8(process.readAllStandardOutput())
+        .normalized(QString::NormalizationForm_KC);
+}
+
+} // namespace
+
+void TestDiagnostics::reportTellsTheSession()
+{
+    QTemporaryDir folder;
+    auto f = std::make_unique<WindowFixture>();
+    int request = 0;
+    // The third measurement gets no reply.
+    const QList<QList<std::uint16_t>> replies = {{3000, 2100}, {3500, 1950}, {}, {3250, 2000}};
+    ScriptedSensor sensor(f->pty, [&](const QByteArray &) {
+        const QList<std::uint16_t> values = replies.value(request++);
+        return values.isEmpty() ? QByteArray() : readReply(1, values);
+    });
+    const TrafficLog &log = logOf(*f);
+    for (int n = 1; n <= 4; ++n) {
+        f->click(Action::MeasureOnce);
+        QVERIFY(runUntil([&] { return log.counts().exchanges == n && !log.awaitsReply(); }));
+    }
+    f->window->openDiagnostics();
+    DiagnosticsWindow *diagnostics = f->window->diagnosticsWindow();
+    ReportFields *fields = diagnostics->reportFields();
+    typeChinese(fields->customer(), QStringLiteral("华北农场"));
+    typeChinese(fields->site(), QStringLiteral("3号温室"));
+    typeChinese(fields->technician(), QStringLiteral("王工"));
+
+    const QString html = QString::fromUtf8(
+        exportedReport(diagnostics, folder.filePath(QStringLiteral("服务报告.html"))));
+    const qint64 timeOut =
+        modbus::replyTimeout(sealedFrame(readRegistersHead(1, 0, 2)), 9600).count();
+    const QStringList told = {
+        QStringLiteral("<td>客户</td><td>华北农场</td>"),
+        QStringLiteral("<td>现场</td><td>3号温室</td>"),
+        QStringLiteral("<td>技术员</td><td>王工</td>"),
+        QStringLiteral("<td>时区</td><td>%1（UTC")
+            .arg(QString::fromUtf8(QTimeZone::systemTimeZoneId())),
+        QStringLiteral("<td>轮询间隔</td><td>1000 ms</td>"),
+        QStringLiteral("<td>应答超时</td><td>%1 ms（测量读 2 个寄存器，9600 bit/s）</td>")
+            .arg(timeOut),
+        QStringLiteral("<th>测量（共 3 次正常）</th><th>水分(%)</th><th>温度(℃)</th>"),
+        QStringLiteral("</td><td>32.50</td><td>20.00</td></tr>"),
+        QStringLiteral("<td>最低</td><td>30.00</td><td>19.50</td>"),
+        QStringLiteral("<td>最高</td><td>35.00</td><td>21.00</td>"),
+        QStringLiteral("<td>成功率</td><td>75.0 %（3 / 4 次交换正常）</td>"),
+        QStringLiteral("<td>计数起点</td><td>%1</td>")
+            .arg(QDateTime::fromMSecsSinceEpoch(log.wallMsecs(0))
+                     .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
+        QStringLiteral("<h2>温度两点法校准</h2>\n<p>未校准</p>"),
+        QStringLiteral("<p>未读参数</p>")};
+    for (const QString &text : told)
+        QVERIFY2(html.contains(text), qPrintable(text));
+    QVERIFY(html.contains(QRegularExpression(
+        QStringLiteral("<td>最新 \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d</td><td>32.50</td>"))));
+
+    // The same report as a PDF, chosen by its type in the same dialog: the name takes its ending.
+    QString nameForPdf;
+    const QString pdfPath = folder.filePath(QStringLiteral("服务报告.pdf"));
+    const QByteArray pdf =
+        exportedReport(diagnostics, pdfPath, folder.filePath(QStringLiteral("服务报告")),
+                       QStringLiteral("PDF"), &nameForPdf);
+    QVERIFY2(nameForPdf.endsWith(QLatin1String(".pdf")), qPrintable(nameForPdf));
+    QVERIFY(pdf.startsWith("%PDF-"));
+    QVERIFY(pdf.size() > 10000);
+    if (const auto text = pdfText(pdfPath)) {
+        for (const QString &words :
+             {QStringLiteral("HV7140K 土壤水分温度传感器 服务报告"), QStringLiteral("华北农场"),
+              QStringLiteral("王工"), QStringLiteral("未校准"), QStringLiteral("75.0 %")})
+            QVERIFY2(text->contains(words), qPrintable(words + QLatin1Char('\n') + *text));
+    }
+
+    // The fields are there again in the next run, from the settings folder.
+    f->window.reset();
+    QVERIFY(QFile::exists(f->sandbox.folder() + QStringLiteral("/report.ini")));
+    f->window = std::make_unique<MainWindow>(f->messages);
+    f->window->openDiagnostics();
+    ReportFields *again = f->window->diagnosticsWindow()->reportFields();
+    QCOMPARE(again->customer()->text(), QStringLiteral("华北农场"));
+    QCOMPARE(again->site()->text(), QStringLiteral("3号温室"));
+    QCOMPARE(again->technician()->text(), QStringLiteral("王工"));
+}
+
+void TestDiagnostics::reportSaysWhatWasNotDone_data()
+{
+    QTest::addColumn<QString>("lowReading");
+    QTest::addColumn<QString>("highReading");
+    QTest::addColumn<QString>("calibration");
+    // clang-format off
+    QTest::newRow("no point read") << "0" << "0" << "<p>未校准</p>\n";
+    QTest::newRow("the low point only") << "100.39" << "0" << "<p>未完成：未读高温点阻值 RB</p>\n";
+    QTest::newRow("the high point only") << "0" << "123.24" << "<p>未完成：未读低温点阻值 RA</p>\n";
+    QTest::newRow("both points") << "100.39" << "138.9" << "<td>计算结果</td><td>LA = ";
+    QTest::newRow("both points, falling") << "138.9" << "100.39" << "<td>计算结果</td><td>无法计算：高温点读数 RB 不大于低温点读数 RA</td>";
+    // clang-format on
+}
+
+void TestDiagnostics::reportSaysWhatWasNotDone()
+{
+    QFETCH(QString, lowReading);
+    QFETCH(QString, highReading);
+    QFETCH(QString, calibration);
+    QTemporaryDir folder;
+    WindowFixture f;
+    f.setText(Field::LowReading, lowReading);
+    f.setText(Field::HighReading, highReading);
+    f.window->openDiagnostics();
+    const QString html = QString::fromUtf8(exportedReport(
+        f.window->diagnosticsWindow(), folder.filePath(QStringLiteral("服务报告.html"))));
+    const QString section = html.section(QStringLiteral("<h2>温度两点法校准</h2>\n"), 1)
+                                .section(QStringLiteral("<h2>"), 0, 0);
+    QVERIFY2(section.contains(calibration), qPrintable(section));
+    // A calibration not done is told in those words alone.
+    QCOMPARE(section.contains(QStringLiteral("<table>")),
+             !calibration.startsWith(QStringLiteral("<p>")));
+    // No request went over the line: each section says so in a few words.
+    for (const QString &text :
+         {QStringLiteral("<p>无测量</p>"), QStringLiteral("<p>未读参数</p>"),
+          QStringLiteral("<p>无通信（自 "), QStringLiteral("<td>客户</td><td>未填写</td>")})
+        QVERIFY2(html.contains(text), qPrintable(text));
 }
 
 // What the port did, each a row of its own: opened at start-up, closed and refused as another

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "diagnostics/recorder.h"
 #include "diagnostics/rowtext.h"
+#include "diagnostics/textfile.h"
 #include "diagnostics/window/noticeline.h"
 #include "diagnostics/window/trendpage.h"
 #include "logrows.h"
@@ -25,12 +26,17 @@ namespace {
 constexpr int kExchangeTimeoutMs = 10000;
 const QString kRecordingChild = QStringLiteral("HV_DIAGNOSTICS_RECORDING_CHILD");
 
+// The lines of a new CSV file, after the byte order mark it must begin with.
 QStringList fileLines(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+    const QByteArray bytes = file.readAll();
+    if (!bytes.startsWith(Utf8Bom))
+        return {};
+    return QString::fromUtf8(bytes.sliced(qsizetype(sizeof Utf8Bom) - 1))
+        .split(QStringLiteral("\r\n"));
 }
 
 // The process of its own that the kill test records in: the real window, polling every 50 ms

@@ -2,14 +2,18 @@
 #include "diagnosticswindow.h"
 
 #include "diagnostics/diagnostics.h"
+#include "diagnostics/reportpdf.h"
 #include "diagnostics/servicefacts.h"
 #include "diagnostics/textfile.h"
 #include "filechoice.h"
 #include "logpage.h"
 #include "noticeline.h"
 #include "portspage.h"
+#include "reportfields.h"
 #include "trendpage.h"
 
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -22,7 +26,7 @@ DiagnosticsWindow::DiagnosticsWindow(Sources sources, QWidget *parent)
       m_log(new LogPage(m_sources.diagnostics.log(), m_notice->messages(), this)),
       m_trend(new TrendPage(m_sources.diagnostics.trend(), m_sources.diagnostics.log(),
                             m_sources.diagnostics.recorder(), m_notice->messages(), this)),
-      m_ports(new PortsPage(m_sources.line, this))
+      m_ports(new PortsPage(m_sources.line, this)), m_reportFields(new ReportFields(this))
 {
     setObjectName(QStringLiteral("diagnostics"));
     setWindowTitle(QStringLiteral("通信诊断"));
@@ -37,22 +41,30 @@ DiagnosticsWindow::DiagnosticsWindow(Sources sources, QWidget *parent)
     report->setObjectName(QStringLiteral("exportReport"));
     connect(report, &QPushButton::clicked, this, &DiagnosticsWindow::exportReport);
 
+    auto *reportBar = new QHBoxLayout;
+    reportBar->addWidget(m_reportFields, 1);
+    reportBar->addWidget(report);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
-    layout->addWidget(report, 0, Qt::AlignRight);
+    layout->addLayout(reportBar);
     layout->addWidget(m_notice);
 }
 
 void DiagnosticsWindow::exportReport()
 {
-    const QString path = chooseSavePath(this, QStringLiteral("导出服务报告"),
-                                        QStringLiteral("服务报告"), QStringLiteral("html"));
+    const QString path =
+        chooseSavePath(this, QStringLiteral("导出服务报告"), QStringLiteral("服务报告"),
+                       {QStringLiteral("html"), QStringLiteral("pdf")});
     if (path.isEmpty())
         return;
-    const diagnostics::ServiceFacts facts =
+    diagnostics::ServiceFacts facts =
         diagnostics::serviceFacts(m_sources.form, m_sources.line, m_sources.settings);
-    if (const auto failure =
-            diagnostics::saveFile(path, diagnostics::serviceReport(facts, m_sources.diagnostics)))
+    facts.customer = m_reportFields->customer()->text();
+    facts.site = m_reportFields->site()->text();
+    facts.technician = m_reportFields->technician()->text();
+    const QByteArray html = diagnostics::serviceReport(facts, m_sources.diagnostics);
+    const bool pdf = path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    if (const auto failure = diagnostics::saveFile(path, pdf ? diagnostics::reportPdf(html) : html))
         m_notice->tell({QStringLiteral("服务报告未能保存。%1").arg(*failure),
                         QStringLiteral("通信诊断"), true});
 }

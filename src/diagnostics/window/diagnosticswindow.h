@@ -23,6 +23,7 @@ namespace diagnostics::window {
 class LogPage;
 class NoticeLine;
 class PortsPage;
+class ReportFields;
 class TrendPage;
 
 // 通信诊断: the traffic log, the trend with its recording, the ports, and the service report; a
@@ -48,6 +49,7 @@ public:
     TrendPage *trendPage() const { return m_trend; }
     PortsPage *portsPage() const { return m_ports; }
     QTabWidget *pages() const { return m_pages; }
+    ReportFields *reportFields() const { return m_reportFields; }
     NoticeLine *notice() const { return m_notice; }
 
 private:
@@ -59,6 +61,7 @@ private:
     LogPage *m_log;
     TrendPage *m_trend;
     PortsPage *m_ports;
+    ReportFields *m_reportFields;
 };
 
 } // namespace diagnostics::window

@@ -32,11 +32,13 @@ TrendPage::TrendPage(const diagnostics::TrendSeries &series, const diagnostics::
     connect(m_plot, &TrendPlot::followingChanged, m_follow,
             [this](bool following) { m_follow->setEnabled(!following); });
     connect(m_record, &QPushButton::clicked, this, &TrendPage::toggleRecording);
+    connect(&recorder, &Recorder::recorded, this, &TrendPage::showRecording);
     connect(&recorder, &Recorder::failed, this, [this](const QString &why) {
         showRecording();
         m_messages.show({QStringLiteral("记录已停止，测量照常进行。%1").arg(why), kTitle, true});
     });
 
+    m_recording->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *bar = new QHBoxLayout;
     bar->addWidget(m_follow);
     bar->addWidget(m_record);
@@ -67,9 +69,18 @@ void TrendPage::showRecording()
 {
     const bool recording = m_recorder.isRecording();
     m_record->setText(recording ? QStringLiteral("停止记录") : QStringLiteral("记录…"));
-    m_recording->setText(
-        recording ? QStringLiteral("正在记录到 %1").arg(QDir::toNativeSeparators(m_recorder.path()))
-                  : QStringLiteral("未记录"));
+    if (m_recorder.path().isEmpty())
+        return m_recording->setText(QStringLiteral("未记录"));
+    const QString file = QDir::toNativeSeparators(m_recorder.path());
+    const QString how =
+        m_recorder.continued() ? QStringLiteral("接着原有记录写") : QStringLiteral("新文件");
+    const QString status = (recording ? QStringLiteral("正在记录到 %1（%2），已写 %3 行")
+                                      : QStringLiteral("记录已停止：%1（%2），写了 %3 行"))
+                               .arg(file, how)
+                               .arg(m_recorder.rows());
+    m_recording->setText(status);
+    // A long path is cut at the window's edge, whole in the tip.
+    m_recording->setToolTip(status);
 }
 
 } // namespace diagnostics::window

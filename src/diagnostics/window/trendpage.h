@@ -33,6 +33,7 @@ public:
     TrendPlot *plot() const { return m_plot; }
     QPushButton *followButton() const { return m_follow; }
     QPushButton *recordButton() const { return m_record; }
+    QLabel *recordingStatus() const { return m_recording; }
 
 private:
     void toggleRecording();

@@ -2,12 +2,14 @@
 #include "trendplot.h"
 
 #include "diagnostics/decimation.h"
+#include "diagnostics/sharedgrid.h"
 #include "diagnostics/trafficlog.h"
 #include "diagnostics/trendseries.h"
 
 #include <QElapsedTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 #include <qcustomplot.h>
 
 namespace diagnostics::window {
@@ -21,47 +23,97 @@ constexpr double kShortestSpanSeconds = 1;
 // At most this often, and never so often that drawing takes more than a tenth of the time.
 constexpr int kShortestRedrawMs = 100;
 constexpr int kRedrawShare = 10;
+// Grid steps on the value axes, about.
+constexpr int kValueSteps = 5;
+// Points further apart than this many pixels are drawn as dots too, so that a reading between two
+// breaks of the line still shows.
+constexpr int kDotSpacing = 4;
+constexpr double kDotSize = 4;
+// A failed measurement: a stroke this high up from the time axis.
+constexpr double kMarkHeight = 10;
+constexpr double kDay = 86400;
 
-// Time labels as fine as the span shown needs.
-QString timeFormat(double spanSeconds)
+// Time labels as fine as the ticks are apart: no milliseconds unless ticks are closer than a
+// second, the date once the span shown is longer than a day.
+class TimeTicker : public QCPAxisTickerDateTime
 {
-    if (spanSeconds < 60)
-        return QStringLiteral("HH:mm:ss.zzz");
-    return spanSeconds < 86400 ? QStringLiteral("HH:mm:ss") : QStringLiteral("MM-dd HH:mm");
-}
+protected:
+    double getTickStep(const QCPRange &range) override
+    {
+        const double step = QCPAxisTickerDateTime::getTickStep(range);
+        if (step < 1)
+            setDateTimeFormat(QStringLiteral("HH:mm:ss.zzz"));
+        else if (step < 60)
+            setDateTimeFormat(QStringLiteral("HH:mm:ss"));
+        else if (step < kDay)
+            setDateTimeFormat(range.size() > kDay ? QStringLiteral("MM-dd HH:mm")
+                                                  : QStringLiteral("HH:mm"));
+        else
+            setDateTimeFormat(QStringLiteral("yyyy-MM-dd"));
+        return step;
+    }
+};
 
-void fitValueAxis(QCPGraph *graph)
+std::optional<QCPRange> shownValues(const QCPGraph *graph)
 {
     bool found = false;
     const QCPRange range = graph->getValueRange(found, QCP::sdBoth, graph->keyAxis()->range());
     if (!found)
-        return;
+        return std::nullopt;
     // A flat line still gets some height, and no point sits on the plot's edge.
     const double margin = std::max(0.5, range.size() * 0.1);
-    graph->valueAxis()->setRange(range.lower - margin, range.upper + margin);
+    return QCPRange(range.lower - margin, range.upper + margin);
+}
+
+void setScale(QCPAxis *axis, const diagnostics::AxisScale &scale)
+{
+    static_cast<QCPAxisTickerFixed *>(axis->ticker().data())->setTickStep(scale.step);
+    axis->setRange(scale.lower, scale.upper);
+}
+
+QSharedPointer<QCPAxisTickerFixed> fixedTicker()
+{
+    auto ticker = QSharedPointer<QCPAxisTickerFixed>::create();
+    ticker->setScaleStrategy(QCPAxisTickerFixed::ssNone);
+    return ticker;
 }
 } // namespace
 
 TrendPlot::TrendPlot(const diagnostics::TrendSeries &series, const TrafficLog &log, QWidget *parent)
     : QWidget(parent), m_series(series), m_plot(new QCustomPlot(this)),
-      m_timeTicker(QSharedPointer<QCPAxisTickerDateTime>::create()),
       m_spanSeconds(kFollowedSpanSeconds)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_plot);
 
-    m_plot->xAxis->setTicker(m_timeTicker);
+    m_plot->xAxis->setTicker(QSharedPointer<TimeTicker>::create());
     m_plot->xAxis->setLabel(QStringLiteral("时间"));
     m_plot->yAxis->setLabel(QStringLiteral("水分(%)"));
     m_plot->yAxis2->setLabel(QStringLiteral("温度(℃)"));
     m_plot->yAxis2->setVisible(true);
+    // The right axis's ticks are placed on the left's grid lines: one grid for both.
+    m_plot->yAxis->setTicker(fixedTicker());
+    m_plot->yAxis2->setTicker(fixedTicker());
     QCPGraph *moisture = m_plot->addGraph(m_plot->xAxis, m_plot->yAxis);
     moisture->setName(QStringLiteral("水分(%)"));
     moisture->setPen(QPen(QColor(0, 90, 200)));
     QCPGraph *temperature = m_plot->addGraph(m_plot->xAxis, m_plot->yAxis2);
     temperature->setName(QStringLiteral("温度(℃)"));
     temperature->setPen(QPen(QColor(200, 40, 0)));
+    // Failed measurements as strokes along the time axis, on a value axis of their own from 0 at
+    // the bottom.
+    QCPAxis *marksAxis = m_plot->axisRect()->addAxis(QCPAxis::atLeft);
+    marksAxis->setVisible(false);
+    marksAxis->setRange(0, 1);
+    QCPGraph *failures = m_plot->addGraph(m_plot->xAxis, marksAxis);
+    failures->setName(QStringLiteral("测量失败"));
+    failures->setLineStyle(QCPGraph::lsNone);
+    QPainterPath stroke;
+    stroke.moveTo(0, 0);
+    stroke.lineTo(0, -kMarkHeight);
+    failures->setScatterStyle(
+        QCPScatterStyle(stroke, QPen(QColor(220, 0, 0), 2), Qt::NoBrush, kMarkHeight));
     m_plot->legend->setVisible(true);
     m_plot->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
 
@@ -80,7 +132,7 @@ TrendPlot::TrendPlot(const diagnostics::TrendSeries &series, const TrafficLog &l
     m_redraw.setInterval(kShortestRedrawMs);
     connect(&m_redraw, &QTimer::timeout, this, &TrendPlot::redraw);
     connect(&log, &TrafficLog::rowsChanged, this, [this] {
-        if (m_following && m_series.size() != m_drawnPoints)
+        if (m_following && m_series.updates() != m_drawnUpdates)
             scheduleRedraw();
     });
 }
@@ -131,7 +183,6 @@ void TrendPlot::redraw()
         if (m_following)
             showNewest();
         const QCPRange shown = m_plot->xAxis->range();
-        m_timeTicker->setDateTimeFormat(timeFormat(shown.size()));
         const int columns = m_plot->axisRect()->width();
         const auto series = {m_series.moisture(), m_series.temperature()};
         int g = 0;
@@ -140,12 +191,30 @@ void TrendPlot::redraw()
             const diagnostics::PlotPoints points = diagnostics::decimate(
                 m_series.seconds(), values, shown.lower, shown.upper, columns);
             graph->setData(points.keys, points.values, true);
-            fitValueAxis(graph);
+            graph->setScatterStyle(points.keys.size() * kDotSpacing < columns
+                                       ? QCPScatterStyle(QCPScatterStyle::ssDisc, kDotSize)
+                                       : QCPScatterStyle());
         }
+        const QList<double> failed =
+            diagnostics::decimateMarks(m_series.failures(), shown.lower, shown.upper, columns);
+        m_plot->graph(2)->setData(failed, QList<double>(failed.size(), 0.0), true);
+        fitValueAxes();
     }
-    m_drawnPoints = m_series.size();
+    m_drawnUpdates = m_series.updates();
     m_plot->replot();
     m_redraw.setInterval(std::max(kShortestRedrawMs, int(clock.elapsed()) * kRedrawShare));
+}
+
+void TrendPlot::fitValueAxes()
+{
+    const auto moisture = shownValues(m_plot->graph(0));
+    const auto temperature = shownValues(m_plot->graph(1));
+    if (!moisture || !temperature)
+        return;
+    const diagnostics::SharedGrid grid = diagnostics::sharedGrid(
+        moisture->lower, moisture->upper, temperature->lower, temperature->upper, kValueSteps);
+    setScale(m_plot->yAxis, grid.left);
+    setScale(m_plot->yAxis2, grid.right);
 }
 
 } // namespace diagnostics::window

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QSharedPointer>
 #include <QTimer>
 #include <QWidget>
 
-class QCPAxisTickerDateTime;
 class QCustomPlot;
 
 namespace diagnostics {
@@ -15,10 +13,11 @@ class TrendSeries;
 
 namespace diagnostics::window {
 
-// Moisture on the left axis and temperature on the right against time. Following, it shows the
-// newest span; dragging or turning the wheel pans and zooms the time axis and stops following
-// until follow() is called. Each redraw takes the points of the time shown, thinned to the plot's
-// width, so that a day of 50 ms polling draws as fast as a minute of it.
+// Moisture on the left axis and temperature on the right against time, on one grid, the line
+// broken where readings failed or stopped, failed measurements marked along the time axis.
+// Following, it shows the newest span; dragging or turning the wheel pans and zooms the time axis
+// and stops following until follow() is called. Each redraw takes the points of the time shown,
+// thinned to the plot's width, so that a day of 50 ms polling draws as fast as a minute of it.
 class TrendPlot : public QWidget
 {
     Q_OBJECT
@@ -43,14 +42,14 @@ private:
     void scheduleRedraw();
     void redraw();
     void showNewest();
+    void fitValueAxes();
 
     const diagnostics::TrendSeries &m_series;
     QCustomPlot *m_plot;
-    QSharedPointer<QCPAxisTickerDateTime> m_timeTicker;
     QTimer m_redraw;
     bool m_following = true;
     bool m_movingRange = false;
-    qsizetype m_drawnPoints = 0;
+    qint64 m_drawnUpdates = 0;
     double m_spanSeconds;
 };
 
