@@ -235,75 +235,76 @@ void TestWindow::clientAreaIsTheWholeWindowOnAScreenThatHoldsIt()
     QCOMPARE(w.client()->mapTo(&w, QPoint()), QPoint(0, 0));
     QVERIFY(!w.clientScroll()->horizontalScrollBar()->isVisible());
     QVERIFY(!w.clientScroll()->verticalScrollBar()->isVisible());
-    void TestWindow::footerNamesTheMaker_data()
-    {
-        QTest::addColumn<QString>("phone");
-        QTest::addColumn<QString>("footer");
-        QTest::newRow("with a telephone number")
-            << QStringLiteral("010-12345678")
-            << QStringLiteral("本产品由某某科技开发 联系电话： 010-12345678 网址：www.mouke.cn");
-        QTest::newRow("without one")
-            << QString() << QStringLiteral("本产品由某某科技开发 网址：www.mouke.cn");
+}
+
+void TestWindow::footerNamesTheMaker_data()
+{
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("footer");
+    QTest::newRow("with a telephone number")
+        << QStringLiteral("010-12345678")
+        << QStringLiteral("本产品由某某科技开发 联系电话： 010-12345678 网址：www.mouke.cn");
+    QTest::newRow("without one") << QString()
+                                 << QStringLiteral("本产品由某某科技开发 网址：www.mouke.cn");
+}
+
+void TestWindow::footerNamesTheMaker()
+{
+    QFETCH(QString, phone);
+    QFETCH(QString, footer);
+    const auto rows = controlTable();
+    const auto footerRow = std::find_if(rows.begin(), rows.end(), [](const ControlRow &row) {
+        return QLatin1String(row.name) == QLatin1String("Label4");
+    });
+    QVERIFY(footerRow != rows.end());
+    const about::Maker maker{QStringLiteral("某某科技"), phone, QStringLiteral("www.mouke.cn")};
+    QCOMPARE(captionOf(*footerRow, maker), footer);
+}
+
+void TestWindow::startsGreenStoppedAndEmpty()
+{
+    fixture->window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture->window.get()));
+    QCOMPARE(fixture->light(), Light::Green);
+    for (const Light lamp : {Light::Green, Light::Yellow, Light::Red}) {
+        const QLabel *image = fixture->window->lamp(lamp);
+        QVERIFY(image->hasScaledContents());
+        QCOMPARE(image->pixmap().size(), QSize(16, 16));
+        QCOMPARE(image->toolTip(), QStringLiteral("数据采集通讯状态指示"));
     }
+    QCOMPARE(fixture->text(Field::PollCount), QStringLiteral("0"));
+    QCOMPARE(fixture->text(Field::EventCount), QStringLiteral("0"));
+    QCOMPARE(fixture->text(Field::Request), QString());
+    QCOMPARE(fixture->text(Field::Reply), QString());
+    QVERIFY(!fixture->window->measurement().pollTimer().isActive());
 
-    void TestWindow::footerNamesTheMaker()
-    {
-        QFETCH(QString, phone);
-        QFETCH(QString, footer);
-        const auto rows = controlTable();
-        const auto footerRow = std::find_if(rows.begin(), rows.end(), [](const ControlRow &row) {
-            return QLatin1String(row.name) == QLatin1String("Label4");
-        });
-        QVERIFY(footerRow != rows.end());
-        const about::Maker maker{QStringLiteral("某某科技"), phone, QStringLiteral("www.mouke.cn")};
-        QCOMPARE(captionOf(*footerRow, maker), footer);
+    fixture->window->showLight(Light::Red);
+    QCOMPARE(fixture->light(), Light::Red);
+    fixture->window->showLight(Light::Yellow);
+    QCOMPARE(fixture->light(), Light::Yellow);
+}
+
+void TestWindow::listsHoldTheirEntries()
+{
+    const QComboBox *ports = fixture->window->list(Choice::Port);
+    QCOMPARE(ports->count(), 16);
+    QCOMPARE(ports->itemText(0), QStringLiteral("COM1"));
+    QCOMPARE(ports->itemText(15), QStringLiteral("COM16"));
+    const QComboBox *rates = fixture->window->list(Choice::Rate);
+    QCOMPARE(rates->count(), 4);
+    QCOMPARE(rates->itemText(2), QStringLiteral("14400"));
+}
+
+void TestWindow::chineseTextHasAFont()
+{
+    for (const char *name : {"Label6", "lblDanWei(2)", "comDoOnce", "Frame2", "txtValue(0)"}) {
+        const QWidget *w = fixture->window->findChild<QWidget *>(QString::fromLatin1(name));
+        QVERIFY2(QFontMetrics(w->font()).inFont(QChar(0x6E29)), name); // 温
     }
+    const QFontInfo valueFont(
+        fixture->window->findChild<QWidget *>(QStringLiteral("txtValue(0)"))->font());
+    QVERIFY2(valueFont.family().contains(QStringLiteral("CJK")), qPrintable(valueFont.family()));
+}
 
-    void TestWindow::startsGreenStoppedAndEmpty()
-    {
-        fixture->window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(fixture->window.get()));
-        QCOMPARE(fixture->light(), Light::Green);
-        for (const Light lamp : {Light::Green, Light::Yellow, Light::Red}) {
-            const QLabel *image = fixture->window->lamp(lamp);
-            QVERIFY(image->hasScaledContents());
-            QCOMPARE(image->pixmap().size(), QSize(16, 16));
-            QCOMPARE(image->toolTip(), QStringLiteral("数据采集通讯状态指示"));
-        }
-        QCOMPARE(fixture->text(Field::PollCount), QStringLiteral("0"));
-        QCOMPARE(fixture->text(Field::EventCount), QStringLiteral("0"));
-        QCOMPARE(fixture->text(Field::Request), QString());
-        QCOMPARE(fixture->text(Field::Reply), QString());
-        QVERIFY(!fixture->window->measurement().pollTimer().isActive());
-
-        fixture->window->showLight(Light::Red);
-        QCOMPARE(fixture->light(), Light::Red);
-        fixture->window->showLight(Light::Yellow);
-        QCOMPARE(fixture->light(), Light::Yellow);
-    }
-
-    void TestWindow::listsHoldTheirEntries()
-    {
-        const QComboBox *ports = fixture->window->list(Choice::Port);
-        QCOMPARE(ports->count(), 16);
-        QCOMPARE(ports->itemText(0), QStringLiteral("COM1"));
-        QCOMPARE(ports->itemText(15), QStringLiteral("COM16"));
-        const QComboBox *rates = fixture->window->list(Choice::Rate);
-        QCOMPARE(rates->count(), 4);
-        QCOMPARE(rates->itemText(2), QStringLiteral("14400"));
-    }
-
-    void TestWindow::chineseTextHasAFont()
-    {
-        for (const char *name : {"Label6", "lblDanWei(2)", "comDoOnce", "Frame2", "txtValue(0)"}) {
-            const QWidget *w = fixture->window->findChild<QWidget *>(QString::fromLatin1(name));
-            QVERIFY2(QFontMetrics(w->font()).inFont(QChar(0x6E29)), name); // 温
-        }
-        const QFontInfo valueFont(
-            fixture->window->findChild<QWidget *>(QStringLiteral("txtValue(0)"))->font());
-        QVERIFY2(valueFont.family().contains(QStringLiteral("CJK")),
-                 qPrintable(valueFont.family()));
-    }
-
-    QTEST_MAIN(TestWindow)
+QTEST_MAIN(TestWindow)
 #include "tst_window.moc"

@@ -1252,18 +1252,19 @@ void TestDiagnostics::portEventsAreRowsOfTheirOwn()
     // The window tells the operator as it always has.
     QCOMPARE(f.messages.texts(),
              QStringList{QStringLiteral("打开串口出错，请确定串口是否已被占用")});
-    // The report says who made the program that wrote it, as the window's footer does; a build
-    // nobody branded names the project and gives no telephone number.
-    void TestDiagnostics::reportNamesTheMaker()
-    {
-        WindowFixture f;
-        const QString html = QString::fromUtf8(serviceReport({}, f.window->diagnostics()));
-        QVERIFY2(
-            html.contains(QStringLiteral(
-                "<p>软件提供方：hv7140k-tool 网址：https://github.com/hv7140k/hv7140k-tool</p>")),
-            qPrintable(html));
-        QVERIFY(!html.contains(QStringLiteral("联系电话")));
-    }
+}
 
-    QTEST_MAIN(TestDiagnostics)
+// The report says who made the program that wrote it, as the window's footer does; a build
+// nobody branded names the project and gives no telephone number.
+void TestDiagnostics::reportNamesTheMaker()
+{
+    WindowFixture f;
+    const QString html = QString::fromUtf8(serviceReport({}, f.window->diagnostics()));
+    QVERIFY2(html.contains(QStringLiteral(
+                 "<p>软件提供方：hv7140k-tool 网址：https://github.com/hv7140k/hv7140k-tool</p>")),
+             qPrintable(html));
+    QVERIFY(!html.contains(QStringLiteral("联系电话")));
+}
+
+QTEST_MAIN(TestDiagnostics)
 #include "tst_diagnostics.moc"
