@@ -76,7 +76,7 @@ Start readCommandLine(int argc, char *argv[])
     if (!parser.parse(arguments)) {
         print(stderr,
               QStringLiteral("%1: %2\nTry '%1 --help'.\n").arg(program, parser.errorText()));
-        return {BadUsage};
+        return {BadUsage, {}};
     }
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         // The usage line names the program as it was called, which only an application object
@@ -85,17 +85,17 @@ Start readCommandLine(int argc, char *argv[])
         parser.setApplicationDescription(
             QString::fromUtf8(kDescription).arg(serial::settingsFolder()));
         print(stdout, parser.helpText());
-        return {Success};
+        return {Success, {}};
     }
     if (parser.isSet(version)) {
         print(stdout, about::versionText() + QLatin1Char('\n'));
-        return {Success};
+        return {Success, {}};
     }
     const QString asked = parser.value(language);
     if (!asked.isEmpty() && asked != QLatin1String("en") && asked != QLatin1String("zh")) {
         print(stderr, QStringLiteral("%1: --lang takes en or zh, not \"%2\"\nTry '%1 --help'.\n")
                           .arg(program, asked));
-        return {BadUsage};
+        return {BadUsage, {}};
     }
     return {std::nullopt, asked};
 }
