@@ -239,6 +239,21 @@
         <source>接收命令:</source>
         <translation>Reply:</translation>
     </message>
+    <message>
+        <source>本产品由%1开发 网址：%2</source>
+        <translation>Made by %1   Web: %2</translation>
+    </message>
+</context>
+<context>
+    <name>app::MainWindow</name>
+    <message>
+        <source>通信诊断</source>
+        <translation>Diagnostics</translation>
+    </message>
+    <message>
+        <source>HV7140K土壤水分温度传感器工具软件-%1 %2</source>
+        <translation>HV7140K Soil Moisture and Temperature Sensor Tool - %1 %2</translation>
+    </message>
 </context>
 <context>
     <name>app::PortSettings</name>
@@ -269,6 +284,44 @@
     <message>
         <source>串口设置保存成功</source>
         <translation>Port settings saved</translation>
+    </message>
+</context>
+<context>
+    <name>diagnostics::Counters</name>
+    <message>
+        <source>交换</source>
+        <translation>exchanges</translation>
+    </message>
+    <message>
+        <source>延迟 最小/中位/最大(ms)</source>
+        <translation>latency min/median/max (ms)</translation>
+    </message>
+    <message>
+        <source>已丢弃的最旧行</source>
+        <translation>oldest rows dropped</translation>
+    </message>
+</context>
+<context>
+    <name>diagnostics::Files</name>
+    <message>
+        <source>无法打开（文件夹不存在或没有写权限）</source>
+        <translation>cannot be opened (the folder does not exist or may not be written)</translation>
+    </message>
+    <message>
+        <source>没有写权限</source>
+        <translation>may not be written</translation>
+    </message>
+    <message>
+        <source>磁盘已满或不可用</source>
+        <translation>the disk is full or unavailable</translation>
+    </message>
+    <message>
+        <source>写入失败</source>
+        <translation>writing failed</translation>
+    </message>
+    <message>
+        <source>%1：%2（%3）</source>
+        <translation>%1: %2 (%3)</translation>
     </message>
 </context>
 <context>
@@ -419,6 +472,717 @@
     </message>
 </context>
 <context>
+    <name>diagnostics::Recorder</name>
+    <message>
+        <source>%1 已有别的内容，不是测量记录文件；请另选文件名。</source>
+        <translation>%1 holds something else, not a recording of measurements; please choose another file name.</translation>
+    </message>
+</context>
+<context>
+    <name>diagnostics::Report</name>
+    <message>
+        <source>无</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>%1（不存在）</source>
+        <translation>%1 (missing)</translation>
+    </message>
+    <message>
+        <source>序列号 %1</source>
+        <translation>serial number %1</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>–（测量的输入有误）</source>
+        <translation>– (the measurement&apos;s fields are wrong)</translation>
+    </message>
+    <message>
+        <source>%1 ms（测量读 %2 个寄存器，%3 bit/s）</source>
+        <translation>%1 ms (a measurement reads %2 registers at %3 bit/s)</translation>
+    </message>
+    <message>
+        <source>未选择</source>
+        <translation>none chosen</translation>
+    </message>
+    <message>
+        <source>，未打开</source>
+        <translation>, not open</translation>
+    </message>
+    <message>
+        <source>未填写</source>
+        <translation>not filled in</translation>
+    </message>
+    <message>
+        <source>%1（UTC%2%3:%4）</source>
+        <translation>%1 (UTC%2%3:%4)</translation>
+    </message>
+    <message>
+        <source>项目</source>
+        <translation>item</translation>
+    </message>
+    <message>
+        <source>内容</source>
+        <translation>value</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>date</translation>
+    </message>
+    <message>
+        <source>时区</source>
+        <translation>time zone</translation>
+    </message>
+    <message>
+        <source>客户</source>
+        <translation>Customer</translation>
+    </message>
+    <message>
+        <source>现场</source>
+        <translation>Site</translation>
+    </message>
+    <message>
+        <source>技术员</source>
+        <translation>Technician</translation>
+    </message>
+    <message>
+        <source>程序版本</source>
+        <translation>program version</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>serial port</translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation>device</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Baud</translation>
+    </message>
+    <message>
+        <source>站号</source>
+        <translation>station</translation>
+    </message>
+    <message>
+        <source>轮询间隔</source>
+        <translation>polling interval</translation>
+    </message>
+    <message>
+        <source>应答超时</source>
+        <translation>reply time-out</translation>
+    </message>
+    <message>
+        <source>无测量</source>
+        <translation>no measurements</translation>
+    </message>
+    <message>
+        <source>测量（共 %1 次正常）</source>
+        <translation>measurements (%1 good in all)</translation>
+    </message>
+    <message>
+        <source>水分(%)</source>
+        <translation>moisture (%)</translation>
+    </message>
+    <message>
+        <source>温度(℃)</source>
+        <translation>temperature (°C)</translation>
+    </message>
+    <message>
+        <source>最新 %1</source>
+        <translation>latest %1</translation>
+    </message>
+    <message>
+        <source>最低</source>
+        <translation>lowest</translation>
+    </message>
+    <message>
+        <source>最高</source>
+        <translation>highest</translation>
+    </message>
+    <message>
+        <source>未读参数</source>
+        <translation>parameters not read</translation>
+    </message>
+    <message>
+        <source>未读出</source>
+        <translation>not read</translation>
+    </message>
+    <message>
+        <source>写入确认 </source>
+        <translation>write confirmed </translation>
+    </message>
+    <message>
+        <source>读出 </source>
+        <translation>read </translation>
+    </message>
+    <message>
+        <source>PT100电阻（寄存器8）</source>
+        <translation>PT100 resistance (register 8)</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>no.</translation>
+    </message>
+    <message>
+        <source>参数</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>原始值</source>
+        <translation>raw value</translation>
+    </message>
+    <message>
+        <source>工程值</source>
+        <translation>engineering value</translation>
+    </message>
+    <message>
+        <source>来源</source>
+        <translation>source</translation>
+    </message>
+    <message>
+        <source>无法计算：有输入不是数字</source>
+        <translation>cannot be calculated: an input is not a number</translation>
+    </message>
+    <message>
+        <source>无法计算：高温点读数 RB 不大于低温点读数 RA</source>
+        <translation>cannot be calculated: the hot reading RB is not above the cold reading RA</translation>
+    </message>
+    <message>
+        <source>无法计算：斜率或偏移量超出范围</source>
+        <translation>cannot be calculated: the slope or the offset is out of range</translation>
+    </message>
+    <message>
+        <source>LA = %1，OF = %2</source>
+        <translation>LA = %1, OF = %2</translation>
+    </message>
+    <message>
+        <source>未校准</source>
+        <translation>not calibrated</translation>
+    </message>
+    <message>
+        <source>未完成：未读高温点阻值 RB</source>
+        <translation>not finished: the hot resistance RB was not read</translation>
+    </message>
+    <message>
+        <source>未完成：未读低温点阻值 RA</source>
+        <translation>not finished: the cold resistance RA was not read</translation>
+    </message>
+    <message>
+        <source>值</source>
+        <translation>value</translation>
+    </message>
+    <message>
+        <source>低温点真实电阻 RL</source>
+        <translation>true resistance when cold, RL</translation>
+    </message>
+    <message>
+        <source>低温点传感器读数 RA</source>
+        <translation>sensor&apos;s reading when cold, RA</translation>
+    </message>
+    <message>
+        <source>高温点真实电阻 RH</source>
+        <translation>true resistance when hot, RH</translation>
+    </message>
+    <message>
+        <source>高温点传感器读数 RB</source>
+        <translation>sensor&apos;s reading when hot, RB</translation>
+    </message>
+    <message>
+        <source>计算结果</source>
+        <translation>result</translation>
+    </message>
+    <message>
+        <source>无通信（自 %1 起）</source>
+        <translation>no traffic (since %1)</translation>
+    </message>
+    <message>
+        <source>计数起点</source>
+        <translation>counting since</translation>
+    </message>
+    <message>
+        <source>成功率</source>
+        <translation>success rate</translation>
+    </message>
+    <message>
+        <source>%1 %（%2 / %3 次交换正常）</source>
+        <translation>%1 % (%2 of %3 exchanges good)</translation>
+    </message>
+    <message>
+        <source>计数</source>
+        <translation>count</translation>
+    </message>
+    <message>
+        <source>无通信记录</source>
+        <translation>no traffic recorded</translation>
+    </message>
+    <message>
+        <source>软件提供方：%1</source>
+        <translation>Software by %1</translation>
+    </message>
+    <message>
+        <source> 联系电话：%1</source>
+        <translation> Telephone: %1</translation>
+    </message>
+    <message>
+        <source> 网址：%1</source>
+        <translation> Web: %1</translation>
+    </message>
+    <message>
+        <source>&lt;!DOCTYPE html&gt;
+&lt;html lang=&quot;zh-CN&quot;&gt;
+&lt;head&gt;
+&lt;meta charset=&quot;utf-8&quot;&gt;
+&lt;title&gt;HV7140K 服务报告&lt;/title&gt;
+&lt;style&gt;%1&lt;/style&gt;
+&lt;/head&gt;
+&lt;body&gt;
+&lt;h1&gt;HV7140K 土壤水分温度传感器 服务报告&lt;/h1&gt;
+</source>
+        <translation>&lt;!DOCTYPE html&gt;
+&lt;html lang=&quot;en&quot;&gt;
+&lt;head&gt;
+&lt;meta charset=&quot;utf-8&quot;&gt;
+&lt;title&gt;HV7140K service report&lt;/title&gt;
+&lt;style&gt;%1&lt;/style&gt;
+&lt;/head&gt;
+&lt;body&gt;
+&lt;h1&gt;HV7140K soil moisture and temperature sensor: service report&lt;/h1&gt;
+</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;基本信息&lt;/h2&gt;
+</source>
+        <translation>&lt;h2&gt;Basic facts&lt;/h2&gt;
+</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;本次运行的测量&lt;/h2&gt;
+</source>
+        <translation>&lt;h2&gt;Measurements of this run&lt;/h2&gt;
+</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;参数（最近一次读出或写入确认）&lt;/h2&gt;
+</source>
+        <translation>&lt;h2&gt;Parameters (as last read or confirmed written)&lt;/h2&gt;
+</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;温度两点法校准&lt;/h2&gt;
+</source>
+        <translation>&lt;h2&gt;Two-point temperature calibration&lt;/h2&gt;
+</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;通信统计&lt;/h2&gt;
+</source>
+        <translation>&lt;h2&gt;Traffic statistics&lt;/h2&gt;
+</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;最近 %1 条通信记录&lt;/h2&gt;
+</source>
+        <translation>&lt;h2&gt;The last %1 rows of the traffic log&lt;/h2&gt;
+</translation>
+    </message>
+</context>
+<context>
+    <name>diagnostics::Rows</name>
+    <message>
+        <source>发送</source>
+        <translation>sent</translation>
+    </message>
+    <message>
+        <source>接收</source>
+        <translation>received</translation>
+    </message>
+    <message>
+        <source>丢弃</source>
+        <translation>discarded</translation>
+    </message>
+    <message>
+        <source>未取走</source>
+        <translation>not taken</translation>
+    </message>
+    <message>
+        <source>线路</source>
+        <translation>line</translation>
+    </message>
+    <message>
+        <source>程序</source>
+        <translation>program</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Ports</translation>
+    </message>
+    <message>
+        <source>（收到 %1，应为 %2）</source>
+        <translation> (received %1, expected %2)</translation>
+    </message>
+    <message>
+        <source> …（共 %1 字节）</source>
+        <translation> … (%1 bytes in all)</translation>
+    </message>
+    <message>
+        <source>迟到的应答（下一请求发出之后才到）</source>
+        <translation>late reply (came after the next request was sent)</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>程序停顿至少 %1 ms（事件循环被占用）：其间到达的字节晚取走，延迟长不是传感器慢</source>
+        <translation>the program stood still for at least %1 ms (its event loop was busy): bytes that came meanwhile were taken late, and a long latency is not a slow sensor</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>time</translation>
+    </message>
+    <message>
+        <source>方向</source>
+        <translation>direction</translation>
+    </message>
+    <message>
+        <source>字节</source>
+        <translation>bytes</translation>
+    </message>
+    <message>
+        <source>判定</source>
+        <translation>verdict</translation>
+    </message>
+    <message>
+        <source>含义</source>
+        <translation>meaning</translation>
+    </message>
+    <message>
+        <source>延迟(ms)</source>
+        <translation>latency (ms)</translation>
+    </message>
+</context>
+<context>
+    <name>diagnostics::Verdicts</name>
+    <message>
+        <source>等待应答</source>
+        <translation>awaiting reply</translation>
+    </message>
+    <message>
+        <source>正常</source>
+        <translation>good</translation>
+    </message>
+    <message>
+        <source>CRC错误</source>
+        <translation>CRC error</translation>
+    </message>
+    <message>
+        <source>异常应答</source>
+        <translation>exception</translation>
+    </message>
+    <message>
+        <source>超时</source>
+        <translation>time-out</translation>
+    </message>
+    <message>
+        <source>站号不符</source>
+        <translation>wrong station</translation>
+    </message>
+    <message>
+        <source>功能码不符</source>
+        <translation>wrong function</translation>
+    </message>
+    <message>
+        <source>帧过短</source>
+        <translation>frame too short</translation>
+    </message>
+    <message>
+        <source>帧过长</source>
+        <translation>frame too long</translation>
+    </message>
+    <message>
+        <source>字节数不符</source>
+        <translation>wrong byte count</translation>
+    </message>
+    <message>
+        <source>回显不符</source>
+        <translation>echo differs</translation>
+    </message>
+    <message>
+        <source>无请求的接收</source>
+        <translation>unrequested</translation>
+    </message>
+    <message>
+        <source>线路错误</source>
+        <translation>line error</translation>
+    </message>
+    <message>
+        <source>设备断开</source>
+        <translation>device lost</translation>
+    </message>
+    <message>
+        <source>程序停顿</source>
+        <translation>program stall</translation>
+    </message>
+    <message>
+        <source>已打开</source>
+        <translation>opened</translation>
+    </message>
+    <message>
+        <source>已关闭</source>
+        <translation>closed</translation>
+    </message>
+    <message>
+        <source>打开失败</source>
+        <translation>open failed</translation>
+    </message>
+    <message>
+        <source>未发送</source>
+        <translation>not sent</translation>
+    </message>
+</context>
+<context>
+    <name>diagnostics::window::DiagnosticsWindow</name>
+    <message>
+        <source>通信诊断</source>
+        <translation>Diagnostics</translation>
+    </message>
+    <message>
+        <source>通信记录</source>
+        <translation>Traffic</translation>
+    </message>
+    <message>
+        <source>趋势与记录</source>
+        <translation>Trend and recording</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Ports</translation>
+    </message>
+    <message>
+        <source>导出服务报告…</source>
+        <translation>Export service report…</translation>
+    </message>
+    <message>
+        <source>导出服务报告</source>
+        <translation>Export service report</translation>
+    </message>
+    <message>
+        <source>服务报告</source>
+        <translation>Service report</translation>
+    </message>
+    <message>
+        <source>服务报告未能保存。%1</source>
+        <translation>The service report was not saved. %1</translation>
+    </message>
+</context>
+<context>
+    <name>diagnostics::window::Files</name>
+    <message>
+        <source>CSV 表格</source>
+        <translation>CSV table</translation>
+    </message>
+    <message>
+        <source>HTML 网页</source>
+        <translation>HTML page</translation>
+    </message>
+    <message>
+        <source>PDF 文档</source>
+        <translation>PDF document</translation>
+    </message>
+</context>
+<context>
+    <name>diagnostics::window::LogPage</name>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>全部故障</source>
+        <translation>All faults</translation>
+    </message>
+    <message>
+        <source>复制所选行</source>
+        <translation>Copy selected rows</translation>
+    </message>
+    <message>
+        <source>另存为CSV…</source>
+        <translation>Save as CSV…</translation>
+    </message>
+    <message>
+        <source>显示：</source>
+        <translation>Show:</translation>
+    </message>
+    <message>
+        <source>通信记录另存为CSV</source>
+        <translation>Save the traffic log as CSV</translation>
+    </message>
+    <message>
+        <source>通信记录</source>
+        <translation>Traffic</translation>
+    </message>
+    <message>
+        <source>通信记录未能保存。%1</source>
+        <translation>The traffic log was not saved. %1</translation>
+    </message>
+    <message>
+        <source>通信诊断</source>
+        <translation>Diagnostics</translation>
+    </message>
+</context>
+<context>
+    <name>diagnostics::window::PortsPage</name>
+    <message>
+        <source>端口</source>
+        <translation>Ports</translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation>device</translation>
+    </message>
+    <message>
+        <source>by-id 名称</source>
+        <translation>by-id name</translation>
+    </message>
+    <message>
+        <source>厂商</source>
+        <translation>vendor</translation>
+    </message>
+    <message>
+        <source>产品</source>
+        <translation>product</translation>
+    </message>
+    <message>
+        <source>序列号</source>
+        <translation>serial number</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>设置文件夹 %1 中 ports/COMn 链接到的设备：</source>
+        <translation>Devices that ports/COMn links to in the settings folder %1:</translation>
+    </message>
+    <message>
+        <source>（链接指向不存在的设备）</source>
+        <translation> (the link leads to a missing device)</translation>
+    </message>
+    <message>
+        <source>%1（使用中）</source>
+        <translation>%1 (in use)</translation>
+    </message>
+    <message>
+        <source>串口打开失败：本次运行中没有发生。</source>
+        <translation>Failures to open the port: none in this run.</translation>
+    </message>
+    <message>
+        <source>上次串口打开失败：%1</source>
+        <translation>Last failure to open the port: %1</translation>
+    </message>
+</context>
+<context>
+    <name>diagnostics::window::ReportFields</name>
+    <message>
+        <source>客户</source>
+        <translation>Customer</translation>
+    </message>
+    <message>
+        <source>现场</source>
+        <translation>Site</translation>
+    </message>
+    <message>
+        <source>技术员</source>
+        <translation>Technician</translation>
+    </message>
+</context>
+<context>
+    <name>diagnostics::window::TrendPage</name>
+    <message>
+        <source>通信诊断</source>
+        <translation>Diagnostics</translation>
+    </message>
+    <message>
+        <source>跟随</source>
+        <translation>Follow</translation>
+    </message>
+    <message>
+        <source>记录已停止，测量照常进行。%1</source>
+        <translation>Recording stopped; measuring goes on. %1</translation>
+    </message>
+    <message>
+        <source>记录测量到CSV文件（已有的记录文件接着写）</source>
+        <translation>Record measurements to a CSV file (an existing recording is continued)</translation>
+    </message>
+    <message>
+        <source>测量记录</source>
+        <translation>Measurements</translation>
+    </message>
+    <message>
+        <source>无法开始记录。%1</source>
+        <translation>Recording could not start. %1</translation>
+    </message>
+    <message>
+        <source>停止记录</source>
+        <translation>Stop recording</translation>
+    </message>
+    <message>
+        <source>记录…</source>
+        <translation>Record…</translation>
+    </message>
+    <message>
+        <source>未记录</source>
+        <translation>Not recording</translation>
+    </message>
+    <message>
+        <source>接着原有记录写</source>
+        <translation>going on in the earlier recording</translation>
+    </message>
+    <message>
+        <source>新文件</source>
+        <translation>new file</translation>
+    </message>
+    <message>
+        <source>正在记录到 %1（%2），已写 %3 行</source>
+        <translation>Recording to %1 (%2), %3 rows written</translation>
+    </message>
+    <message>
+        <source>记录已停止：%1（%2），写了 %3 行</source>
+        <translation>Recording stopped: %1 (%2), %3 rows written</translation>
+    </message>
+</context>
+<context>
+    <name>diagnostics::window::TrendPlot</name>
+    <message>
+        <source>时间</source>
+        <translation>time</translation>
+    </message>
+    <message>
+        <source>水分(%)</source>
+        <translation>moisture (%)</translation>
+    </message>
+    <message>
+        <source>温度(℃)</source>
+        <translation>temperature (°C)</translation>
+    </message>
+    <message>
+        <source>测量失败</source>
+        <translation>failed measurement</translation>
+    </message>
+</context>
+<context>
     <name>meaning::Exceptions</name>
     <message>
         <source>非法功能</source>
@@ -513,13 +1277,206 @@
     </message>
 </context>
 <context>
+    <name>serial::CommSettings</name>
+    <message>
+        <source>无法创建文件夹 %1</source>
+        <translation>cannot create the folder %1</translation>
+    </message>
+</context>
+<context>
+    <name>serial::OpenFailure</name>
+    <message>
+        <source>普通文件</source>
+        <translation>a plain file</translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <source>其他类型的设备</source>
+        <translation>another kind of device</translation>
+    </message>
+    <message>
+        <source>管道或套接字</source>
+        <translation>a pipe or socket</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>链接 %1 指向的 %2 不存在：请检查转换器是否插好。</source>
+        <translation>%2, where the link %1 leads, does not exist: is the adapter plugged in?</translation>
+    </message>
+    <message>
+        <source>%1 不存在：请检查转换器是否插好、端口是否选对。</source>
+        <translation>%1 does not exist: is the adapter plugged in, and is it the right port?</translation>
+    </message>
+    <message>
+        <source>%1 不是串口，而是%2：请检查端口是否选对。</source>
+        <translation>%1 is not a serial port but %2: is it the right port?</translation>
+    </message>
+    <message>
+        <source>无权使用 %1：请把当前用户加入 %2 组（sudo usermod -aG %2 $USER），然后注销并重新登录。</source>
+        <translation>no permission to use %1: add the current user to the group %2 (sudo usermod -aG %2 $USER), then log out and in again.</translation>
+    </message>
+    <message>
+        <source>无权使用 %1。</source>
+        <translation>no permission to use %1.</translation>
+    </message>
+    <message>
+        <source>无权使用 %1，只有 %2 能打开它：可用 udev 规则把它交给 %3 组，再把当前用户加入该组（sudo usermod -aG %3 $USER），然后注销并重新登录。%4</source>
+        <translation>no permission to use %1, which only %2 may open: a udev rule can give it to the group %3; then add the current user to that group (sudo usermod -aG %3 $USER) and log out and in again. %4</translation>
+    </message>
+    <message>
+        <source>此类 USB 转换器通常属于该组。</source>
+        <translation>USB adapters of this kind usually belong to that group.</translation>
+    </message>
+    <message>
+        <source>%1 正被其他程序占用，请先关闭该程序。</source>
+        <translation>%1 is in use by another program: close that program first.</translation>
+    </message>
+    <message>
+        <source>%1 正被 %2 占用，请先关闭该程序。</source>
+        <translation>%1 is in use by %2: close that program first.</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>serial::Reasons</name>
+    <message>
+        <source>文件或设备不存在</source>
+        <translation>no such file or device</translation>
+    </message>
+    <message>
+        <source>设备不存在（转换器可能已拔出）</source>
+        <translation>no such device (the adapter may be unplugged)</translation>
+    </message>
+    <message>
+        <source>设备不存在或未连接</source>
+        <translation>no such device, or not connected</translation>
+    </message>
+    <message>
+        <source>输入输出错误（设备可能已断开）</source>
+        <translation>input/output error (the device may be gone)</translation>
+    </message>
+    <message>
+        <source>没有权限</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>不允许此操作</source>
+        <translation>operation not permitted</translation>
+    </message>
+    <message>
+        <source>设备正忙</source>
+        <translation>device busy</translation>
+    </message>
+    <message>
+        <source>资源暂时不可用</source>
+        <translation>resource temporarily unavailable</translation>
+    </message>
+    <message>
+        <source>参数无效（设备不支持此设置）</source>
+        <translation>invalid argument (the device does not take this setting)</translation>
+    </message>
+    <message>
+        <source>不是串口设备</source>
+        <translation>not a serial device</translation>
+    </message>
+    <message>
+        <source>设备已关闭</source>
+        <translation>the device is closed</translation>
+    </message>
+    <message>
+        <source>磁盘空间不足</source>
+        <translation>no space left on the disk</translation>
+    </message>
+    <message>
+        <source>文件过大</source>
+        <translation>file too large</translation>
+    </message>
+    <message>
+        <source>超出磁盘配额</source>
+        <translation>disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>只读文件系统</source>
+        <translation>read-only file system</translation>
+    </message>
+    <message>
+        <source>这是文件夹</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>路径中有一部分不是文件夹</source>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>设备不存在</source>
+        <translation>no such device</translation>
+    </message>
+    <message>
+        <source>没有权限，或设备已被占用</source>
+        <translation>permission denied, or the device is in use</translation>
+    </message>
+    <message>
+        <source>设备已经打开</source>
+        <translation>the device is already open</translation>
+    </message>
+    <message>
+        <source>写入失败</source>
+        <translation>writing failed</translation>
+    </message>
+    <message>
+        <source>读取失败</source>
+        <translation>reading failed</translation>
+    </message>
+    <message>
+        <source>设备不可用（可能已拔出）</source>
+        <translation>the device is not available (it may be unplugged)</translation>
+    </message>
+    <message>
+        <source>设备不支持此操作</source>
+        <translation>the device does not support this operation</translation>
+    </message>
+    <message>
+        <source>超时</source>
+        <translation>time-out</translation>
+    </message>
+    <message>
+        <source>串口未打开</source>
+        <translation>the port is not open</translation>
+    </message>
+    <message>
+        <source>系统错误</source>
+        <translation>system error</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
     <name>serial::SerialLine</name>
     <message>
-        <source>invalid baud rate %1</source>
+        <source>波特率 %1 无效</source>
         <translation>invalid baud rate %1</translation>
     </message>
     <message>
-        <source>the port is not open</source>
+        <source>串口未打开</source>
         <translation>the port is not open</translation>
     </message>
 </context>

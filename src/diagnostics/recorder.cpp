@@ -4,6 +4,7 @@
 #include "rowtext.h"
 #include "textfile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <cerrno>
@@ -63,7 +64,8 @@ std::optional<QString> Recorder::start(const QString &path)
     stop();
     const Existing before = existing(path);
     if (!before.firstLine.isEmpty() && before.firstLine != kHeader)
-        return QStringLiteral("%1 已有别的内容，不是测量记录文件；请另选文件名。")
+        return QCoreApplication::translate("diagnostics::Recorder",
+                                           "%1 已有别的内容，不是测量记录文件；请另选文件名。")
             .arg(QDir::toNativeSeparators(path));
     m_file.setFileName(path);
     m_continued = !before.firstLine.isEmpty();

@@ -24,11 +24,11 @@ QString deviceDescription(int port)
 {
     const auto path = serial::devicePathForPort(port);
     if (!path)
-        return QStringLiteral("无");
+        return QCoreApplication::translate("diagnostics::Report", "无");
     // The link in the settings folder, followed to the device node it names.
     const QString node = QFileInfo(*path).canonicalFilePath();
     if (node.isEmpty())
-        return QStringLiteral("%1（不存在）").arg(*path);
+        return QCoreApplication::translate("diagnostics::Report", "%1（不存在）").arg(*path);
     const serial::DeviceInfo info = serial::describeDevice(node);
     QStringList about;
     if (!info.byIdName.isEmpty())
@@ -37,9 +37,13 @@ QString deviceDescription(int port)
         !adapter.isEmpty())
         about << adapter;
     if (!info.serialNumber.isEmpty())
-        about << QStringLiteral("序列号 %1").arg(info.serialNumber);
-    return about.isEmpty() ? node
-                           : QStringLiteral("%1（%2）").arg(node, about.join(QStringLiteral("，")));
+        about << QCoreApplication::translate("diagnostics::Report", "序列号 %1")
+                     .arg(info.serialNumber);
+    return about.isEmpty()
+               ? node
+               : QCoreApplication::translate("diagnostics::Report", "%1（%2）")
+                     .arg(node,
+                          about.join(QCoreApplication::translate("diagnostics::Report", "，")));
 }
 
 // How long the window waits for the reply to the measurement its fields now ask for.
@@ -49,10 +53,11 @@ QString replyTimeout(const operations::Form &form, int baud)
     const auto start = fieldtext::floorByte(form.text(Field::StartRegister));
     const auto count = fieldtext::floorByte(form.text(Field::RegisterCount));
     if (!station || !start || !count)
-        return QStringLiteral("–（测量的输入有误）");
+        return QCoreApplication::translate("diagnostics::Report", "–（测量的输入有误）");
     const modbus::RequestFrame request =
         modbus::sealedFrame(modbus::readRegistersHead(*station, *start, *count));
-    return QStringLiteral("%1 ms（测量读 %2 个寄存器，%3 bit/s）")
+    return QCoreApplication::translate("diagnostics::Report",
+                                       "%1 ms（测量读 %2 个寄存器，%3 bit/s）")
         .arg(modbus::replyTimeout(request, baud).count())
         .arg(*count)
         .arg(baud);
@@ -66,11 +71,11 @@ ServiceFacts serviceFacts(const operations::Form &form, const serial::SerialLine
     ServiceFacts facts;
     facts.created = QDateTime::currentDateTime();
     facts.version = QCoreApplication::applicationVersion();
-    facts.port =
-        settings.port > 0 ? QStringLiteral("COM%1").arg(settings.port) : QStringLiteral("未选择");
+    facts.port = settings.port > 0 ? QStringLiteral("COM%1").arg(settings.port)
+                                   : QCoreApplication::translate("diagnostics::Report", "未选择");
     facts.device = deviceDescription(settings.port);
     if (!line.isOpen())
-        facts.device += QStringLiteral("，未打开");
+        facts.device += QCoreApplication::translate("diagnostics::Report", "，未打开");
     facts.baud = QString::number(line.baudRate());
     facts.station = form.text(Field::Station);
     facts.pollInterval = QStringLiteral("%1 ms").arg(form.text(Field::PollInterval));

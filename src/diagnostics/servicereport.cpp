@@ -10,6 +10,7 @@
 #include "sensor/reading.h"
 #include "sensor/twopoint.h"
 
+#include <QCoreApplication>
 #include <QTimeZone>
 #include <cstdlib>
 #include <variant>
@@ -60,7 +61,8 @@ QString notDone(const QString &text)
 
 QString orUnfilled(const QString &text)
 {
-    return text.trimmed().isEmpty() ? QStringLiteral("未填写") : text;
+    return text.trimmed().isEmpty() ? QCoreApplication::translate("diagnostics::Report", "未填写")
+                                    : text;
 }
 
 // "Asia/Shanghai（UTC+08:00）": the zone of every time in the report.
@@ -68,7 +70,7 @@ QString timeZoneText(const QDateTime &at)
 {
     const int offset = at.offsetFromUtc();
     const int minutes = std::abs(offset) / 60;
-    return QStringLiteral("%1（UTC%2%3:%4）")
+    return QCoreApplication::translate("diagnostics::Report", "%1（UTC%2%3:%4）")
         .arg(QString::fromUtf8(at.timeZone().id()),
              offset < 0 ? QStringLiteral("-") : QStringLiteral("+"))
         .arg(minutes / 60, 2, 10, QLatin1Char('0'))
@@ -78,23 +80,30 @@ QString timeZoneText(const QDateTime &at)
 QString facts(const ServiceFacts &f)
 {
     return table(
-        {QStringLiteral("项目"), QStringLiteral("内容")},
-        {cells({QStringLiteral("日期"), f.created.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}),
-         cells({QStringLiteral("时区"), timeZoneText(f.created)}),
-         cells({QStringLiteral("客户"), orUnfilled(f.customer)}),
-         cells({QStringLiteral("现场"), orUnfilled(f.site)}),
-         cells({QStringLiteral("技术员"), orUnfilled(f.technician)}),
-         cells({QStringLiteral("程序版本"), f.version}), cells({QStringLiteral("串口"), f.port}),
-         cells({QStringLiteral("设备"), f.device}), cells({QStringLiteral("波特率"), f.baud}),
-         cells({QStringLiteral("站号"), f.station}),
-         cells({QStringLiteral("轮询间隔"), f.pollInterval}),
-         cells({QStringLiteral("应答超时"), f.replyTimeout})});
+        {QCoreApplication::translate("diagnostics::Report", "项目"),
+         QCoreApplication::translate("diagnostics::Report", "内容")},
+        {cells({QCoreApplication::translate("diagnostics::Report", "日期"),
+                f.created.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}),
+         cells(
+             {QCoreApplication::translate("diagnostics::Report", "时区"), timeZoneText(f.created)}),
+         cells(
+             {QCoreApplication::translate("diagnostics::Report", "客户"), orUnfilled(f.customer)}),
+         cells({QCoreApplication::translate("diagnostics::Report", "现场"), orUnfilled(f.site)}),
+         cells({QCoreApplication::translate("diagnostics::Report", "技术员"),
+                orUnfilled(f.technician)}),
+         cells({QCoreApplication::translate("diagnostics::Report", "程序版本"), f.version}),
+         cells({QCoreApplication::translate("diagnostics::Report", "串口"), f.port}),
+         cells({QCoreApplication::translate("diagnostics::Report", "设备"), f.device}),
+         cells({QCoreApplication::translate("diagnostics::Report", "波特率"), f.baud}),
+         cells({QCoreApplication::translate("diagnostics::Report", "站号"), f.station}),
+         cells({QCoreApplication::translate("diagnostics::Report", "轮询间隔"), f.pollInterval}),
+         cells({QCoreApplication::translate("diagnostics::Report", "应答超时"), f.replyTimeout})});
 }
 
 QString readings(const ReadingSummary &summary)
 {
     if (summary.readings == 0)
-        return notDone(QStringLiteral("无测量"));
+        return notDone(QCoreApplication::translate("diagnostics::Report", "无测量"));
     const auto values = [](const QString &what, float moisture, float temperature) {
         return cells({what, QString::number(double(moisture), 'f', 2),
                       QString::number(double(temperature), 'f', 2)});
@@ -102,12 +111,15 @@ QString readings(const ReadingSummary &summary)
     const auto &m = summary.moisture;
     const auto &t = summary.temperature;
     return table(
-        {QStringLiteral("测量（共 %1 次正常）").arg(summary.readings), QStringLiteral("水分(%)"),
-         QStringLiteral("温度(℃)")},
-        {values(QStringLiteral("最新 %1").arg(timeText(qint64(summary.latestSeconds * 1000))),
+        {QCoreApplication::translate("diagnostics::Report", "测量（共 %1 次正常）")
+             .arg(summary.readings),
+         QCoreApplication::translate("diagnostics::Report", "水分(%)"),
+         QCoreApplication::translate("diagnostics::Report", "温度(℃)")},
+        {values(QCoreApplication::translate("diagnostics::Report", "最新 %1")
+                    .arg(timeText(qint64(summary.latestSeconds * 1000))),
                 m.latest, t.latest),
-         values(QStringLiteral("最低"), m.lowest, t.lowest),
-         values(QStringLiteral("最高"), m.highest, t.highest)});
+         values(QCoreApplication::translate("diagnostics::Report", "最低"), m.lowest, t.lowest),
+         values(QCoreApplication::translate("diagnostics::Report", "最高"), m.highest, t.highest)});
 }
 
 QString parameters(const SensorSnapshot &snapshot)
@@ -116,28 +128,36 @@ QString parameters(const SensorSnapshot &snapshot)
     for (int i = 0; i < sensor::ParameterCount; ++i)
         anyKnown = anyKnown || snapshot.parameter(i).has_value();
     if (!anyKnown)
-        return notDone(QStringLiteral("未读参数"));
+        return notDone(QCoreApplication::translate("diagnostics::Report", "未读参数"));
     QStringList rows;
     for (int i = 0; i < sensor::ParameterCount; ++i) {
         const auto &known = snapshot.parameter(i);
         if (!known) {
-            rows << cells({QString::number(i), parameterName(i), QStringLiteral("未读出"),
-                           QString(), QString()});
+            rows << cells({QString::number(i), parameterName(i),
+                           QCoreApplication::translate("diagnostics::Report", "未读出"), QString(),
+                           QString()});
             continue;
         }
-        rows << cells({QString::number(i), parameterName(i), QString::number(known->raw),
-                       parameterEngineeringText(i, known->raw),
-                       (known->written ? QStringLiteral("写入确认 ") : QStringLiteral("读出 ")) +
-                           timeText(known->wallMsecs)});
+        rows << cells(
+            {QString::number(i), parameterName(i), QString::number(known->raw),
+             parameterEngineeringText(i, known->raw),
+             (known->written ? QCoreApplication::translate("diagnostics::Report", "写入确认 ")
+                             : QCoreApplication::translate("diagnostics::Report", "读出 ")) +
+                 timeText(known->wallMsecs)});
     }
     if (const auto &resistance = snapshot.resistance())
-        rows << cells({QStringLiteral("–"), QStringLiteral("PT100电阻（寄存器8）"),
+        rows << cells({QStringLiteral("–"),
+                       QCoreApplication::translate("diagnostics::Report", "PT100电阻（寄存器8）"),
                        QString::number(resistance->raw),
                        QString::number(sensor::resistanceOhmOf(resistance->raw), 'f', 2) +
                            QStringLiteral(" Ω"),
-                       QStringLiteral("读出 ") + timeText(resistance->wallMsecs)});
-    return table({QStringLiteral("序号"), QStringLiteral("参数"), QStringLiteral("原始值"),
-                  QStringLiteral("工程值"), QStringLiteral("来源")},
+                       QCoreApplication::translate("diagnostics::Report", "读出 ") +
+                           timeText(resistance->wallMsecs)});
+    return table({QCoreApplication::translate("diagnostics::Report", "序号"),
+                  QCoreApplication::translate("diagnostics::Report", "参数"),
+                  QCoreApplication::translate("diagnostics::Report", "原始值"),
+                  QCoreApplication::translate("diagnostics::Report", "工程值"),
+                  QCoreApplication::translate("diagnostics::Report", "来源")},
                  rows);
 }
 
@@ -148,15 +168,17 @@ QString calibrationResult(const ServiceFacts &f)
     const auto highTrue = fieldNumber(f.highTrue);
     const auto highReading = fieldNumber(f.highReading);
     if (!lowTrue || !lowReading || !highTrue || !highReading)
-        return QStringLiteral("无法计算：有输入不是数字");
+        return QCoreApplication::translate("diagnostics::Report", "无法计算：有输入不是数字");
     const auto result =
         sensor::twoPointCorrection({*lowTrue, *highTrue, *lowReading, *highReading});
     if (const auto *fault = std::get_if<sensor::CalibrationFault>(&result))
         return *fault == sensor::CalibrationFault::ReadingsNotRising
-                   ? QStringLiteral("无法计算：高温点读数 RB 不大于低温点读数 RA")
-                   : QStringLiteral("无法计算：斜率或偏移量超出范围");
+                   ? QCoreApplication::translate("diagnostics::Report",
+                                                 "无法计算：高温点读数 RB 不大于低温点读数 RA")
+                   : QCoreApplication::translate("diagnostics::Report",
+                                                 "无法计算：斜率或偏移量超出范围");
     const auto &correction = std::get<sensor::Correction>(result);
-    return QStringLiteral("LA = %1，OF = %2")
+    return QCoreApplication::translate("diagnostics::Report", "LA = %1，OF = %2")
         .arg(correction.slope)
         .arg(double(correction.offset), 0, 'G', 7);
 }
@@ -173,16 +195,23 @@ QString calibration(const ServiceFacts &f)
     const bool low = wasRead(f.lowReading);
     const bool high = wasRead(f.highReading);
     if (!low && !high)
-        return notDone(QStringLiteral("未校准"));
+        return notDone(QCoreApplication::translate("diagnostics::Report", "未校准"));
     if (!low || !high)
-        return notDone(low ? QStringLiteral("未完成：未读高温点阻值 RB")
-                           : QStringLiteral("未完成：未读低温点阻值 RA"));
-    return table({QStringLiteral("项目"), QStringLiteral("值")},
-                 {cells({QStringLiteral("低温点真实电阻 RL"), f.lowTrue}),
-                  cells({QStringLiteral("低温点传感器读数 RA"), f.lowReading}),
-                  cells({QStringLiteral("高温点真实电阻 RH"), f.highTrue}),
-                  cells({QStringLiteral("高温点传感器读数 RB"), f.highReading}),
-                  cells({QStringLiteral("计算结果"), calibrationResult(f)})});
+        return notDone(
+            low ? QCoreApplication::translate("diagnostics::Report", "未完成：未读高温点阻值 RB")
+                : QCoreApplication::translate("diagnostics::Report", "未完成：未读低温点阻值 RA"));
+    return table({QCoreApplication::translate("diagnostics::Report", "项目"),
+                  QCoreApplication::translate("diagnostics::Report", "值")},
+                 {cells({QCoreApplication::translate("diagnostics::Report", "低温点真实电阻 RL"),
+                         f.lowTrue}),
+                  cells({QCoreApplication::translate("diagnostics::Report", "低温点传感器读数 RA"),
+                         f.lowReading}),
+                  cells({QCoreApplication::translate("diagnostics::Report", "高温点真实电阻 RH"),
+                         f.highTrue}),
+                  cells({QCoreApplication::translate("diagnostics::Report", "高温点传感器读数 RB"),
+                         f.highReading}),
+                  cells({QCoreApplication::translate("diagnostics::Report", "计算结果"),
+                         calibrationResult(f)})});
 }
 
 QString counters(const TrafficLog &log)
@@ -190,18 +219,21 @@ QString counters(const TrafficLog &log)
     const TrafficCounts &counts = log.counts();
     const QString since = timeText(log.wallMsecs(0));
     if (counts.exchanges == 0)
-        return notDone(QStringLiteral("无通信（自 %1 起）").arg(since));
+        return notDone(
+            QCoreApplication::translate("diagnostics::Report", "无通信（自 %1 起）").arg(since));
     const qint64 good = counts.of(Verdict::Good);
     QStringList rows{
-        cells({QStringLiteral("计数起点"), since}),
-        cells({QStringLiteral("成功率"),
-               QStringLiteral("%1 %（%2 / %3 次交换正常）")
+        cells({QCoreApplication::translate("diagnostics::Report", "计数起点"), since}),
+        cells({QCoreApplication::translate("diagnostics::Report", "成功率"),
+               QCoreApplication::translate("diagnostics::Report", "%1 %（%2 / %3 次交换正常）")
                    .arg(QString::number(100.0 * double(good) / double(counts.exchanges), 'f', 1))
                    .arg(good)
                    .arg(counts.exchanges)})};
     for (const auto &[name, value] : countTexts(log))
         rows << cells({name, value});
-    return table({QStringLiteral("计数"), QStringLiteral("值")}, rows);
+    return table({QCoreApplication::translate("diagnostics::Report", "计数"),
+                  QCoreApplication::translate("diagnostics::Report", "值")},
+                 rows);
 }
 
 QString lastRows(const TrafficLog &log)
@@ -209,7 +241,7 @@ QString lastRows(const TrafficLog &log)
     QStringList rows;
     const TrafficRing &ring = log.rows();
     if (ring.size() == 0)
-        return notDone(QStringLiteral("无通信记录"));
+        return notDone(QCoreApplication::translate("diagnostics::Report", "无通信记录"));
     for (qint64 seq = std::max(ring.first(), ring.end() - ReportRows); seq < ring.end(); ++seq) {
         const TrafficRow &row = ring.at(seq);
         QStringList texts;
@@ -225,10 +257,12 @@ QString lastRows(const TrafficLog &log)
 QString makerLine()
 {
     const about::Maker maker = about::maker();
-    QString text = QStringLiteral("软件提供方：%1").arg(maker.name);
+    QString text =
+        QCoreApplication::translate("diagnostics::Report", "软件提供方：%1").arg(maker.name);
     if (!maker.phone.isEmpty())
-        text += QStringLiteral(" 联系电话：%1").arg(maker.phone);
-    text += QStringLiteral(" 网址：%1").arg(maker.web);
+        text +=
+            QCoreApplication::translate("diagnostics::Report", " 联系电话：%1").arg(maker.phone);
+    text += QCoreApplication::translate("diagnostics::Report", " 网址：%1").arg(maker.web);
     return QStringLiteral("<p>%1</p>\n").arg(escaped(text));
 }
 
@@ -237,18 +271,26 @@ QString makerLine()
 QByteArray serviceReport(const ServiceFacts &f, const Diagnostics &diagnostics)
 {
     const TrafficLog &log = diagnostics.log();
-    QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n"
-                                  "<meta charset=\"utf-8\">\n<title>HV7140K 服务报告</title>\n"
-                                  "<style>%1</style>\n</head>\n<body>\n"
-                                  "<h1>HV7140K 土壤水分温度传感器 服务报告</h1>\n")
-                       .arg(QLatin1StringView(kStyle));
-    html += QStringLiteral("<h2>基本信息</h2>\n") + facts(f);
-    html += QStringLiteral("<h2>本次运行的测量</h2>\n") + readings(diagnostics.trend().summary());
-    html += QStringLiteral("<h2>参数（最近一次读出或写入确认）</h2>\n") +
+    QString html =
+        QCoreApplication::translate("diagnostics::Report",
+                                    "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n"
+                                    "<meta charset=\"utf-8\">\n<title>HV7140K 服务报告</title>\n"
+                                    "<style>%1</style>\n</head>\n<body>\n"
+                                    "<h1>HV7140K 土壤水分温度传感器 服务报告</h1>\n")
+            .arg(QLatin1StringView(kStyle));
+    html += QCoreApplication::translate("diagnostics::Report", "<h2>基本信息</h2>\n") + facts(f);
+    html += QCoreApplication::translate("diagnostics::Report", "<h2>本次运行的测量</h2>\n") +
+            readings(diagnostics.trend().summary());
+    html += QCoreApplication::translate("diagnostics::Report",
+                                        "<h2>参数（最近一次读出或写入确认）</h2>\n") +
             parameters(diagnostics.snapshot());
-    html += QStringLiteral("<h2>温度两点法校准</h2>\n") + calibration(f);
-    html += QStringLiteral("<h2>通信统计</h2>\n") + counters(log);
-    html += QStringLiteral("<h2>最近 %1 条通信记录</h2>\n").arg(ReportRows) + lastRows(log);
+    html += QCoreApplication::translate("diagnostics::Report", "<h2>温度两点法校准</h2>\n") +
+            calibration(f);
+    html +=
+        QCoreApplication::translate("diagnostics::Report", "<h2>通信统计</h2>\n") + counters(log);
+    html += QCoreApplication::translate("diagnostics::Report", "<h2>最近 %1 条通信记录</h2>\n")
+                .arg(ReportRows) +
+            lastRows(log);
     html += makerLine();
     html += QStringLiteral("</body>\n</html>\n");
     return html.toUtf8();

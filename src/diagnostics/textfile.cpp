@@ -3,6 +3,7 @@
 
 #include "serial/systemreason.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSaveFile>
 
@@ -13,19 +14,20 @@ QString fileFailure(const QFileDevice &file)
     QString why;
     switch (file.error()) {
     case QFileDevice::OpenError:
-        why = QStringLiteral("无法打开（文件夹不存在或没有写权限）");
+        why = QCoreApplication::translate("diagnostics::Files",
+                                          "无法打开（文件夹不存在或没有写权限）");
         break;
     case QFileDevice::PermissionsError:
-        why = QStringLiteral("没有写权限");
+        why = QCoreApplication::translate("diagnostics::Files", "没有写权限");
         break;
     case QFileDevice::ResourceError:
-        why = QStringLiteral("磁盘已满或不可用");
+        why = QCoreApplication::translate("diagnostics::Files", "磁盘已满或不可用");
         break;
     default:
-        why = QStringLiteral("写入失败");
+        why = QCoreApplication::translate("diagnostics::Files", "写入失败");
         break;
     }
-    return QStringLiteral("%1：%2（%3）")
+    return QCoreApplication::translate("diagnostics::Files", "%1：%2（%3）")
         .arg(QDir::toNativeSeparators(file.fileName()), why,
              serial::systemReason(file.errorString()));
 }

@@ -12,6 +12,7 @@
 #include "reportfields.h"
 #include "trendpage.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,15 +30,21 @@ DiagnosticsWindow::DiagnosticsWindow(Sources sources, QWidget *parent)
       m_ports(new PortsPage(m_sources.line, this)), m_reportFields(new ReportFields(this))
 {
     setObjectName(QStringLiteral("diagnostics"));
-    setWindowTitle(QStringLiteral("通信诊断"));
+    setWindowTitle(
+        QCoreApplication::translate("diagnostics::window::DiagnosticsWindow", "通信诊断"));
     // Closing the main window ends the program, whether this window is open or not.
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(1100, 700);
 
-    m_pages->addTab(m_log, QStringLiteral("通信记录"));
-    m_pages->addTab(m_trend, QStringLiteral("趋势与记录"));
-    m_pages->addTab(m_ports, QStringLiteral("端口"));
-    auto *report = new QPushButton(QStringLiteral("导出服务报告…"), this);
+    m_pages->addTab(
+        m_log, QCoreApplication::translate("diagnostics::window::DiagnosticsWindow", "通信记录"));
+    m_pages->addTab(m_trend, QCoreApplication::translate("diagnostics::window::DiagnosticsWindow",
+                                                         "趋势与记录"));
+    m_pages->addTab(m_ports,
+                    QCoreApplication::translate("diagnostics::window::DiagnosticsWindow", "端口"));
+    auto *report = new QPushButton(
+        QCoreApplication::translate("diagnostics::window::DiagnosticsWindow", "导出服务报告…"),
+        this);
     report->setObjectName(QStringLiteral("exportReport"));
     connect(report, &QPushButton::clicked, this, &DiagnosticsWindow::exportReport);
 
@@ -52,9 +59,10 @@ DiagnosticsWindow::DiagnosticsWindow(Sources sources, QWidget *parent)
 
 void DiagnosticsWindow::exportReport()
 {
-    const QString path =
-        chooseSavePath(this, QStringLiteral("导出服务报告"), QStringLiteral("服务报告"),
-                       {QStringLiteral("html"), QStringLiteral("pdf")});
+    const QString path = chooseSavePath(
+        this, QCoreApplication::translate("diagnostics::window::DiagnosticsWindow", "导出服务报告"),
+        QCoreApplication::translate("diagnostics::window::DiagnosticsWindow", "服务报告"),
+        {QStringLiteral("html"), QStringLiteral("pdf")});
     if (path.isEmpty())
         return;
     diagnostics::ServiceFacts facts =
@@ -65,8 +73,12 @@ void DiagnosticsWindow::exportReport()
     const QByteArray html = diagnostics::serviceReport(facts, m_sources.diagnostics);
     const bool pdf = path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
     if (const auto failure = diagnostics::saveFile(path, pdf ? diagnostics::reportPdf(html) : html))
-        m_notice->tell({QStringLiteral("服务报告未能保存。%1").arg(*failure),
-                        QStringLiteral("通信诊断"), true});
+        m_notice->tell(
+            {QCoreApplication::translate("diagnostics::window::DiagnosticsWindow",
+                                         "服务报告未能保存。%1")
+                 .arg(*failure),
+             QCoreApplication::translate("diagnostics::window::DiagnosticsWindow", "通信诊断"),
+             true});
 }
 
 } // namespace diagnostics::window

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filechoice.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -14,11 +15,11 @@ namespace {
 QString typeName(const QString &suffix)
 {
     if (suffix == QLatin1String("csv"))
-        return QStringLiteral("CSV 表格");
+        return QCoreApplication::translate("diagnostics::window::Files", "CSV 表格");
     if (suffix == QLatin1String("html"))
-        return QStringLiteral("HTML 网页");
+        return QCoreApplication::translate("diagnostics::window::Files", "HTML 网页");
     if (suffix == QLatin1String("pdf"))
-        return QStringLiteral("PDF 文档");
+        return QCoreApplication::translate("diagnostics::window::Files", "PDF 文档");
     return suffix.toUpper();
 }
 

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -58,8 +59,10 @@ LogPage::LogPage(const TrafficLog &log, operations::MessageBoxes &messages, QWid
     }
     counterGrid->setColumnStretch(kCountersPerRow, 1);
 
-    m_verdicts->addItem(QStringLiteral("全部"), VerdictFilter::all());
-    m_verdicts->addItem(QStringLiteral("全部故障"), VerdictFilter::failures());
+    m_verdicts->addItem(QCoreApplication::translate("diagnostics::window::LogPage", "全部"),
+                        VerdictFilter::all());
+    m_verdicts->addItem(QCoreApplication::translate("diagnostics::window::LogPage", "全部故障"),
+                        VerdictFilter::failures());
     for (int v = 0; v < diagnostics::VerdictCount; ++v)
         m_verdicts->addItem(diagnostics::verdictName(Verdict(v)), VerdictFilter::only(Verdict(v)));
     connect(m_verdicts, &QComboBox::currentIndexChanged, this,
@@ -75,21 +78,25 @@ LogPage::LogPage(const TrafficLog &log, operations::MessageBoxes &messages, QWid
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
     sizeColumns();
 
-    auto *copy = new QAction(QStringLiteral("复制所选行"), m_table);
+    auto *copy = new QAction(
+        QCoreApplication::translate("diagnostics::window::LogPage", "复制所选行"), m_table);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);
     connect(copy, &QAction::triggered, this, &LogPage::copySelectedRows);
     m_table->addAction(copy);
     m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    auto *copyButton = new QPushButton(QStringLiteral("复制所选行"), this);
+    auto *copyButton = new QPushButton(
+        QCoreApplication::translate("diagnostics::window::LogPage", "复制所选行"), this);
     connect(copyButton, &QPushButton::clicked, this, &LogPage::copySelectedRows);
-    auto *saveButton = new QPushButton(QStringLiteral("另存为CSV…"), this);
+    auto *saveButton = new QPushButton(
+        QCoreApplication::translate("diagnostics::window::LogPage", "另存为CSV…"), this);
     saveButton->setObjectName(QStringLiteral("saveCsv"));
     connect(saveButton, &QPushButton::clicked, this, &LogPage::saveCsv);
 
     auto *bar = new QHBoxLayout;
-    bar->addWidget(new QLabel(QStringLiteral("显示："), this));
+    bar->addWidget(
+        new QLabel(QCoreApplication::translate("diagnostics::window::LogPage", "显示："), this));
     bar->addWidget(m_verdicts);
     bar->addStretch();
     bar->addWidget(copyButton);
@@ -169,13 +176,17 @@ void LogPage::copySelectedRows()
 
 void LogPage::saveCsv()
 {
-    const QString path = chooseSavePath(this, QStringLiteral("通信记录另存为CSV"),
-                                        QStringLiteral("通信记录"), QStringLiteral("csv"));
+    const QString path = chooseSavePath(
+        this, QCoreApplication::translate("diagnostics::window::LogPage", "通信记录另存为CSV"),
+        QCoreApplication::translate("diagnostics::window::LogPage", "通信记录"),
+        QStringLiteral("csv"));
     if (path.isEmpty())
         return;
     if (const auto failure = diagnostics::saveFile(path, diagnostics::logCsv(m_log)))
-        m_messages.show({QStringLiteral("通信记录未能保存。%1").arg(*failure),
-                         QStringLiteral("通信诊断"), true});
+        m_messages.show(
+            {QCoreApplication::translate("diagnostics::window::LogPage", "通信记录未能保存。%1")
+                 .arg(*failure),
+             QCoreApplication::translate("diagnostics::window::LogPage", "通信诊断"), true});
 }
 
 } // namespace diagnostics::window

@@ -3,6 +3,7 @@
 
 #include "serial/portnames.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,9 +19,10 @@ ReportFields::ReportFields(QWidget *parent)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    const std::pair<QString, QLineEdit *> fields[] = {{QStringLiteral("客户"), m_customer},
-                                                      {QStringLiteral("现场"), m_site},
-                                                      {QStringLiteral("技术员"), m_technician}};
+    const std::pair<QString, QLineEdit *> fields[] = {
+        {QCoreApplication::translate("diagnostics::window::ReportFields", "客户"), m_customer},
+        {QCoreApplication::translate("diagnostics::window::ReportFields", "现场"), m_site},
+        {QCoreApplication::translate("diagnostics::window::ReportFields", "技术员"), m_technician}};
     for (const auto &[label, field] : fields) {
         auto *caption = new QLabel(label, this);
         caption->setBuddy(field);

@@ -6,6 +6,7 @@
 #include "operations/messages.h"
 #include "trendplot.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,15 +18,19 @@ namespace diagnostics::window {
 using diagnostics::Recorder;
 
 namespace {
-const QString kTitle = QStringLiteral("通信诊断");
+QString title()
+{
+    return QCoreApplication::translate("diagnostics::window::TrendPage", "通信诊断");
 }
+} // namespace
 
 TrendPage::TrendPage(const diagnostics::TrendSeries &series, const diagnostics::TrafficLog &log,
                      Recorder &recorder, operations::MessageBoxes &messages, QWidget *parent)
     : QWidget(parent), m_recorder(recorder), m_messages(messages),
       m_plot(new TrendPlot(series, log, this)),
-      m_follow(new QPushButton(QStringLiteral("跟随"), this)), m_record(new QPushButton(this)),
-      m_recording(new QLabel(this))
+      m_follow(new QPushButton(
+          QCoreApplication::translate("diagnostics::window::TrendPage", "跟随"), this)),
+      m_record(new QPushButton(this)), m_recording(new QLabel(this))
 {
     m_follow->setEnabled(false);
     connect(m_follow, &QPushButton::clicked, m_plot, &TrendPlot::follow);
@@ -35,7 +40,10 @@ TrendPage::TrendPage(const diagnostics::TrendSeries &series, const diagnostics::
     connect(&recorder, &Recorder::recorded, this, &TrendPage::showRecording);
     connect(&recorder, &Recorder::failed, this, [this](const QString &why) {
         showRecording();
-        m_messages.show({QStringLiteral("记录已停止，测量照常进行。%1").arg(why), kTitle, true});
+        m_messages.show({QCoreApplication::translate("diagnostics::window::TrendPage",
+                                                     "记录已停止，测量照常进行。%1")
+                             .arg(why),
+                         title(), true});
     });
 
     m_recording->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -56,28 +64,42 @@ void TrendPage::toggleRecording()
         return showRecording();
     }
     const QString path =
-        chooseSavePath(this, QStringLiteral("记录测量到CSV文件（已有的记录文件接着写）"),
-                       QStringLiteral("测量记录"), QStringLiteral("csv"), SaveMode::Append);
+        chooseSavePath(this,
+                       QCoreApplication::translate("diagnostics::window::TrendPage",
+                                                   "记录测量到CSV文件（已有的记录文件接着写）"),
+                       QCoreApplication::translate("diagnostics::window::TrendPage", "测量记录"),
+                       QStringLiteral("csv"), SaveMode::Append);
     if (path.isEmpty())
         return;
     if (const auto failure = m_recorder.start(path))
-        m_messages.show({QStringLiteral("无法开始记录。%1").arg(*failure), kTitle, true});
+        m_messages.show(
+            {QCoreApplication::translate("diagnostics::window::TrendPage", "无法开始记录。%1")
+                 .arg(*failure),
+             title(), true});
     showRecording();
 }
 
 void TrendPage::showRecording()
 {
     const bool recording = m_recorder.isRecording();
-    m_record->setText(recording ? QStringLiteral("停止记录") : QStringLiteral("记录…"));
+    m_record->setText(
+        recording ? QCoreApplication::translate("diagnostics::window::TrendPage", "停止记录")
+                  : QCoreApplication::translate("diagnostics::window::TrendPage", "记录…"));
     if (m_recorder.path().isEmpty())
-        return m_recording->setText(QStringLiteral("未记录"));
+        return m_recording->setText(
+            QCoreApplication::translate("diagnostics::window::TrendPage", "未记录"));
     const QString file = QDir::toNativeSeparators(m_recorder.path());
     const QString how =
-        m_recorder.continued() ? QStringLiteral("接着原有记录写") : QStringLiteral("新文件");
-    const QString status = (recording ? QStringLiteral("正在记录到 %1（%2），已写 %3 行")
-                                      : QStringLiteral("记录已停止：%1（%2），写了 %3 行"))
-                               .arg(file, how)
-                               .arg(m_recorder.rows());
+        m_recorder.continued()
+            ? QCoreApplication::translate("diagnostics::window::TrendPage", "接着原有记录写")
+            : QCoreApplication::translate("diagnostics::window::TrendPage", "新文件");
+    const QString status =
+        (recording ? QCoreApplication::translate("diagnostics::window::TrendPage",
+                                                 "正在记录到 %1（%2），已写 %3 行")
+                   : QCoreApplication::translate("diagnostics::window::TrendPage",
+                                                 "记录已停止：%1（%2），写了 %3 行"))
+            .arg(file, how)
+            .arg(m_recorder.rows());
     m_recording->setText(status);
     // A long path is cut at the window's edge, whole in the tip.
     m_recording->setToolTip(status);

@@ -6,6 +6,7 @@
 #include "diagnostics/trafficlog.h"
 #include "diagnostics/trendseries.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -88,18 +89,20 @@ TrendPlot::TrendPlot(const diagnostics::TrendSeries &series, const TrafficLog &l
     layout->addWidget(m_plot);
 
     m_plot->xAxis->setTicker(QSharedPointer<TimeTicker>::create());
-    m_plot->xAxis->setLabel(QStringLiteral("时间"));
-    m_plot->yAxis->setLabel(QStringLiteral("水分(%)"));
-    m_plot->yAxis2->setLabel(QStringLiteral("温度(℃)"));
+    m_plot->xAxis->setLabel(QCoreApplication::translate("diagnostics::window::TrendPlot", "时间"));
+    m_plot->yAxis->setLabel(
+        QCoreApplication::translate("diagnostics::window::TrendPlot", "水分(%)"));
+    m_plot->yAxis2->setLabel(
+        QCoreApplication::translate("diagnostics::window::TrendPlot", "温度(℃)"));
     m_plot->yAxis2->setVisible(true);
     // The right axis's ticks are placed on the left's grid lines: one grid for both.
     m_plot->yAxis->setTicker(fixedTicker());
     m_plot->yAxis2->setTicker(fixedTicker());
     QCPGraph *moisture = m_plot->addGraph(m_plot->xAxis, m_plot->yAxis);
-    moisture->setName(QStringLiteral("水分(%)"));
+    moisture->setName(QCoreApplication::translate("diagnostics::window::TrendPlot", "水分(%)"));
     moisture->setPen(QPen(QColor(0, 90, 200)));
     QCPGraph *temperature = m_plot->addGraph(m_plot->xAxis, m_plot->yAxis2);
-    temperature->setName(QStringLiteral("温度(℃)"));
+    temperature->setName(QCoreApplication::translate("diagnostics::window::TrendPlot", "温度(℃)"));
     temperature->setPen(QPen(QColor(200, 40, 0)));
     // Failed measurements as strokes along the time axis, on a value axis of their own from 0 at
     // the bottom.
@@ -107,7 +110,7 @@ TrendPlot::TrendPlot(const diagnostics::TrendSeries &series, const TrafficLog &l
     marksAxis->setVisible(false);
     marksAxis->setRange(0, 1);
     QCPGraph *failures = m_plot->addGraph(m_plot->xAxis, marksAxis);
-    failures->setName(QStringLiteral("测量失败"));
+    failures->setName(QCoreApplication::translate("diagnostics::window::TrendPlot", "测量失败"));
     failures->setLineStyle(QCPGraph::lsNone);
     QPainterPath stroke;
     stroke.moveTo(0, 0);
