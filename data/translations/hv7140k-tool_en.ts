@@ -1162,6 +1162,10 @@
         <source>记录已停止：%1（%2），写了 %3 行</source>
         <translation>Recording stopped: %1 (%2), %3 rows written</translation>
     </message>
+    <message>
+        <source>趋势图无法显示：%1</source>
+        <translation>The trend cannot be shown: %1</translation>
+    </message>
 </context>
 <context>
     <name>diagnostics::window::TrendPlot</name>

@@ -13,7 +13,6 @@
 #include "diagnostics/window/portspage.h"
 #include "diagnostics/window/reportfields.h"
 #include "diagnostics/window/trendpage.h"
-#include "diagnostics/window/trendplot.h"
 #include "eventloop.h"
 #include "language.h"
 #include "logrows.h"
@@ -912,7 +911,8 @@ void TestDiagnostics::trendFollowsPansAndReturns()
     DiagnosticsWindow *diagnostics = f.window->diagnosticsWindow();
     TrendPage *page = diagnostics->trendPage();
     diagnostics->pages()->setCurrentWidget(page);
-    QCustomPlot *plot = page->plot()->plot();
+    QCustomPlot *plot = page->plot()->findChild<QCustomPlot *>();
+    QVERIFY(plot);
     f.setText(Field::PollInterval, QStringLiteral("50"));
     f.click(Action::StartPolling);
 
@@ -960,7 +960,8 @@ void TestDiagnostics::trendShowsFailuresOnOneGrid()
     f.window->openDiagnostics();
     DiagnosticsWindow *diagnostics = f.window->diagnosticsWindow();
     diagnostics->pages()->setCurrentWidget(diagnostics->trendPage());
-    QCustomPlot *plot = diagnostics->trendPage()->plot()->plot();
+    QCustomPlot *plot = diagnostics->trendPage()->plot()->findChild<QCustomPlot *>();
+    QVERIFY(plot);
     QTRY_COMPARE(plot->graph(0)->dataCount(), 7);
 
     // The line breaks where the reply failed, and a mark on the time axis tells when.
@@ -1004,7 +1005,8 @@ void TestDiagnostics::timeLabelsSuitTheSpan()
     f.window->openDiagnostics();
     DiagnosticsWindow *diagnostics = f.window->diagnosticsWindow();
     diagnostics->pages()->setCurrentWidget(diagnostics->trendPage());
-    QCustomPlot *plot = diagnostics->trendPage()->plot()->plot();
+    QCustomPlot *plot = diagnostics->trendPage()->plot()->findChild<QCustomPlot *>();
+    QVERIFY(plot);
     const double start =
         double(QDateTime(QDate(2026, 12, 16), QTime(10, 31, 7)).toSecsSinceEpoch());
     plot->xAxis->setRange(start, start + span);

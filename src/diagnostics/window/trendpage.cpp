@@ -2,9 +2,11 @@
 #include "trendpage.h"
 
 #include "diagnostics/recorder.h"
+#include "diagnostics/trafficlog.h"
 #include "filechoice.h"
 #include "operations/messages.h"
-#include "trendplot.h"
+#include "plugins/plugin.h"
+#include "trendview.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,20 +24,48 @@ QString title()
 {
     return QCoreApplication::translate("diagnostics::window::TrendPage", "通信诊断");
 }
+
+// The plot from its plugin; nullptr, with why, when the plugin is missing.
+TrendView *makePlot(const diagnostics::TrendSeries &series, std::function<void(bool)> following,
+                    QWidget *parent, QString *why)
+{
+    QObject *plugin = plugins::load(QStringLiteral("hv7140k-plot"), why);
+    if (!plugin)
+        return nullptr;
+    auto *factory = qobject_cast<TrendViewFactory *>(plugin);
+    if (!factory) {
+        *why = QStringLiteral("the plot plugin is not one of this program's");
+        return nullptr;
+    }
+    return factory->make(series, std::move(following), parent);
+}
+
 } // namespace
 
 TrendPage::TrendPage(const diagnostics::TrendSeries &series, const diagnostics::TrafficLog &log,
                      Recorder &recorder, operations::MessageBoxes &messages, QWidget *parent)
     : QWidget(parent), m_recorder(recorder), m_messages(messages),
-      m_plot(new TrendPlot(series, log, this)),
       m_follow(new QPushButton(
           QCoreApplication::translate("diagnostics::window::TrendPage", "跟随"), this)),
       m_record(new QPushButton(this)), m_recording(new QLabel(this))
 {
+    QString plotMissing;
+    m_plot = makePlot(
+        series, [this](bool following) { m_follow->setEnabled(!following); }, this, &plotMissing);
+    m_plotWidget = m_plot ? m_plot->widget()
+                          : new QLabel(QCoreApplication::translate("diagnostics::window::TrendPage",
+                                                                   "趋势图无法显示：%1")
+                                           .arg(plotMissing),
+                                       this);
     m_follow->setEnabled(false);
-    connect(m_follow, &QPushButton::clicked, m_plot, &TrendPlot::follow);
-    connect(m_plot, &TrendPlot::followingChanged, m_follow,
-            [this](bool following) { m_follow->setEnabled(!following); });
+    connect(m_follow, &QPushButton::clicked, this, [this] {
+        if (m_plot)
+            m_plot->follow();
+    });
+    connect(&log, &diagnostics::TrafficLog::rowsChanged, this, [this] {
+        if (m_plot)
+            m_plot->seriesChanged();
+    });
     connect(m_record, &QPushButton::clicked, this, &TrendPage::toggleRecording);
     connect(&recorder, &Recorder::recorded, this, &TrendPage::showRecording);
     connect(&recorder, &Recorder::failed, this, [this](const QString &why) {
@@ -53,7 +83,7 @@ TrendPage::TrendPage(const diagnostics::TrendSeries &series, const diagnostics::
     bar->addWidget(m_recording, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
-    layout->addWidget(m_plot, 1);
+    layout->addWidget(m_plotWidget, 1);
     showRecording();
 }
 

@@ -18,7 +18,7 @@ class MessageBoxes;
 
 namespace diagnostics::window {
 
-class TrendPlot;
+class TrendView;
 
 // The trend plot with its return to following, and the recording of the measurements.
 class TrendPage : public QWidget
@@ -30,7 +30,8 @@ public:
               diagnostics::Recorder &recorder, operations::MessageBoxes &messages,
               QWidget *parent = nullptr);
 
-    TrendPlot *plot() const { return m_plot; }
+    // The plot, or what stands in its place when its plugin is missing.
+    QWidget *plot() const { return m_plotWidget; }
     QPushButton *followButton() const { return m_follow; }
     QPushButton *recordButton() const { return m_record; }
     QLabel *recordingStatus() const { return m_recording; }
@@ -41,7 +42,8 @@ private:
 
     diagnostics::Recorder &m_recorder;
     operations::MessageBoxes &m_messages;
-    TrendPlot *m_plot;
+    TrendView *m_plot = nullptr;
+    QWidget *m_plotWidget = nullptr;
     QPushButton *m_follow;
     QPushButton *m_record;
     QLabel *m_recording;

@@ -3,7 +3,6 @@
 
 #include "diagnostics/decimation.h"
 #include "diagnostics/sharedgrid.h"
-#include "diagnostics/trafficlog.h"
 #include "diagnostics/trendseries.h"
 
 #include <QCoreApplication>
@@ -13,9 +12,7 @@
 #include <optional>
 #include <qcustomplot.h>
 
-namespace diagnostics::window {
-
-using diagnostics::TrafficLog;
+namespace diagnostics::window::plot {
 
 namespace {
 // Following shows the last ten minutes until the operator zooms.
@@ -80,9 +77,10 @@ QSharedPointer<QCPAxisTickerFixed> fixedTicker()
 }
 } // namespace
 
-TrendPlot::TrendPlot(const diagnostics::TrendSeries &series, const TrafficLog &log, QWidget *parent)
-    : QWidget(parent), m_series(series), m_plot(new QCustomPlot(this)),
-      m_spanSeconds(kFollowedSpanSeconds)
+TrendPlot::TrendPlot(const diagnostics::TrendSeries &series, std::function<void(bool)> following,
+                     QWidget *parent)
+    : QWidget(parent), m_series(series), m_tellFollowing(std::move(following)),
+      m_plot(new QCustomPlot(this)), m_spanSeconds(kFollowedSpanSeconds)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -134,10 +132,12 @@ TrendPlot::TrendPlot(const diagnostics::TrendSeries &series, const TrafficLog &l
     m_redraw.setSingleShot(true);
     m_redraw.setInterval(kShortestRedrawMs);
     connect(&m_redraw, &QTimer::timeout, this, &TrendPlot::redraw);
-    connect(&log, &TrafficLog::rowsChanged, this, [this] {
-        if (m_following && m_series.updates() != m_drawnUpdates)
-            scheduleRedraw();
-    });
+}
+
+void TrendPlot::seriesChanged()
+{
+    if (m_following && m_series.updates() != m_drawnUpdates)
+        scheduleRedraw();
 }
 
 void TrendPlot::showEvent(QShowEvent *event)
@@ -150,7 +150,7 @@ void TrendPlot::follow()
 {
     m_spanSeconds = std::max(kShortestSpanSeconds, m_plot->xAxis->range().size());
     m_following = true;
-    emit followingChanged(true);
+    m_tellFollowing(true);
     redraw();
 }
 
@@ -159,7 +159,7 @@ void TrendPlot::leaveFollowing()
     if (!m_following)
         return;
     m_following = false;
-    emit followingChanged(false);
+    m_tellFollowing(false);
 }
 
 void TrendPlot::scheduleRedraw()
@@ -220,4 +220,10 @@ void TrendPlot::fitValueAxes()
     setScale(m_plot->yAxis2, grid.right);
 }
 
-} // namespace diagnostics::window
+TrendView *Plugin::make(const diagnostics::TrendSeries &series, std::function<void(bool)> following,
+                        QWidget *parent)
+{
+    return new TrendPlot(series, std::move(following), parent);
+}
+
+} // namespace diagnostics::window::plot

@@ -1,38 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "diagnostics/window/trendview.h"
+
 #include <QTimer>
 #include <QWidget>
 
 class QCustomPlot;
 
-namespace diagnostics {
-class TrafficLog;
-class TrendSeries;
-} // namespace diagnostics
-
-namespace diagnostics::window {
+namespace diagnostics::window::plot {
 
 // Moisture on the left axis and temperature on the right against time, on one grid, the line
 // broken where readings failed or stopped, failed measurements marked along the time axis.
 // Following, it shows the newest span; dragging or turning the wheel pans and zooms the time axis
 // and stops following until follow() is called. Each redraw takes the points of the time shown,
 // thinned to the plot's width, so that a day of 50 ms polling draws as fast as a minute of it.
-class TrendPlot : public QWidget
+class TrendPlot : public QWidget, public TrendView
 {
     Q_OBJECT
 
 public:
-    // The log tells when the series may have grown.
-    TrendPlot(const diagnostics::TrendSeries &series, const diagnostics::TrafficLog &log,
-              QWidget *parent = nullptr);
+    TrendPlot(const diagnostics::TrendSeries &series, std::function<void(bool)> following,
+              QWidget *parent);
 
-    QCustomPlot *plot() const { return m_plot; }
-    // Back to the newest points, with the span now shown.
-    void follow();
-
-signals:
-    void followingChanged(bool following);
+    QWidget *widget() override { return this; }
+    void follow() override;
+    void seriesChanged() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -45,6 +38,7 @@ private:
     void fitValueAxes();
 
     const diagnostics::TrendSeries &m_series;
+    std::function<void(bool)> m_tellFollowing;
     QCustomPlot *m_plot;
     QTimer m_redraw;
     bool m_following = true;
@@ -53,4 +47,15 @@ private:
     double m_spanSeconds;
 };
 
-} // namespace diagnostics::window
+class Plugin : public QObject, public TrendViewFactory
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID HV_TREND_VIEW_FACTORY_IID)
+    Q_INTERFACES(diagnostics::window::TrendViewFactory)
+
+public:
+    TrendView *make(const diagnostics::TrendSeries &series, std::function<void(bool)> following,
+                    QWidget *parent) override;
+};
+
+} // namespace diagnostics::window::plot
