@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window as the program shows it, after one measurement, saved as a PNG: run offscreen with
-// settings whose comm.set names a sensor, as scripts/screenshot does.
+// settings whose comm.set names a sensor, as scripts/screenshot does. In Chinese, or in the
+// language given.
 //
-//   hv-screenshot FILE.png
+//   hv-screenshot FILE.png [en|zh]
 #include "appearance.h"
+#include "language.h"
 #include "mainwindow.h"
 #include "messageboxpresenter.h"
 
@@ -17,12 +19,17 @@ using namespace operations;
 
 int main(int argc, char *argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: hv-screenshot FILE.png\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: hv-screenshot FILE.png [en|zh]\n");
         return 2;
     }
     QApplication app(argc, argv);
     applyToolAppearance();
+    const QString language = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("zh");
+    if (const QString missing = installTranslations(chooseLanguage(language)); !missing.isEmpty()) {
+        std::fprintf(stderr, "hv-screenshot: %s\n", qPrintable(missing));
+        return 1;
+    }
     MessageBoxPresenter messages;
     MainWindow window(messages);
     messages.setParent(&window);

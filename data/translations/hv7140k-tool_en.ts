@@ -41,7 +41,7 @@
     </message>
     <message>
         <source>功 能 码</source>
-        <translation>Function</translation>
+        <translation>Func.</translation>
     </message>
     <message>
         <source>超始地址</source>
@@ -105,7 +105,7 @@
     </message>
     <message>
         <source>将地址       改为</source>
-        <translation>Change          to</translation>
+        <translation>From            to</translation>
     </message>
     <message>
         <source>地址值范围为：1-250</source>
@@ -177,11 +177,13 @@
     </message>
     <message>
         <source>1.将PT100放入低温环境中，比如度冰水混合物中，用精确的万用表量出此时的电阻值 RL=</source>
-        <translation>1. Put the PT100 somewhere cold, such as ice water, and measure its resistance with an accurate meter: RL=</translation>
+        <translation>1. Put the PT100 somewhere cold (ice water) and measure it
+precisely: RL=</translation>
     </message>
     <message>
         <source>2.在相同的低温环境中，接到设备上，读出此时的电阻值 RA=</source>
-        <translation>2. In the same cold, on the sensor, read its resistance: RA=</translation>
+        <translation>2. In the same cold, read it on the sensor:
+RA=</translation>
     </message>
     <message>
         <source>读阻值</source>
@@ -193,11 +195,13 @@
     </message>
     <message>
         <source>1.将PT100放入高温环境中，比如60度，用精确万用表量出此时的电阻值  RH=</source>
-        <translation>1. Put the PT100 somewhere hot, such as 60 °C, and measure its resistance with an accurate meter: RH=</translation>
+        <translation>1. Put the PT100 somewhere hot (60 °C) and measure it
+exactly: RH=</translation>
     </message>
     <message>
         <source>2.在相同的高温环境中，接到设备上，读出此时的电阻值 RB=</source>
-        <translation>2. In the same heat, on the sensor, read its resistance: RB=</translation>
+        <translation>2. In the same heat, read it on the
+sensor: RB=</translation>
     </message>
     <message>
         <source>斜率计算公式：LA=(RH-RL)/(RA-RB)</source>

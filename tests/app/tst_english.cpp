@@ -5,6 +5,7 @@
 
 #include <QGroupBox>
 #include <QRegularExpression>
+#include <QTextLayout>
 
 using app::ControlKind;
 
@@ -21,6 +22,48 @@ bool chinese(const QString &text)
 // wider than that is cut off.
 constexpr int kButtonPadding = 2 * 4;
 constexpr int kTitleIndent = 2 * 8;
+
+// How much of the text's letters, laid out in the label as QLabel lays out plain text (wrapped if
+// it wraps, centred vertically), lies under the place of a control over it.
+qreal coveredWidth(const QLabel &label, const QString &text, const QRect &place)
+{
+    const QRect room = label.contentsRect();
+    // QPainter breaks a line where the text has a newline.
+    QString laidOut = text;
+    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laidOut, label.font());
+    QTextOption option;
+    option.setWrapMode(label.wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    const qreal top = room.top() + (room.height() - height) / 2;
+    qreal covered = 0;
+    for (int l = 0; l < layout.lineCount(); ++l) {
+        const QTextLine line = layout.lineAt(l);
+        // A control over the lowest pixels of a line leaves its letters legible.
+        const qreal y = top + line.y();
+        const qreal overlap =
+            std::min(y + line.height(), qreal(place.bottom())) - std::max(y, qreal(place.top()));
+        if (overlap < line.height() / 2)
+            continue;
+        for (int c = line.textStart(); c < line.textStart() + line.textLength(); ++c) {
+            if (text[c].isSpace())
+                continue;
+            const qreal left = room.left() + line.cursorToX(c);
+            const qreal right = room.left() + line.cursorToX(c + 1);
+            covered += std::max(0.0, std::min(right, qreal(place.right())) -
+                                         std::max(left, qreal(place.left())));
+        }
+    }
+    return covered;
+}
 
 } // namespace
 
@@ -56,16 +99,8 @@ private slots:
 
     void captionFits_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("source");
-        for (const app::ControlRow &row : app::controlTable())
-            if ((row.kind == ControlKind::Frame || row.kind == ControlKind::Label ||
-                 row.kind == ControlKind::Button) &&
-                chinese(QString::fromUtf8(row.text)))
-                QTest::newRow(row.name)
-                    << QString::fromLatin1(row.name) << QString::fromUtf8(row.text);
+        captions({ControlKind::Frame, ControlKind::Label, ControlKind::Button});
     }
-
     void captionFits()
     {
         QFETCH(QString, name);
@@ -83,9 +118,8 @@ private slots:
             const auto height = [&](const QString &t) {
                 return metrics.boundingRect(room, Qt::TextWordWrap, t).height();
             };
-            fits = label->wordWrap()
-                       ? height(text) <= std::max(room.height(), height(source))
-                       : metrics.horizontalAdvance(text) <= room.width();
+            fits = label->wordWrap() ? height(text) <= std::max(room.height(), height(source))
+                                     : metrics.horizontalAdvance(text) <= room.width();
         } else if (const auto *button = qobject_cast<const QPushButton *>(control)) {
             text = button->text();
             fits = metrics.horizontalAdvance(text) + kButtonPadding <= button->width();
@@ -100,7 +134,47 @@ private slots:
                                       .arg(control->height())));
     }
 
+    // Fields, lists and buttons lie over some labels, in the gaps the Chinese leaves for them:
+    // the English lies under them no more than the Chinese does.
+    void labelClearOfWhatLiesOverIt_data() { captions({ControlKind::Label}); }
+
+    void labelClearOfWhatLiesOverIt()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, source);
+        const auto *label = m_fixture->window->findChild<QLabel *>(name);
+        QVERIFY(label);
+        const QWidgetList siblings =
+            label->parentWidget()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        for (qsizetype i = siblings.indexOf(label) + 1; i < siblings.size(); ++i) {
+            const QWidget *over = siblings[i];
+            if (!over->geometry().intersects(label->geometry()))
+                continue;
+            const QRect place = over->geometry().translated(-label->pos());
+            const qreal english = coveredWidth(*label, label->text(), place);
+            const qreal chinese = coveredWidth(*label, source, place);
+            QVERIFY2(english <= chinese,
+                     qPrintable(QStringLiteral("%1 covers %2 px of \"%3\" (%4 px of the Chinese)")
+                                    .arg(over->objectName())
+                                    .arg(english)
+                                    .arg(label->text())
+                                    .arg(chinese)));
+        }
+    }
+
 private:
+    // A row for each control of these kinds whose caption is Chinese in the table.
+    static void captions(std::initializer_list<ControlKind> kinds)
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("source");
+        for (const app::ControlRow &row : app::controlTable())
+            if (std::find(kinds.begin(), kinds.end(), row.kind) != kinds.end() &&
+                chinese(QString::fromUtf8(row.text)))
+                QTest::newRow(row.name)
+                    << QString::fromLatin1(row.name) << QString::fromUtf8(row.text);
+    }
+
     std::unique_ptr<WindowFixture> m_fixture;
 };
 
