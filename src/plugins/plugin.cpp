@@ -2,6 +2,7 @@
 #include "plugin.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPluginLoader>
 #include <QStringList>
@@ -10,8 +11,9 @@ namespace plugins {
 
 QObject *load(const QString &name, QString *why)
 {
-    const QStringList folders{QCoreApplication::applicationDirPath(),
-                              QStringLiteral(HV_PLUGIN_DIR)};
+    const QString programs = QCoreApplication::applicationDirPath();
+    const QStringList folders{
+        programs, QDir::cleanPath(programs + QStringLiteral("/" HV_PLUGINS_FROM_PROGRAMS))};
     for (const QString &folder : folders) {
         const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".so");
         if (!QFileInfo::exists(path))

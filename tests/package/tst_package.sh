@@ -48,6 +48,27 @@ printf '16,9600\r\n' >"$config/hv7140k-tool/comm.set"
 check "hv7140k-tool shows its window" env XDG_CONFIG_HOME="$config" QT_QPA_PLATFORM=offscreen \
   HV7140K_QUIT_WHEN_SHOWN=1 timeout 120 "$root/usr/bin/hv7140k-tool"
 
+# The window in English finds its translation where the package puts it, beside bin/.
+english() {
+  env XDG_CONFIG_HOME="$config" QT_QPA_PLATFORM=offscreen HV7140K_QUIT_WHEN_SHOWN=1 \
+    timeout 120 "$root/usr/bin/hv7140k-tool" --lang en 2>"$work/english.err"
+  local status=$?
+  cat "$work/english.err"
+  [ "$status" -eq 0 ] && ! grep -q "missing" "$work/english.err"
+}
+check "hv7140k-tool --lang en finds its translation" english
+
+# The plugins, where the programs look for them from bin/, with every library they need.
+plugins() {
+  local plugin found
+  for plugin in hv7140k-mqtt hv7140k-plot; do
+    found=$(find "$root/usr/lib" -path "*/hv7140k-tool/$plugin.so")
+    [ -n "$found" ] || { echo "$plugin.so is missing"; return 1; }
+    ! ldd "$found" | grep "not found"
+  done
+}
+check "plugins in place" plugins
+
 # Mistyped at a text console, over ssh or in a unit: an unknown option is bad usage, not a crash
 # for want of a display.
 bogus() {

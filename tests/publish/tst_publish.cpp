@@ -375,8 +375,6 @@ private slots:
     // The program copied away from its MQTT plugin says what is missing, and where it looked.
     void withoutItsPlugin()
     {
-        if (QFileInfo::exists(QStringLiteral(HV_INSTALLED_PLUGIN_DIR "/hv7140k-mqtt.so")))
-            QSKIP("the package is installed: its plugin would be found");
         QTemporaryDir folder;
         const QString program = folder.filePath(QStringLiteral("hv7140k"));
         QVERIFY(QFile::copy(QStringLiteral(HV_CLI_PATH), program));
