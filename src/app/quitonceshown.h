@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-class QObject;
+class QWidget;
 
 namespace app {
 
 // For start-up measurements: quits the application as soon as the window has painted its first
 // frame, fonts, images and all.
-void quitOnceShown(QObject &window);
+void quitOnceShown(QWidget &window);
 
 } // namespace app

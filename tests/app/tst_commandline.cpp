@@ -57,7 +57,8 @@ private slots:
         QVERIFY2(err.contains(error), qPrintable(diagnosis));
     }
 
-    // Qt's own options still reach Qt: the window shows on the platform named.
+    // Qt's own options still reach Qt: the window shows on the platform named, a desktop's screen
+    // that holds it, and the start-up measurement's quit comes once it has painted.
     void qtOptionsReachQt()
     {
         SettingsSandbox sandbox;
@@ -70,7 +71,8 @@ private slots:
         tool.setProcessEnvironment(environment);
         tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         tool.start(QStringLiteral(HV_TOOL_PATH),
-                   {QStringLiteral("-platform"), QStringLiteral("offscreen")});
+                   {QStringLiteral("-platform"),
+                    QStringLiteral("offscreen:configfile=" HV_DESKTOP_SCREEN)});
         QVERIFY(tool.waitForFinished(60000));
         QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
         QCOMPARE(tool.exitCode(), 0);
