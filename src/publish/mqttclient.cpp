@@ -14,14 +14,9 @@ MqttClient::~MqttClient() = default;
 bool MqttClient::start(QString *error)
 {
     if (!m_link) {
-        QObject *plugin = plugins::load(QStringLiteral("hv7140k-mqtt"), error);
-        if (!plugin)
+        auto *factory = plugins::load<BrokerLinkFactory>(QStringLiteral("hv7140k-mqtt"), error);
+        if (!factory)
             return false;
-        auto *factory = qobject_cast<BrokerLinkFactory *>(plugin);
-        if (!factory) {
-            *error = QStringLiteral("the MQTT plugin is not one of this program's");
-            return false;
-        }
         m_link = factory->make(m_settings, *this);
     }
     return m_link->start(error);

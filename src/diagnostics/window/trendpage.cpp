@@ -29,15 +29,8 @@ QString title()
 TrendView *makePlot(const diagnostics::TrendSeries &series, std::function<void(bool)> following,
                     QWidget *parent, QString *why)
 {
-    QObject *plugin = plugins::load(QStringLiteral("hv7140k-plot"), why);
-    if (!plugin)
-        return nullptr;
-    auto *factory = qobject_cast<TrendViewFactory *>(plugin);
-    if (!factory) {
-        *why = QStringLiteral("the plot plugin is not one of this program's");
-        return nullptr;
-    }
-    return factory->make(series, std::move(following), parent);
+    auto *factory = plugins::load<TrendViewFactory>(QStringLiteral("hv7140k-plot"), why);
+    return factory ? factory->make(series, std::move(following), parent) : nullptr;
 }
 
 } // namespace
