@@ -113,6 +113,7 @@ private slots:
     void lateReplyIsCreditedToTheRequestItAnswers();
     void everyByteInOneRow_data();
     void everyByteInOneRow();
+    void bytesDroppedForARequestAreARow();
     void requestHasLeftWhenItsRowIsMade();
     void strayBytesSayWhatTheyAre_data();
     void strayBytesSayWhatTheyAre();
@@ -343,6 +344,35 @@ void TestDiagnostics::everyByteInOneRow()
         if (log.rows().at(seq).direction != Direction::Sent)
             shownIn << text(log, seq, LogColumn::Direction);
     QCOMPARE(shownIn, directions);
+}
+
+void TestDiagnostics::bytesDroppedForARequestAreARow()
+{
+    WindowFixture f;
+    const TrafficLog &log = logOf(f);
+    f.click(Action::MeasureOnce);
+    f.pty.write(kMeasured);
+    QVERIFY(runUntil([&] { return !log.awaitsReply(); }));
+    // A polling tick that comes just as stray bytes arrive: the request drops them before they
+    // have waited long enough to be shown as a row of their own.
+    QMetaObject::Connection once;
+    once = connect(
+        &f.window->line(), &SerialLine::arrived, this,
+        [&] {
+            disconnect(once);
+            f.click(Action::MeasureOnce);
+        },
+        Qt::QueuedConnection);
+    const QByteArray stray = exceptionReply(1, 3, 4);
+    f.pty.write(stray);
+    QVERIFY(runUntil([&] { return log.counts().of(Verdict::Unexpected) == 1; }));
+    QCOMPARE(bytesShown(log), kMeasured + stray);
+    const QList<qint64> rows = trafficRows(log);
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(text(log, rows[2], LogColumn::Direction), QStringLiteral("丢弃"));
+    QCOMPARE(text(log, rows[2], LogColumn::Meaning),
+             QStringLiteral("异常应答 04 从站设备故障（站1）"));
+    QCOMPARE(log.rows().at(rows[3]).direction, Direction::Sent);
 }
 
 void TestDiagnostics::requestHasLeftWhenItsRowIsMade()
