@@ -41,6 +41,7 @@
 #include <QThread>
 #include <QTimeZone>
 #include <qcustomplot.h>
+#include <utility>
 
 using namespace app;
 using namespace diagnostics;
@@ -355,12 +356,12 @@ void TestDiagnostics::bytesDroppedForARequestAreARow()
     QVERIFY(runUntil([&] { return !log.awaitsReply(); }));
     // A polling tick that comes just as stray bytes arrive: the request drops them before they
     // have waited long enough to be shown as a row of their own.
-    QMetaObject::Connection once;
-    once = connect(
+    bool requested = false;
+    connect(
         &f.window->line(), &SerialLine::arrived, this,
         [&] {
-            disconnect(once);
-            f.click(Action::MeasureOnce);
+            if (!std::exchange(requested, true))
+                f.click(Action::MeasureOnce);
         },
         Qt::QueuedConnection);
     const QByteArray stray = exceptionReply(1, 3, 4);
