@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "faults.h"
 
+#include "boundednumber.h"
 #include "modbus/rtubytes.h"
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <limits>
 
 namespace sim {
 
@@ -20,19 +22,24 @@ struct KindInfo
     const char *name;
     bool takesArgument;
     int defaultArgument;
-    int lowest;
-    int highest;
+    NumberRange arguments;
 };
 
 constexpr KindInfo kKinds[] = {
-    {Fault::Kind::Exception, "exception", true, int(modbus::ModbusException::ServerDeviceFailure),
-     1, 255},
-    {Fault::Kind::BadCrc, "bad-crc", false, 0, 0, 0},
-    {Fault::Kind::Noise, "noise", true, 3, 1, 256},
-    {Fault::Kind::Split, "split", true, 20, 0, 60000},
-    {Fault::Kind::Late, "late", true, 500, 0, 60000},
-    {Fault::Kind::Silent, "silent", false, 0, 0, 0},
+    {Fault::Kind::Exception,
+     "exception",
+     true,
+     int(modbus::ModbusException::ServerDeviceFailure),
+     {1, 255, true}},
+    {Fault::Kind::BadCrc, "bad-crc", false, 0, {}},
+    {Fault::Kind::Noise, "noise", true, 3, {1, 256, true}},
+    {Fault::Kind::Split, "split", true, 20, {0, 60000, true}},
+    {Fault::Kind::Late, "late", true, 500, {0, 60000, true}},
+    {Fault::Kind::Silent, "silent", false, 0, {}},
 };
+
+constexpr NumberRange kEvery{1, std::numeric_limits<int>::max(), true};
+constexpr NumberRange kChances{0, 1};
 
 const KindInfo &info(Fault::Kind kind)
 {
@@ -72,24 +79,27 @@ std::optional<Fault> parseFault(const QString &text, QString *error)
     fault.kind = k->kind;
     fault.argument = k->defaultArgument;
     if (m.hasCaptured(2)) {
-        fault.argument = m.captured(2).toInt();
         if (!k->takesArgument)
             return refuse(error, QStringLiteral("fault %1 takes no value").arg(k->name));
-        if (fault.argument < k->lowest || fault.argument > k->highest)
-            return refuse(error, QStringLiteral("the value of fault %1 must lie in %2..%3")
-                                     .arg(k->name)
-                                     .arg(k->lowest)
-                                     .arg(k->highest));
+        const std::optional<double> argument =
+            boundedNumber(QStringLiteral("the value of fault %1").arg(k->name), m.captured(2),
+                          k->arguments, error);
+        if (!argument)
+            return std::nullopt;
+        fault.argument = int(*argument);
     }
     if (m.hasCaptured(3)) {
-        fault.every = m.captured(3).toInt();
-        if (fault.every < 1)
-            return refuse(error, QStringLiteral("fault %1: N must be 1 or more").arg(k->name));
+        const std::optional<double> every =
+            boundedNumber(QStringLiteral("fault %1: N").arg(k->name), m.captured(3), kEvery, error);
+        if (!every)
+            return std::nullopt;
+        fault.every = int(*every);
     }
     if (m.hasCaptured(4)) {
-        fault.chance = m.captured(4).toDouble();
-        if (*fault.chance > 1)
-            return refuse(error, QStringLiteral("fault %1: P must lie in 0..1").arg(k->name));
+        fault.chance = boundedNumber(QStringLiteral("fault %1: P").arg(k->name), m.captured(4),
+                                     kChances, error);
+        if (!fault.chance)
+            return std::nullopt;
     }
     return fault;
 }

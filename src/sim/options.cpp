@@ -2,12 +2,12 @@
 #include "options.h"
 
 #include "about/about.h"
+#include "boundednumber.h"
 #include "serial/portnames.h"
 
 #include <QCommandLineParser>
 #include <QHostAddress>
 #include <QRegularExpression>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -101,14 +101,14 @@ PROFILE
 FAULTS (--fault, may be given several times)
   KIND[=ARG]      in every reply
   KIND[=ARG]/N    in every Nth reply
-  KIND[=ARG]@P    in each reply with probability P, drawn from --seed
+  KIND[=ARG]@P    in each reply with probability P (0 to 1), drawn from --seed
   kinds:
     silent            no reply
     bad-crc           the last CRC byte inverted
-    split=MS          the reply in two halves, MS milliseconds apart (default 20)
-    noise=N           N random bytes before the reply (default 3)
-    late=MS           the reply MS milliseconds later (default 500)
-    exception=CODE    the exception reply with CODE instead (default 4)
+    split=MS          the reply in two halves, MS milliseconds apart (0 to 60000, default 20)
+    noise=N           N random bytes before the reply (1 to 256, default 3)
+    late=MS           the reply MS milliseconds later (0 to 60000, default 500)
+    exception=CODE    the exception reply with CODE instead (1 to 255, default 4)
   Faults shape every sensor's replies alike; N counts the replies of all sensors together.
   e.g. --fault bad-crc/5 --fault late=300@0.1)";
 
@@ -118,17 +118,22 @@ FAULTS (--fault, may be given several times)
     std::exit(2);
 }
 
-double number(const QCommandLineParser &parser, const QString &name, double lowest, double highest,
-              bool whole)
+constexpr NumberRange kBaudRates{50, 4000000, true};
+constexpr NumberRange kDelays{0, 60000, true};
+constexpr NumberRange kSeeds{0, 4294967295.0, true};
+constexpr NumberRange kMoistures{0, 100};
+constexpr NumberRange kTemperatures{-50, 200};
+constexpr NumberRange kPt100Gains{0.5, 1.5};
+constexpr NumberRange kPt100Offsets{-50, 50};
+
+double number(const QCommandLineParser &parser, const QString &name, NumberRange range)
 {
-    bool ok = false;
-    const double value = parser.value(name).toDouble(&ok);
-    if (!ok || value < lowest || value > highest || (whole && value != std::floor(value)))
-        fail(QStringLiteral("--%1 must be a%2 number from %3 to %4")
-                 .arg(name, whole ? QStringLiteral(" whole") : QString())
-                 .arg(lowest)
-                 .arg(highest));
-    return value;
+    QString error;
+    const std::optional<double> value =
+        boundedNumber(QStringLiteral("--") + name, parser.value(name), range, &error);
+    if (!value)
+        fail(error);
+    return *value;
 }
 
 // 5, 1,2,3, 1-4 or 1-3,7. A station given twice is refused: two sensors at one address would
@@ -198,8 +203,11 @@ SimOptions readOptions(const QCoreApplication &app)
                                      QStringLiteral("Displays version information."));
     parser.addOption(version);
     const auto option = [&parser](const char *name, const char *help, const char *valueName,
-                                  const char *value = nullptr) {
+                                  const char *value = nullptr,
+                                  std::optional<NumberRange> range = std::nullopt) {
         QString text = QString::fromUtf8(help);
+        if (range)
+            text += QStringLiteral(" Range: %1.").arg(rangeText(*range));
         if (value)
             text += QStringLiteral(" Default: %1.").arg(QLatin1String(value));
         QCommandLineOption o(QString::fromLatin1(name), text, QString::fromLatin1(valueName));
@@ -211,18 +219,20 @@ SimOptions readOptions(const QCoreApplication &app)
            "Station addresses of the sensors on the line, from the shallowest down: 5, 1,2,3, "
            "1-4 or 1-3,7, each 1 to 247 and given once; see PROFILE.",
            "list", "1");
-    option("baud", "Baud rate of the line.", "rate", "9600");
-    option("delay", "Processing delay before a reply, milliseconds.", "ms", "5");
+    option("baud", "Baud rate of the line.", "rate", "9600", kBaudRates);
+    option("delay", "Processing delay before a reply, milliseconds.", "ms", "5", kDelays);
     option("device", "Serve this serial port instead of a pseudo-terminal.", "path");
     option("link", "Make ports/COMn in the tool's settings folder point at the line.", "COMn");
     option("tcp", "Listen on TCP instead of a pseudo-terminal; see LINE.", "[host:]port");
     option("strict-baud", "Ignore frames sent at another rate than --baud; see LINE.", "");
-    option("seed", "Seed of the soil's drift and of faults drawn by chance.", "n", "1");
-    option("moisture", "Mean soil moisture, percent.", "percent", "35");
-    option("temperature", "Mean soil temperature, degrees Celsius.", "celsius", "20");
-    option("pt100-gain", "Gain error of the sensor's resistance measurement.", "g", "1.003");
+    option("seed", "Seed of the soil's drift and of faults drawn by chance.", "n", "1", kSeeds);
+    option("moisture", "Mean soil moisture, percent.", "percent", "35", kMoistures);
+    option("temperature", "Mean soil temperature, degrees Celsius.", "celsius", "20",
+           kTemperatures);
+    option("pt100-gain", "Gain error of the sensor's resistance measurement.", "g", "1.003",
+           kPt100Gains);
     option("pt100-offset", "Offset error of the sensor's resistance measurement, ohm.", "ohm",
-           "0.2");
+           "0.2", kPt100Offsets);
     option("fault", "A fault in the replies, KIND[=ARG][/N|@P]; see FAULTS.", "fault");
     parser.process(app);
     if (parser.isSet(version)) {
@@ -232,15 +242,14 @@ SimOptions readOptions(const QCoreApplication &app)
 
     SimOptions o;
     o.stations = stationList(parser.value(QStringLiteral("station")));
-    o.baud = static_cast<int>(number(parser, QStringLiteral("baud"), 50, 4000000, true));
+    o.baud = static_cast<int>(number(parser, QStringLiteral("baud"), kBaudRates));
     o.processingDelay = std::chrono::milliseconds(
-        static_cast<int>(number(parser, QStringLiteral("delay"), 0, 60000, true)));
-    o.seed =
-        static_cast<std::uint32_t>(number(parser, QStringLiteral("seed"), 0, 4294967295.0, true));
-    o.meanSoil.moisturePercent = number(parser, QStringLiteral("moisture"), 0, 100, false);
-    o.meanSoil.temperatureCelsius = number(parser, QStringLiteral("temperature"), -50, 200, false);
-    o.pt100.gain = number(parser, QStringLiteral("pt100-gain"), 0.5, 1.5, false);
-    o.pt100.offsetOhm = number(parser, QStringLiteral("pt100-offset"), -50, 50, false);
+        static_cast<int>(number(parser, QStringLiteral("delay"), kDelays)));
+    o.seed = static_cast<std::uint32_t>(number(parser, QStringLiteral("seed"), kSeeds));
+    o.meanSoil.moisturePercent = number(parser, QStringLiteral("moisture"), kMoistures);
+    o.meanSoil.temperatureCelsius = number(parser, QStringLiteral("temperature"), kTemperatures);
+    o.pt100.gain = number(parser, QStringLiteral("pt100-gain"), kPt100Gains);
+    o.pt100.offsetOhm = number(parser, QStringLiteral("pt100-offset"), kPt100Offsets);
     for (const QString &text : parser.values(QStringLiteral("fault"))) {
         QString error;
         const std::optional<Fault> fault = parseFault(text, &error);

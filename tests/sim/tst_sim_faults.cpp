@@ -57,6 +57,7 @@ private slots:
         QTest::newRow("value where none is taken") << "silent=3" << false << 0 << 0 << -1.0;
         QTest::newRow("exception code 0") << "exception=0" << false << 0 << 0 << -1.0;
         QTest::newRow("every 0th") << "noise/0" << false << 0 << 0 << -1.0;
+        QTest::newRow("value past an int") << "late=99999999999" << false << 0 << 0 << -1.0;
         QTest::newRow("chance above 1") << "noise@1.5" << false << 0 << 0 << -1.0;
         QTest::newRow("both schedules") << "late/2@0.5" << false << 0 << 0 << -1.0;
     }

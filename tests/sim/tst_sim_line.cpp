@@ -326,6 +326,20 @@ private slots:
         QTest::newRow("TCP port too high") << QStringList{"--tcp", "70000"} << "--tcp wants PORT or HOST:PORT";
         QTest::newRow("TCP with a link") << QStringList{"--tcp", "0", "--link", "COM1"} << "--tcp listens instead of a line";
         QTest::newRow("strict baud on TCP") << QStringList{"--tcp", "0", "--strict-baud"} << "--strict-baud is for the pseudo-terminal";
+        QTest::newRow("moisture NaN") << QStringList{"--moisture", "nan"} << "--moisture must be a number from 0 to 100, not \"nan\"";
+        QTest::newRow("moisture above 100") << QStringList{"--moisture", "100.5"} << "--moisture must be a number from 0 to 100, not \"100.5\"";
+        QTest::newRow("temperature minus infinity") << QStringList{"--temperature", "-inf"} << "--temperature must be a number from -50 to 200, not \"-inf\"";
+        QTest::newRow("PT100 gain NaN") << QStringList{"--pt100-gain", "nan"} << "--pt100-gain must be a number from 0.5 to 1.5, not \"nan\"";
+        QTest::newRow("PT100 offset past a double") << QStringList{"--pt100-offset", "1e999"} << "--pt100-offset must be a number from -50 to 50, not \"1e999\"";
+        QTest::newRow("baud with a unit") << QStringList{"--baud", "9600baud"} << "--baud must be a whole number from 50 to 4000000, not \"9600baud\"";
+        QTest::newRow("baud with a fraction") << QStringList{"--baud", "9600.5"} << "--baud must be a whole number from 50 to 4000000, not \"9600.5\"";
+        QTest::newRow("delay past 64 bits") << QStringList{"--delay", "99999999999999999999"} << "--delay must be a whole number from 0 to 60000, not \"99999999999999999999\"";
+        QTest::newRow("seed past 32 bits") << QStringList{"--seed", "4294967296"} << "--seed must be a whole number from 0 to 4294967295, not \"4294967296\"";
+        QTest::newRow("seed negative") << QStringList{"--seed", "-1"} << "--seed must be a whole number from 0 to 4294967295, not \"-1\"";
+        QTest::newRow("late past an int") << QStringList{"--fault", "late=99999999999"} << "the value of fault late must be a whole number from 0 to 60000, not \"99999999999\"";
+        QTest::newRow("split wrapping to 20") << QStringList{"--fault", "split=4294967316"} << "the value of fault split must be a whole number from 0 to 60000, not \"4294967316\"";
+        QTest::newRow("every Nth past an int") << QStringList{"--fault", "noise/99999999999"} << "fault noise: N must be a whole number from 1 to 2147483647, not \"99999999999\"";
+        QTest::newRow("chance above 1") << QStringList{"--fault", "noise@1.5"} << "fault noise: P must be a number from 0 to 1, not \"1.5\"";
         // clang-format on
     }
 
@@ -337,7 +351,24 @@ private slots:
         sim.start(HV_SIM_PATH, arguments);
         QVERIFY(sim.waitForFinished(kTimeoutMs));
         QCOMPARE(sim.exitCode(), 2);
-        QVERIFY(QString::fromUtf8(sim.readAllStandardError()).contains(message));
+        const QString error = QString::fromUtf8(sim.readAllStandardError());
+        QVERIFY2(error.contains(message), qPrintable(error));
+    }
+
+    void takesValuesAtTheEndsOfTheirRanges_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        // clang-format off
+        QTest::newRow("lowest") << QStringList{"--moisture", "0", "--temperature", "-50", "--pt100-gain", "0.5", "--pt100-offset", "-50", "--seed", "0", "--delay", "0", "--fault", "late=0@0"};
+        QTest::newRow("highest") << QStringList{"--moisture", "100", "--temperature", "200", "--pt100-gain", "1.5", "--pt100-offset", "50", "--seed", "4294967295", "--delay", "60000", "--fault", "late=60000/2147483647", "--fault", "noise=256@1"};
+        // clang-format on
+    }
+
+    void takesValuesAtTheEndsOfTheirRanges()
+    {
+        QFETCH(QStringList, arguments);
+        SimProcess sim;
+        QVERIFY(sim.start(arguments));
     }
 
     void helpExplainsTheSensor()
