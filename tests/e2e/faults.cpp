@@ -200,6 +200,9 @@ void TestEndToEnd::adapterPulledOutAndPluggedBack()
     QCOMPARE(told.count(diagnostics::Verdict::PortOpened), 1);
     QVERIFY(!refusals.isEmpty());
     QCOMPARE(QSet<QString>(refusals.begin(), refusals.end()).size(), refusals.size());
+    // While the link was gone, COM4 was not taken for the platform's port of that number.
+    QVERIFY2(!refusals.join(QLatin1Char('\n')).contains(QLatin1String("/dev/ttyS")),
+             qPrintable(refusals.join(QLatin1Char('\n'))));
     // Besides, only the requests that found the port closed.
     QCOMPARE(told.count(diagnostics::Verdict::SendRefused), told.size() - refusals.size() - 2);
 }
