@@ -1318,6 +1318,10 @@ sensor: RB=</translation>
         <translation>: </translation>
     </message>
     <message>
+        <source>串口%1未连接，请确定转换器是否已插好，插好后自动恢复通信</source>
+        <translation>%1 is not connected: is the adapter plugged in? Communication resumes by itself once it is.</translation>
+    </message>
+    <message>
         <source>链接 %1 指向的 %2 不存在：请检查转换器是否插好。</source>
         <translation>%2, where the link %1 leads, does not exist: is the adapter plugged in?</translation>
     </message>

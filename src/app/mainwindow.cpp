@@ -228,6 +228,12 @@ void MainWindow::setText(Field field, const QString &text)
         static_cast<QPlainTextEdit *>(w)->setPlainText(text);
 }
 
+void MainWindow::setValuesCurrent(bool current)
+{
+    for (int i = 0; i < operations::ValueFieldCount; ++i)
+        fieldControl(operations::valueField(i))->setEnabled(current);
+}
+
 void MainWindow::showLight(Light light)
 {
     lamp(light)->raise();

@@ -39,6 +39,8 @@ public:
     QString text(operations::Field field) const override;
     void setText(operations::Field field, const QString &text) override;
     void showLight(operations::Light light) override;
+    // Readings of the past are greyed.
+    void setValuesCurrent(bool current) override;
 
     QWidget *fieldControl(operations::Field field) const { return m_fields[std::size_t(field)]; }
     // Nothing when no button of the table does this.

@@ -31,7 +31,17 @@ PortSettings::PortSettings(serial::SerialLine &line, operations::Exchange &excha
                            QComboBox &portList, QComboBox &rateList)
     : m_line(line), m_exchange(exchange), m_form(form), m_messages(messages), m_portList(portList),
       m_rateList(rateList)
-{}
+{
+    // The operator learns why the port is not open from the port list's tooltip, also when it
+    // went away and came back by itself.
+    QObject::connect(&m_line, &serial::SerialLine::opened, &m_portList,
+                     [this] { m_portList.setToolTip(QString()); });
+    QObject::connect(&m_line, &serial::SerialLine::openRefused, &m_portList, [this] {
+        m_portList.setToolTip(serial::openFailureText(m_line.openFailure()));
+    });
+    QObject::connect(&m_line, &serial::SerialLine::deviceLost, &m_portList,
+                     [this](const QString &reason) { m_portList.setToolTip(reason); });
+}
 
 void PortSettings::startUp()
 {
@@ -85,16 +95,12 @@ bool PortSettings::switchToSelectedPort()
 
 void PortSettings::openPort()
 {
-    // A port that does not open is found closed by the next request; the operator learns why
-    // from the port list's tooltip, and a terminal from standard error.
+    // A port that does not open is found closed by the next request; a terminal learns why
+    // from standard error.
     const auto port = serial::portDevice(m_settings.port);
-    if (port && m_line.open(*port)) {
-        m_portList.setToolTip(QString());
-    } else if (port) {
-        const serial::OpenFailure &failure = m_line.openFailure();
-        m_portList.setToolTip(serial::openFailureText(failure));
-        std::fprintf(stderr, "hv7140k-tool: %s\n", qPrintable(serial::explanation(failure)));
-    }
+    if (port && !m_line.open(*port))
+        std::fprintf(stderr, "hv7140k-tool: %s\n",
+                     qPrintable(serial::explanation(m_line.openFailure())));
     // Until the first request, every byte that arrives is shown.
     m_line.arm(1);
     m_exchange.setPortReady(true);

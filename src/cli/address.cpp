@@ -130,10 +130,9 @@ int assign(const CommandLine &commandLine, const QString &firstText)
                               "out")
                    .arg(sensor::QueryStation));
     int next = addressArgument(firstText, QStringLiteral("the first address"));
-    const std::unique_ptr<Session> session = Session::open(commandLine);
+    std::unique_ptr<Session> session = Session::open(commandLine);
     if (!session)
         return LineFailed;
-    const LineOptions &line = session->options();
     const int first = next;
     ExitStatus worst = Success;
     while (next <= sensor::HighestAddress) {
@@ -143,6 +142,17 @@ int assign(const CommandLine &commandLine, const QString &firstText)
                      next);
         if (!lineTyped())
             break;
+        // A line that failed, its adapter pulled out while the sensors were swapped say, is
+        // opened anew for the next one.
+        if (session->isLost()) {
+            std::unique_ptr<Session> again = session->openAgain();
+            if (!again) {
+                worst = std::max(worst, LineFailed);
+                continue;
+            }
+            session = std::move(again);
+        }
+        const LineOptions &line = session->options();
         const Request query =
             line.read(readRegistersHead(sensor::QueryStation, 0, 1), modbus::StationMatch::Any);
         const Outcome found = session->exchange(query);

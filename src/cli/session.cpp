@@ -25,6 +25,24 @@ std::unique_ptr<Session> Session::open(const CommandLine &commandLine)
 {
     const LineOptions options = lineOptions(commandLine);
     stopOnSignals();
+    return openLine(options, commandLine.isSet(QStringLiteral("verbose")));
+}
+
+std::unique_ptr<Session> Session::openAgain() const
+{
+    LineOptions options = m_options;
+    QString error;
+    const auto address = master::lineAddressAgain(m_options.address, &error);
+    if (!address) {
+        cli::tell(error);
+        return nullptr;
+    }
+    options.address = *address;
+    return openLine(options, m_trace != nullptr);
+}
+
+std::unique_ptr<Session> Session::openLine(const LineOptions &options, bool verbose)
+{
     QString error;
     std::unique_ptr<Line> line =
         Line::open(options.address, options.baud, QIODevice::ReadWrite, &error);
@@ -32,8 +50,7 @@ std::unique_ptr<Session> Session::open(const CommandLine &commandLine)
         cli::tell(error);
         return nullptr;
     }
-    auto session = std::unique_ptr<Session>(
-        new Session(options, std::move(line), commandLine.isSet(QStringLiteral("verbose"))));
+    auto session = std::unique_ptr<Session>(new Session(options, std::move(line), verbose));
     if (session->m_trace)
         cli::tell(QStringLiteral("line: ") + session->lineText());
     return session;

@@ -25,6 +25,12 @@ public:
     static std::unique_ptr<Session> open(const CommandLine &commandLine);
     ~Session();
 
+    // The line went: an adapter pulled out, a device server gone.
+    bool isLost() const { return m_line->isLost(); }
+    // The same line opened anew, once it is back; nothing while it does not open, and why is
+    // told on standard error.
+    std::unique_ptr<Session> openAgain() const;
+
     const LineOptions &options() const { return m_options; }
     master::Master &master() { return m_master; }
     // "COM1 (/dev/ttyUSB0) at 9600 baud, station 1", for messages.
@@ -52,6 +58,7 @@ public:
 
 private:
     Session(const LineOptions &options, std::unique_ptr<master::Line> line, bool verbose);
+    static std::unique_ptr<Session> openLine(const LineOptions &options, bool verbose);
 
     LineOptions m_options;
     std::unique_ptr<master::Line> m_line;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lineaddress.h"
 
+#include "serial/portinfo.h"
 #include "serial/portnames.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -40,6 +42,20 @@ LineAddress portAddress(int n, const QString &device)
 LineAddress portAddress(const serial::PortDevice &port)
 {
     return {port.device, {}, 0, QStringLiteral("%1 (%2)").arg(port.name, port.device), port.link};
+}
+
+std::optional<LineAddress> lineAddressAgain(const LineAddress &address, QString *error)
+{
+    if (address.link.isEmpty())
+        return address;
+    const QString port = QFileInfo(address.link).fileName();
+    if (const auto device = serial::linkTarget(address.link))
+        return portAddress(serial::PortDevice{port, *device, address.link});
+    serial::OpenFailure failure =
+        serial::diagnoseOpenFailure(address.link, QSerialPort::DeviceNotFoundError, {});
+    failure.port = port;
+    *error = serial::explanation(failure);
+    return std::nullopt;
 }
 
 std::optional<LineAddress> lineAddress(const QString &text, QString *error)

@@ -25,6 +25,11 @@ struct LineAddress
 LineAddress portAddress(int n, const QString &device);
 LineAddress portAddress(const serial::PortDevice &port);
 
+// The same line once more, after it failed: a port's link followed anew, since an adapter
+// plugged back in may be another device behind it. Nothing, with the reason in *error, where the
+// link has gone: the platform's port of that number would be another port.
+std::optional<LineAddress> lineAddressAgain(const LineAddress &address, QString *error);
+
 // Reads a port as given: tcp://HOST:PORT, COMn (found as the window finds it) or a device path.
 // Nothing, with the reason in *error, for text that names none of them.
 std::optional<LineAddress> lineAddress(const QString &text, QString *error);

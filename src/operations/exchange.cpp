@@ -5,6 +5,7 @@
 
 #include "modbus/rtubytes.h"
 #include "serial/openfailuretext.h"
+#include "serial/portinfo.h"
 #include "serial/serialline.h"
 
 #include <limits>
@@ -18,14 +19,6 @@ using modbus::hexText;
 using modbus::requestText;
 using modbus::sealedFrame;
 
-namespace {
-// Made when shown, in the language of the window.
-QString portClosedMessage()
-{
-    return QCoreApplication::translate("operations", "打开串口出错，请确定串口是否已被占用");
-}
-} // namespace
-
 Exchange::Exchange(serial::SerialLine &line, Form &form, MessageBoxes &messages, QObject *parent)
     : QObject(parent), m_line(line), m_form(form), m_messages(messages)
 {
@@ -33,21 +26,58 @@ Exchange::Exchange(serial::SerialLine &line, Form &form, MessageBoxes &messages,
     connect(&m_line, &serial::SerialLine::discarded, this, &Exchange::discarded);
     connect(&m_line, &serial::SerialLine::lineError, this,
             [this](const QString &reason) { lineTrouble(LineEvent::Kind::LineError, reason); });
-    connect(&m_line, &serial::SerialLine::deviceLost, this,
-            [this](const QString &reason) { lineTrouble(LineEvent::Kind::DeviceLost, reason); });
+    connect(&m_line, &serial::SerialLine::deviceLost, this, [this](const QString &reason) {
+        m_portAway = true;
+        lineTrouble(LineEvent::Kind::DeviceLost, reason);
+    });
     // The port's own events: no events of the line, so not counted.
     const auto tellPort = [this](LineEvent::Kind kind) {
         emit lineEvent(
             LineEvent::withReason(kind, serial::portText(m_line.portName(), m_line.device())));
     };
-    connect(&m_line, &serial::SerialLine::opened, this,
-            [tellPort] { tellPort(LineEvent::Kind::PortOpened); });
+    connect(&m_line, &serial::SerialLine::opened, this, [this, tellPort] {
+        m_portAway = false;
+        m_refusalTold.clear();
+        tellPort(LineEvent::Kind::PortOpened);
+    });
     connect(&m_line, &serial::SerialLine::closed, this,
             [tellPort] { tellPort(LineEvent::Kind::PortClosed); });
-    connect(&m_line, &serial::SerialLine::openRefused, this, [this] {
-        emit lineEvent(LineEvent::withReason(LineEvent::Kind::OpenRefused,
-                                             serial::openFailureText(m_line.openFailure())));
-    });
+    connect(&m_line, &serial::SerialLine::openRefused, this, &Exchange::openRefused);
+}
+
+void Exchange::openRefused()
+{
+    const serial::OpenFailure &failure = m_line.openFailure();
+    // Once away, the device is waited for whatever the attempts meet: an adapter plugged back
+    // in may be busy or closed to us for a moment while the system sets it up.
+    if (!m_regaining)
+        m_portAway = failure.kind == serial::OpenFailure::Kind::NoSuchDevice;
+    const QString reason = serial::openFailureText(failure);
+    if (m_regaining && reason == m_refusalTold)
+        return;
+    m_refusalTold = reason;
+    emit lineEvent(LineEvent::withReason(LineEvent::Kind::OpenRefused, reason));
+}
+
+bool Exchange::regainPort()
+{
+    if (!m_portAway || m_line.isOpen())
+        return false;
+    m_regaining = true;
+    const bool opened = m_line.reopen();
+    m_regaining = false;
+    if (opened)
+        m_portReady = true;
+    return opened;
+}
+
+QString Exchange::portClosedMessage() const
+{
+    // Made when shown, in the language of the window.
+    if (m_portAway && m_line.openFailure().kind == serial::OpenFailure::Kind::NoSuchDevice)
+        return serial::adapterGoneText(m_line.portName().isEmpty() ? m_line.device()
+                                                                   : m_line.portName());
+    return QCoreApplication::translate("operations", "打开串口出错，请确定串口是否已被占用");
 }
 
 void Exchange::guardedSend(const modbus::RequestHead &head, modbus::Rendering rendering,
@@ -55,7 +85,7 @@ void Exchange::guardedSend(const modbus::RequestHead &head, modbus::Rendering re
 {
     m_form.setText(Field::Reply, QString());
     const modbus::RequestFrame frame = sealedFrame(head);
-    if (!m_line.isOpen()) {
+    if (!m_line.isOpen() && !regainPort()) {
         // Refused, and told as refused: the log shows which request found the port closed.
         send(frame);
         m_messages.show({portClosedMessage()});
@@ -76,6 +106,8 @@ void Exchange::guardedSend(const modbus::RequestHead &head, modbus::Rendering re
 void Exchange::unguardedSend(const modbus::RequestHead &head, int replyThreshold,
                              ReplyHandler forReply)
 {
+    if (!m_line.isOpen())
+        regainPort();
     m_forReply = std::move(forReply);
     m_form.setText(Field::Reply, QString());
     m_line.discardInput();

@@ -67,6 +67,10 @@ public:
     // closed since.
     bool isPortReady() const { return m_portReady; }
     void setPortReady(bool ready) { m_portReady = ready; }
+    // A port whose device went away, or was not there when it was chosen, is opened again once
+    // it is back: that port, never another. True when it opened, and polling may send again.
+    // Each request and each tick asks while the port is away.
+    bool regainPort();
 
     // Every event of the line counts: receive events, line errors, a lost device.
     qint32 eventCount() const { return m_eventCount; }
@@ -84,6 +88,9 @@ private:
     void lineTrouble(LineEvent::Kind kind, const QString &reason);
     void countEvent();
     void decode(QByteArrayView reply);
+    void openRefused();
+    // Why a request finds the port closed, as the window tells it.
+    QString portClosedMessage() const;
 
     serial::SerialLine &m_line;
     Form &m_form;
@@ -91,6 +98,11 @@ private:
     ReplyHandler m_forReply;
     qint32 m_eventCount = 0;
     bool m_portReady = false;
+    // The port's device is away: pulled out, or not plugged in when the port was chosen.
+    bool m_portAway = false;
+    bool m_regaining = false;
+    // The last refusal told, so that the attempts while the device is away tell each reason once.
+    QString m_refusalTold;
 };
 
 } // namespace operations

@@ -66,6 +66,9 @@ public:
     virtual QString text(Field field) const = 0;
     virtual void setText(Field field, const QString &text) = 0;
     virtual void showLight(Light light) = 0;
+    // The measured values shown are the sensor's present, or readings of the past that stay
+    // shown as such.
+    virtual void setValuesCurrent(bool current) = 0;
 };
 
 } // namespace operations

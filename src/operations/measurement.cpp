@@ -26,6 +26,12 @@ Measurement::Measurement(Exchange &exchange, Form &form, MessageBoxes &messages,
     : QObject(parent), m_exchange(exchange), m_form(form), m_messages(messages)
 {
     connect(&m_pollTimer, &QTimer::timeout, this, &Measurement::tick);
+    connect(&m_exchange, &Exchange::lineEvent, this, [this](const LineEvent &event) {
+        // What was read before the adapter went is no reading of the present, until a reply
+        // comes once it is back.
+        if (event.kind == LineEvent::Kind::DeviceLost)
+            m_form.setValuesCurrent(false);
+    });
 }
 
 void Measurement::singleMeasurement()
@@ -58,8 +64,10 @@ void Measurement::singleMeasurement()
                                       floorByte(*start).value_or(0),
                                       0,
                                       floorByte(*count).value_or(0)};
-    m_exchange.guardedSend(head, modbus::Rendering::TwoDigit,
-                           [this](QByteArrayView reply) { decodeMeasurement(reply, m_form); });
+    m_exchange.guardedSend(head, modbus::Rendering::TwoDigit, [this](QByteArrayView reply) {
+        decodeMeasurement(reply, m_form);
+        m_form.setValuesCurrent(true);
+    });
 }
 
 void Measurement::startCyclic()
@@ -95,7 +103,7 @@ void Measurement::tick()
         counter = 0;
         m_form.setText(Field::PollCount, QStringLiteral("0"));
     }
-    if (!m_exchange.isPortReady())
+    if (!m_exchange.isPortReady() && !m_exchange.regainPort())
         return;
     m_form.setText(Field::PollCount, QString::number(qint64(counter) + 1));
     singleMeasurement();

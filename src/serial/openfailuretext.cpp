@@ -35,6 +35,13 @@ QString portText(const QString &port, const QString &device)
                : QCoreApplication::translate("serial::OpenFailure", "%1（%2）").arg(port, device);
 }
 
+QString adapterGoneText(const QString &port)
+{
+    return QCoreApplication::translate("serial::OpenFailure",
+                                       "串口%1未连接，请确定转换器是否已插好，插好后自动恢复通信")
+        .arg(port);
+}
+
 QString openFailureText(const OpenFailure &failure)
 {
     switch (failure.kind) {

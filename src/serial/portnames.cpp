@@ -29,22 +29,29 @@ QString portLinkPath(int n)
     return settingsFolder() + QStringLiteral("/ports/COM%1").arg(n);
 }
 
+std::optional<QString> linkTarget(const QString &link)
+{
+    const QFileInfo info(link);
+    if (info.exists()) {
+        // Open the device itself, not the link, so that its lock is the one other programs see.
+        const QString target = info.canonicalFilePath();
+        return target.isEmpty() ? info.absoluteFilePath() : target;
+    }
+    // A link whose device is gone still names the port: falling back to the platform's name
+    // would send the requests to whatever sits there.
+    if (info.isSymLink())
+        return info.symLinkTarget();
+    return std::nullopt;
+}
+
 std::optional<PortDevice> portDevice(int n)
 {
     if (n < 1 || n > HighestPortNumber)
         return std::nullopt;
     const QString name = QStringLiteral("COM%1").arg(n);
-    const QFileInfo link(portLinkPath(n));
-    if (link.exists()) {
-        // Open the device itself, not the link, so that its lock is the one other programs see.
-        const QString target = link.canonicalFilePath();
-        return PortDevice{name, target.isEmpty() ? link.absoluteFilePath() : target,
-                          link.absoluteFilePath()};
-    }
-    // A link whose device is gone still names the port: falling back to the platform's name
-    // would send the requests to whatever sits there.
-    if (link.isSymLink())
-        return PortDevice{name, link.symLinkTarget(), link.absoluteFilePath()};
+    const QString link = QFileInfo(portLinkPath(n)).absoluteFilePath();
+    if (const auto target = linkTarget(link))
+        return PortDevice{name, *target, link};
 #ifdef Q_OS_WIN
     return PortDevice{name, name, {}};
 #else

@@ -32,6 +32,10 @@ struct PortDevice
     QString link;   // ports/COMn when the device is what it points at; empty otherwise
 };
 
+// The device a ports/COMn link leads to now, even when that is not there (its adapter unplugged);
+// nothing where there is no link.
+std::optional<QString> linkTarget(const QString &link);
+
 // The device that port number n stands for. Where the settings folder holds ports/COMn (normally
 // a link to /dev/ttyUSB0 or a /dev/serial/by-id name), what that points at, even when it is not
 // there: an adapter unplugged does not make the port another one. Otherwise the platform's own

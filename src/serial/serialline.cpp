@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "serialline.h"
 
+#include "openfailuretext.h"
 #include "portsetup.h"
 #include "systemreason.h"
 
 #include <QMetaObject>
+#include <cerrno>
 #include <utility>
 
 #ifdef Q_OS_UNIX
@@ -49,22 +51,43 @@ bool SerialLine::open(const PortDevice &port)
         close();
     m_device = port.device;
     m_portName = port.name;
+    m_link = port.link;
     m_port.setPortName(port.device);
     setEightNoneOne(m_port, m_baudRate);
     if (!m_port.open(QIODevice::ReadWrite)) {
-        const QString why = m_port.errorString();
-        m_openFailure = diagnoseOpenFailure(port.device, m_port.error(), why);
-        m_openFailure.port = port.name;
-        m_openFailure.link = port.link;
+        OpenFailure failure =
+            diagnoseOpenFailure(port.device, m_port.error(), m_port.errorString());
+        failure.port = port.name;
+        failure.link = port.link;
         m_port.clearError();
-        qCDebug(lcLine) << "cannot open" << port.device << why;
-        reject(systemReason(m_openFailure.error, why));
-        emit openRefused();
-        return false;
+        return refuseOpening(failure);
     }
     qCDebug(lcLine) << "opened" << port.device << "at" << m_baudRate << "baud";
     emit opened();
     return true;
+}
+
+bool SerialLine::reopen()
+{
+    if (m_port.isOpen())
+        return true;
+    if (m_link.isEmpty())
+        return open(PortDevice{m_portName, m_device, {}});
+    if (const auto target = linkTarget(m_link))
+        return open(PortDevice{m_portName, *target, m_link});
+    OpenFailure failure =
+        diagnoseOpenFailure(m_link, QSerialPort::DeviceNotFoundError, qt_error_string(ENOENT));
+    failure.port = m_portName;
+    return refuseOpening(failure);
+}
+
+bool SerialLine::refuseOpening(const OpenFailure &failure)
+{
+    m_openFailure = failure;
+    qCDebug(lcLine) << "cannot open" << failure.device << failure.systemText;
+    reject(systemReason(failure.error, failure.systemText));
+    emit openRefused();
+    return false;
 }
 
 void SerialLine::close()
@@ -178,7 +201,10 @@ void SerialLine::handleError(QSerialPort::SerialPortError error)
     qCDebug(lcLine) << "error" << error << m_port.errorString();
     m_port.clearError();
     if (error == QSerialPort::ResourceError || hungUp()) {
-        // Closed, or the notifier would fire for ever on the dead descriptor.
+        // Closed, or the notifier would fire for ever on the dead descriptor. What the system
+        // says then is whatever the last call on the dead descriptor met ("Inappropriate ioctl
+        // for device"), which would send a person looking for a fault that is not there.
+        m_error = adapterGoneText(portText(m_portName, m_device));
         const QString reason = m_error;
         shut();
         emit deviceLost(reason);

@@ -30,6 +30,10 @@ public:
     // The same for a port number's device; a failure names the port and the link it went through.
     bool open(const PortDevice &port);
     const OpenFailure &openFailure() const { return m_openFailure; }
+    // The port of the last opening once more, after its device went away. A port's link is
+    // followed anew: an adapter plugged back in may be another device behind it. Where the link
+    // has gone, nothing is opened: the platform's port of that number is another port.
+    bool reopen();
     // What waited untaken is dropped.
     void close();
     bool isOpen() const { return m_port.isOpen(); }
@@ -85,6 +89,7 @@ private:
     void shut();
     void handleError(QSerialPort::SerialPortError error);
     bool reject(const QString &why);
+    bool refuseOpening(const OpenFailure &failure);
     // What the port last failed at, in Chinese.
     QString portReason() const;
     bool hungUp() const;
@@ -92,6 +97,7 @@ private:
     QSerialPort m_port;
     QString m_device;
     QString m_portName;
+    QString m_link;
     int m_baudRate = 9600;
     int m_armedLength = 0;
     QByteArray m_waiting;

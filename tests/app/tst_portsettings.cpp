@@ -15,7 +15,8 @@ using namespace operations;
 
 namespace {
 const QString kErrorTitle = QStringLiteral("DWQN系统出错提示");
-const QString kPortClosed = QStringLiteral("打开串口出错，请确定串口是否已被占用");
+const QString kPortAway =
+    QStringLiteral("串口COM6未连接，请确定转换器是否已插好，插好后自动恢复通信");
 
 QString startUpError(int port)
 {
@@ -292,7 +293,8 @@ void TestPortSettings::portThatDoesNotOpenIsFoundClosedByTheNextRequest()
     QVERIFY(f.exchange().isPortReady());
 
     f.click(Action::MeasureOnce);
-    QCOMPARE(f.messages.texts(), QStringList{kPortClosed});
+    // Not "in use": its device is not there.
+    QCOMPARE(f.messages.texts(), QStringList{kPortAway});
     QVERIFY(!f.exchange().isPortReady());
     QCOMPARE(f.light(), Light::Red);
 }

@@ -10,13 +10,23 @@ CliProcess::CliProcess(const QStringList &arguments, const QByteArray &input,
 {
     if (!outputPath.isEmpty())
         m_process.setStandardOutputFile(outputPath);
+    start();
+    m_process.write(input);
+    m_process.closeWriteChannel();
+}
+
+CliProcess::CliProcess(const QStringList &arguments, Typed) : m_arguments(arguments)
+{
+    start();
+}
+
+void CliProcess::start()
+{
     QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process,
                      [this] { m_out += QString::fromUtf8(m_process.readAllStandardOutput()); });
     QObject::connect(&m_process, &QProcess::readyReadStandardError, &m_process,
                      [this] { m_err += QString::fromUtf8(m_process.readAllStandardError()); });
-    m_process.start(QStringLiteral(HV_CLI_PATH), arguments);
-    m_process.write(input);
-    m_process.closeWriteChannel();
+    m_process.start(QStringLiteral(HV_CLI_PATH), m_arguments);
 }
 
 CliProcess::~CliProcess()

@@ -19,6 +19,13 @@ public:
     // the file at outputPath, if one is given.
     explicit CliProcess(const QStringList &arguments, const QByteArray &input = {},
                         const QString &outputPath = {});
+    // Started with its standard input open, for a person at the keyboard: type() and endInput().
+    struct Typed
+    {
+    };
+    CliProcess(const QStringList &arguments, Typed);
+    void type(const QByteArray &input) { m_process.write(input); }
+    void endInput() { m_process.closeWriteChannel(); }
     ~CliProcess();
     CliProcess(const CliProcess &) = delete;
     CliProcess &operator=(const CliProcess &) = delete;
@@ -41,6 +48,8 @@ public:
     QByteArray diagnosis() const;
 
 private:
+    void start();
+
     QProcess m_process;
     QStringList m_arguments;
     QString m_out;

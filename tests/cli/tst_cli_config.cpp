@@ -326,6 +326,43 @@ private slots:
                  cli.diagnosis());
     }
 
+    // The adapter pulled out between two sensors of a batch and plugged back in: the simulator
+    // ends, taking its line and its link ports/COM4 with it, and a new one makes both again.
+    void batchGoesOnOnceTheAdapterIsBack()
+    {
+        const SettingsSandbox sandbox;
+        const auto plugIn = [] {
+            return SensorProcess::simulator({"--station", "7", "--link", "COM4"});
+        };
+        auto sensor = plugIn();
+        QVERIFY(sensor->isListening());
+        CliProcess cli({"address", "assign", "3", "-p", "COM4"}, CliProcess::Typed{});
+        const auto prompted = [&cli](int times) {
+            return QTest::qWaitFor(
+                [&] { return cli.err().count(QLatin1String("press Enter")) == times; });
+        };
+        QVERIFY2(prompted(1), cli.diagnosis());
+        cli.type("\n");
+        QVERIFY2(prompted(2), cli.diagnosis());
+
+        sensor.reset();
+        // Told, and asked for again, while it is away.
+        cli.type("\n");
+        QVERIFY2(prompted(3), cli.diagnosis());
+        // Not the platform's COM4 while the link is gone.
+        QVERIFY2(!cli.err().contains(QLatin1String("/dev/ttyS")), cli.diagnosis());
+        sensor = plugIn();
+        QVERIFY(sensor->isListening());
+        cli.type("\n");
+        QVERIFY2(prompted(4), cli.diagnosis());
+        cli.endInput();
+        QVERIFY2(cli.finish(), cli.diagnosis());
+        QCOMPARE(cli.outLines(), QStringList({"station 7 is now station 3, and answers there",
+                                              "station 7 is now station 4, and answers there"}));
+        QVERIFY2(cli.err().contains(QLatin1String("2 sensor(s) numbered, 3 to 4")),
+                 cli.diagnosis());
+    }
+
     void rawRegisters()
     {
         auto sensor = SensorProcess::simulator({});

@@ -810,7 +810,8 @@ void TestDiagnostics::fileDialogIsChinese()
         QVERIFY2(label.contains(han), qPrintable(label));
 }
 
-// The reason the system gives for a lost device, in the log as in the window: in Chinese.
+// A lost device is told as what it is, an adapter gone, in Chinese: not in the words of the last
+// call on the dead line ("Inappropriate ioctl for device"), which point at a fault not there.
 void TestDiagnostics::lostDeviceIsToldInChinese()
 {
     WindowFixture f;
@@ -822,9 +823,9 @@ void TestDiagnostics::lostDeviceIsToldInChinese()
     for (qint64 seq = log.rows().first(); seq < log.rows().end(); ++seq)
         if (log.rows().at(seq).verdict == Verdict::DeviceLost)
             lost = seq;
-    const QString reason = text(log, lost, LogColumn::Bytes);
-    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
-    QVERIFY2(!reason.isEmpty() && !reason.contains(latin), qPrintable(reason));
+    QCOMPARE(text(log, lost, LogColumn::Bytes),
+             QStringLiteral("串口COM4（%1）未连接，请确定转换器是否已插好，插好后自动恢复通信")
+                 .arg(f.pty.slavePath()));
 }
 
 // The news that recording did not start stands in the diagnostics window's status line; no box

@@ -24,6 +24,7 @@ private slots:
     void twoPointCalibration();
     void faults_data();
     void faults();
+    void adapterPulledOutAndPluggedBack();
     void pymodbusSlave();
     void portHeldByAnotherProgram();
 };

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "e2etest.h"
 #include "sensorwindow.h"
+#include "serial/openfailuretext.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QSet>
+#include <QSignalSpy>
 
 using namespace app;
 using namespace operations;
@@ -118,4 +123,86 @@ void TestEndToEnd::faults()
     QCOMPARE(hundredths(w.text(valueField(0))), registerOf(w.shownReply(), 0));
     QCOMPARE(w.ui.light(), kGreen);
     QVERIFY(w.ui.messages.shown.isEmpty());
+}
+
+// The USB adapter pulled out while the window polls, and plugged back in: the simulator ends,
+// which takes its line and its link ports/COM4 with it, and a new one makes both again.
+void TestEndToEnd::adapterPulledOutAndPluggedBack()
+{
+    std::unique_ptr<SensorProcess> sensor;
+    const auto plugIn = [] { return SensorProcess::simulator({"--link", "COM4"}); };
+    WindowFixture w("4,9600\r\n", [&](const SettingsSandbox &sandbox) {
+        // COM4 is the simulator's, not the fixture's idle line.
+        QFile::remove(sandbox.folder() + QStringLiteral("/ports/COM4"));
+        sensor = plugIn();
+    });
+    QVERIFY(sensor->isListening());
+    QVERIFY(w.window->line().isOpen());
+    const auto values = [&w] {
+        QList<bool> current;
+        for (int i = 0; i < ValueFieldCount; ++i)
+            current << w.window->fieldControl(valueField(i))->isEnabled();
+        return current;
+    };
+    const QList<bool> allCurrent(ValueFieldCount, true);
+    w.setText(Field::PollInterval, QStringLiteral("50"));
+    w.click(Action::StartPolling);
+    QTRY_VERIFY_WITH_TIMEOUT(w.text(valueField(0)) != QStringLiteral("0"), 10000);
+
+    const qint32 eventsBefore = w.exchange().eventCount();
+    const diagnostics::TrafficLog &log = w.window->diagnostics().log();
+    const qint64 logBefore = log.rows().end();
+    sensor.reset();
+    // Told once, as the adapter it is; what it read last is shown as past.
+    const QString gone = serial::adapterGoneText(QStringLiteral("COM4"));
+    QTRY_COMPARE(w.messages.texts(), QStringList{gone});
+    const qint64 logAtTheBox = log.rows().end();
+    QCOMPARE(w.light(), Light::Red);
+    QCOMPARE(values(), QList<bool>(ValueFieldCount, false));
+    QVERIFY(!w.window->line().isOpen());
+    // The ticks go on, asking for the port, without a box each, without a stream of events and
+    // without a request.
+    QSignalSpy ticks(&w.window->measurement().pollTimer(), &QTimer::timeout);
+    QTRY_VERIFY(ticks.size() >= 4);
+    QCOMPARE(w.messages.shown.size(), 1);
+    QVERIFY(w.exchange().eventCount() <= eventsBefore + 2);
+    for (qint64 seq = logAtTheBox; seq < log.rows().end(); ++seq)
+        if (log.rows().at(seq).direction != diagnostics::Direction::Program)
+            QCOMPARE(log.rows().at(seq).verdict, diagnostics::Verdict::OpenRefused);
+
+    // Back behind the same port, polled again without the port being chosen again.
+    sensor = plugIn();
+    QVERIFY(sensor->isListening());
+    const qsizetype mark = sensor->mark();
+    QTRY_VERIFY_WITH_TIMEOUT(!sensor->receivedSince(mark).isEmpty(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(values(), allCurrent, 10000);
+    QTRY_COMPARE(w.light(), kGreen);
+    QCOMPARE(w.messages.shown.size(), 1);
+    QVERIFY(w.window->list(Choice::Port)->toolTip().isEmpty());
+
+    // The log tells the loss, each reason the port could not be opened for once, and the
+    // opening once it was back.
+    QList<diagnostics::Verdict> told;
+    QStringList refusals;
+    for (qint64 seq = logBefore; seq < log.rows().end(); ++seq) {
+        const diagnostics::TrafficRow &row = log.rows().at(seq);
+        if (row.direction != diagnostics::Direction::Line &&
+            row.direction != diagnostics::Direction::Port)
+            continue;
+        told << row.verdict;
+        if (row.verdict == diagnostics::Verdict::OpenRefused)
+            refusals << QString::fromUtf8(row.bytes);
+    }
+    QVERIFY(!told.isEmpty());
+    QCOMPARE(told.first(), diagnostics::Verdict::DeviceLost);
+    QCOMPARE(told.count(diagnostics::Verdict::DeviceLost), 1);
+    QCOMPARE(told.last(), diagnostics::Verdict::PortOpened);
+    QCOMPARE(told.count(diagnostics::Verdict::PortOpened), 1);
+    QVERIFY(!refusals.isEmpty());
+    QCOMPARE(QSet<QString>(refusals.begin(), refusals.end()).size(), refusals.size());
+    // While the link was gone, COM4 was not taken for the platform's port of that number.
+    QVERIFY2(!refusals.join(QLatin1Char('\n')).contains(QLatin1String("/dev/ttyS")),
+             qPrintable(refusals.join(QLatin1Char('\n'))));
+    // Besides, only the requests that found the port closed.
+    QCOMPARE(told.count(diagnostics::Verdict::SendRefused), told.size() - refusals.size() - 2);
 }

@@ -52,6 +52,11 @@ void TestEndToEnd::portHeldByAnotherProgram()
     QVERIFY(!w.ui.window->line().isOpen());
     const QString tip = w.ui.window->list(Choice::Port)->toolTip();
     QVERIFY2(tip.contains(QStringLiteral("正被 hv7140k-sim (pid ")), qPrintable(tip));
+    // A request says so too, and not that an adapter is missing.
+    w.ui.click(Action::MeasureOnce);
+    QCOMPARE(w.ui.messages.texts(),
+             QStringList{QStringLiteral("打开串口出错，请确定串口是否已被占用")});
+    w.ui.messages.shown.clear();
 
     // Once the other program lets go, choosing the port again opens it and the tooltip goes.
     w.sensor.reset();

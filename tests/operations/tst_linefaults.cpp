@@ -3,7 +3,6 @@
 #include "sensor/registermap.h"
 #include "windowfixture.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -16,7 +15,6 @@ using namespace operations;
 namespace {
 
 const QByteArray kWorkedReply = QByteArray::fromHex("0103040FA0FF38B927");
-const QString kPortClosed = QStringLiteral("打开串口出错，请确定串口是否已被占用");
 
 // Pushes bytes into the pseudo-terminal as fast as the tool takes them, without blocking the
 // event loop that the tool reads in.
@@ -44,67 +42,21 @@ private:
     QSocketNotifier m_notifier;
 };
 
-void choosePortAgain(WindowFixture &f)
-{
-    QComboBox *ports = f.window->list(Choice::Port);
-    ports->setCurrentIndex(2);
-    QTest::keyClick(ports, Qt::Key_Down);
-}
-
 } // namespace
 
-// What a noisy line or a vanishing adapter does to the real window while it polls.
+// What a noisy line does to the real window while it polls. (An adapter pulled out and plugged
+// back in is the end-to-end suite's, with the simulator behind the port.)
 class TestLineFaults : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void deviceVanishesWhilePolling();
     void noiseFloodWhilePolling();
     void replyOneByteAtATime();
     void twoRepliesBackToBack();
     void replyLargerThanAnyThreshold();
     void badTextInEveryField();
 };
-
-void TestLineFaults::deviceVanishesWhilePolling()
-{
-    WindowFixture f;
-    int answered = 0;
-    auto sensor = std::make_unique<ScriptedSensor>(f.pty, [&](const QByteArray &) {
-        ++answered;
-        return kWorkedReply;
-    });
-    f.setText(Field::PollInterval, QStringLiteral("50"));
-    f.click(Action::StartPolling);
-    QTRY_VERIFY(answered >= 3);
-
-    sensor.reset();
-    const qint32 eventsBefore = f.exchange().eventCount();
-    f.pty.closeMaster();
-    QTRY_COMPARE(f.messages.texts(), QStringList{kPortClosed});
-    QCOMPARE(f.light(), Light::Red);
-    QVERIFY(!f.exchange().isPortReady());
-    QVERIFY(!f.window->line().isOpen());
-    // One event for the hang-up, not a stream of them, and no more messages while paused.
-    QSignalSpy ticks(&f.window->measurement().pollTimer(), &QTimer::timeout);
-    QTRY_VERIFY(ticks.size() >= 4);
-    QVERIFY(f.exchange().eventCount() <= eventsBefore + 2);
-    QCOMPARE(f.messages.shown.size(), 1);
-
-    // The device is back, as a new pseudo-terminal behind the same port name.
-    PtyPair back;
-    f.sandbox.linkPort(4, back.slavePath());
-    int answeredAfter = 0;
-    ScriptedSensor again(back, [&](const QByteArray &) {
-        ++answeredAfter;
-        return kWorkedReply;
-    });
-    choosePortAgain(f);
-    QTRY_VERIFY(answeredAfter >= 3);
-    QTRY_COMPARE(f.light(), Light::Green);
-    QCOMPARE(f.messages.shown.size(), 1);
-}
 
 void TestLineFaults::noiseFloodWhilePolling()
 {

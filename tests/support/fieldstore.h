@@ -17,6 +17,7 @@ public:
         m_texts[std::size_t(field)] = text;
     }
     void showLight(operations::Light light) override { lastLight = light; }
+    void setValuesCurrent(bool /*current*/) override {}
 
     operations::Light lastLight = operations::Light::Green;
 
