@@ -12,7 +12,7 @@ namespace publish {
 namespace {
 
 // A rewrite goes out in pieces of this size.
-constexpr qsizetype kPiece = 64 * 1024;
+constexpr qsizetype kPiece = qsizetype{64} * 1024;
 
 QByteArray lineOf(const SpooledMessage &message)
 {
