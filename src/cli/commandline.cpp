@@ -69,7 +69,7 @@ constexpr OptionInfo kOptions[] = {
     {"no-discovery", "", "", "No Home Assistant discovery configs.", bit(Command::Publish)},
     {"remove-discovery", "", "", "Take the stations' configs out of Home Assistant (empty retained messages), then end; nothing is polled.", bit(Command::Publish)},
     {"spool", "", "folder", "Keep readings the broker has not acknowledged in FOLDER, across restarts.", bit(Command::Publish)},
-    {"spool-max", "", "n", "At most N readings waiting; past it the oldest are dropped. Default: 100000.", bit(Command::Publish)},
+    {"spool-max", "", "n", "At most N readings waiting, in memory and in the spool's file; past it the oldest are dropped. Default: 100000.", bit(Command::Publish)},
     {"stations", "", "list", "Where station 250 gets no answer, ask these stations one by one: 1-35 sweeps every address a sensor takes.", bit(Command::Scan)},
 };
 // clang-format on
@@ -208,9 +208,10 @@ gets one retained config for each sensor's moisture and temperature, a device pe
 Readings the broker has not acknowledged are kept, in memory or with --spool in a folder
 that survives a restart, at most --spool-max of them (the oldest dropped first, counted), and
 published in order with their own times once the broker is back; the gateway reconnects
-with a delay growing from 1 s to 60 s while it goes on polling the line. The password comes
-from --password-file or the environment variable HV7140K_MQTT_PASSWORD, never from the
-command line. Ctrl+C or SIGTERM end it with a summary.)"},
+with a delay growing from 1 s to 60 s while it goes on polling the line. A disk that refuses
+the spool (full) is told once: the readings stay in memory until it takes them again. The
+password comes from --password-file or the environment variable HV7140K_MQTT_PASSWORD, never
+from the command line. Ctrl+C or SIGTERM end it with a summary.)"},
 };
 // clang-format on
 

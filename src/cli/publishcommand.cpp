@@ -211,7 +211,7 @@ int runPublish(const CommandLine &commandLine)
 
     QString error;
     const std::unique_ptr<publish::Spool> spool =
-        publish::Spool::open(option(commandLine, "spool"), spoolMax, &error);
+        publish::Spool::open(option(commandLine, "spool"), spoolMax, &error, tell);
     if (!spool) {
         tell(QStringLiteral("--spool: ") + error);
         return LineFailed;

@@ -2,18 +2,18 @@
 #include "spool.h"
 
 #include <QDir>
-#include <QSaveFile>
-#include <unistd.h>
 
 namespace publish {
 
 namespace {
-// The count of what is done is written once this many more are: a count lost to a crash sends
-// at most these again, which QoS 1 allows, and a replay does not write a file per message.
+// What is done is marked once this many more are: a mark lost to a crash sends at most these
+// again, which QoS 1 allows, and a replay does not write a file per message. A file of this
+// many lines that are all done with starts afresh.
 constexpr qint64 kDoneBatch = 100;
 } // namespace
 
-std::unique_ptr<Spool> Spool::open(const QString &folder, qsizetype bound, QString *error)
+std::unique_ptr<Spool> Spool::open(const QString &folder, qsizetype bound, QString *error,
+                                   SpoolFile::News news)
 {
     std::unique_ptr<Spool> spool(new Spool(bound));
     if (folder.isEmpty())
@@ -22,78 +22,49 @@ std::unique_ptr<Spool> Spool::open(const QString &folder, qsizetype bound, QStri
         *error = QStringLiteral("the spool folder %1 cannot be made").arg(folder);
         return nullptr;
     }
-    spool->m_file = std::make_unique<QFile>(QDir(folder).filePath(QStringLiteral("spool")));
-    spool->m_donePath = QDir(folder).filePath(QStringLiteral("spool.done"));
-    if (!spool->load(error))
+    spool->m_file = std::make_unique<SpoolFile>(folder, std::move(news));
+    QList<Message> restored;
+    if (!spool->m_file->load(&restored, &spool->m_next, error))
         return nullptr;
+    for (Message &message : restored)
+        spool->m_messages.push_back({std::move(message)});
+    spool->dropOverTheBound();
+    spool->m_restored = spool->size();
+    // What was done with, what a power cut tore and what the bound leaves out go: the file
+    // holds what is still to send, and the next line joins no torn one.
+    if (spool->m_file->lines() != spool->size())
+        spool->m_file->rewrite(spool->unacknowledged());
+    spool->m_savedDone = spool->firstUndone();
     return spool;
 }
 
-bool Spool::load(QString *error)
+Spool::~Spool()
 {
-    if (!m_file->open(QIODevice::ReadWrite | QIODevice::Append)) {
-        *error =
-            QStringLiteral("%1 does not open: %2").arg(m_file->fileName(), m_file->errorString());
-        return false;
-    }
-    QFile done(m_donePath);
-    if (done.open(QIODevice::ReadOnly))
-        m_done = done.readAll().trimmed().toLongLong();
-    m_file->seek(0);
-    qint64 line = 0;
-    bool torn = false;
-    while (!m_file->atEnd()) {
-        QByteArray text = m_file->readLine();
-        if (line++ < m_done)
-            continue;
-        // A line cut short by a power cut is no message.
-        const qsizetype tab = text.indexOf('\t');
-        if (!text.endsWith('\n') || tab <= 0) {
-            torn = true;
-            continue;
-        }
-        text.chop(1);
-        m_messages.push_back(
-            {{m_next++, QString::fromUtf8(text.first(tab)), text.sliced(tab + 1)}});
-    }
-    m_restored = qint64(m_messages.size());
-    // What was done, and what a power cut tore, is left behind: the file starts again with what
-    // is still to send, so that the next line does not join a torn one.
-    if (m_done > 0 || torn) {
-        m_file->resize(0);
-        for (const Entry &e : m_messages)
-            m_file->write(e.message.topic.toUtf8() + '\t' + e.message.payload + '\n');
-        m_done = 0;
-        saveDone();
-    }
-    while (size() > m_bound) {
-        m_messages.pop_front();
-        ++m_dropped;
-        ++m_done;
-    }
-    saveDone();
-    return true;
+    if (m_file)
+        saveProgress();
 }
 
 bool Spool::append(const QString &topic, const QByteArray &payload)
 {
     m_messages.push_back({{m_next++, topic, payload}});
+    dropOverTheBound();
+    if (!m_file)
+        return true;
+    if (m_file->writable() && m_file->lines() < m_bound)
+        return m_file->append(m_messages.back().message);
+    // The file is full, or behind what memory holds: it starts again with what is to send.
+    return m_file->rewrite(unacknowledged());
+}
+
+void Spool::dropOverTheBound()
+{
     while (size() > m_bound) {
         // The oldest goes, unless the broker has it in hand already.
         if (m_handedOut > 0)
             --m_handedOut;
         m_messages.pop_front();
         ++m_dropped;
-        ++m_done;
     }
-    if (!m_file)
-        return true;
-    const QByteArray line = topic.toUtf8() + '\t' + payload + '\n';
-    const bool written =
-        m_file->write(line) == line.size() && m_file->flush() && ::fdatasync(m_file->handle()) == 0;
-    if (m_dropped > 0)
-        saveDone();
-    return written;
 }
 
 std::optional<Spool::Message> Spool::take()
@@ -124,28 +95,40 @@ void Spool::dropAcknowledged()
         --m_handedOut;
         ++gone;
     }
-    if (gone == 0)
+    if (gone == 0 || !m_file)
         return;
-    m_done += gone;
-    if (m_file && m_messages.empty()) {
-        // All sent: the file starts afresh rather than growing for ever.
-        m_file->resize(0);
-        m_done = 0;
-        saveDone();
-    } else if (m_done - m_savedDone >= kDoneBatch) {
-        saveDone();
+    if (m_messages.empty() && m_file->lines() >= kDoneBatch) {
+        // All sent: the file starts afresh rather than filling up with what is done.
+        m_file->rewrite({});
+        m_savedDone = firstUndone();
+    } else if (firstUndone() - m_savedDone >= kDoneBatch) {
+        saveProgress();
     }
 }
 
-void Spool::saveDone()
+void Spool::saveProgress()
 {
-    m_savedDone = m_done;
-    if (m_donePath.isEmpty())
-        return;
-    // A lost count only sends some messages twice, which QoS 1 allows: no sync.
-    QFile done(m_donePath);
-    if (done.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        done.write(QByteArray::number(m_done));
+    // A disk that refused a write gets the whole spool instead, once it takes it again.
+    if (m_file->writable())
+        m_file->markDone(firstUndone());
+    else
+        m_file->rewrite(unacknowledged());
+    m_savedDone = firstUndone();
+}
+
+QList<Spool::Message> Spool::unacknowledged() const
+{
+    QList<Message> messages;
+    messages.reserve(size());
+    for (const Entry &e : m_messages)
+        if (!e.acknowledged)
+            messages.append(e.message);
+    return messages;
+}
+
+qint64 Spool::firstUndone() const
+{
+    return m_messages.empty() ? m_next : m_messages.front().message.sequence;
 }
 
 } // namespace publish

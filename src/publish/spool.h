@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "spoolfile.h"
+
 #include <QByteArray>
-#include <QFile>
+#include <QList>
 #include <QString>
 #include <deque>
 #include <memory>
@@ -13,23 +15,24 @@ namespace publish {
 // What the broker has not acknowledged yet, in the order it was taken. A reading is kept here
 // from the moment it is taken until the broker has it; with a folder, on disk as well, so that
 // neither an outage of the broker nor a restart of the gateway loses it. Past the bound the
-// oldest messages go, and are counted.
+// oldest messages go, from memory and from the disk, and are counted.
 class Spool
 {
 public:
-    struct Message
-    {
-        qint64 sequence = 0;
-        QString topic;
-        QByteArray payload;
-    };
+    using Message = SpooledMessage;
 
     // An empty folder keeps the spool in memory only. What an earlier run left in the folder
-    // comes first. Nothing, with the reason in *error, when the folder cannot be used.
-    static std::unique_ptr<Spool> open(const QString &folder, qsizetype bound, QString *error);
+    // comes first. Nothing, with the reason in *error, when the folder cannot be used. News
+    // tells when the disk stops taking the spool, and when it takes it again.
+    static std::unique_ptr<Spool> open(const QString &folder, qsizetype bound, QString *error,
+                                       SpoolFile::News news = {});
+    // Marks what is done, so that the next start sends nothing the broker has.
+    ~Spool();
+    Spool(const Spool &) = delete;
+    Spool &operator=(const Spool &) = delete;
 
     // Kept, and on disk before this returns. False when the disk refused it; it is then kept in
-    // memory only.
+    // memory only, until the disk takes the whole spool again.
     bool append(const QString &topic, const QByteArray &payload);
     // The oldest message not handed out yet, which is then handed out.
     std::optional<Message> take();
@@ -50,10 +53,12 @@ private:
         bool acknowledged = false;
     };
 
-    Spool(qsizetype bound) : m_bound(bound) {}
-    bool load(QString *error);
+    explicit Spool(qsizetype bound) : m_bound(bound) {}
+    void dropOverTheBound();
     void dropAcknowledged();
-    void saveDone();
+    void saveProgress();
+    QList<Message> unacknowledged() const;
+    qint64 firstUndone() const;
 
     qsizetype m_bound;
     std::deque<Entry> m_messages;
@@ -61,12 +66,8 @@ private:
     qint64 m_next = 0;         // the sequence of the next message
     qint64 m_dropped = 0;
     qint64 m_restored = 0;
-    // On disk: every message as a line "topic TAB payload", and the number of lines at the
-    // start of it that are done with.
-    std::unique_ptr<QFile> m_file;
-    QString m_donePath;
-    qint64 m_done = 0;
-    qint64 m_savedDone = 0; // as the file has it
+    std::unique_ptr<SpoolFile> m_file;
+    qint64 m_savedDone = 0; // as the disk has it
 };
 
 } // namespace publish

@@ -133,7 +133,28 @@ if command -v systemd-analyze >/dev/null; then
   cp /lib/systemd/system/*.target "$root/lib/systemd/system/"
   check "publish service unit verified" systemd-analyze verify --man=no --root="$root" \
     hv7140k-publish@test.service
+  # A line into a broker is exposed little: at most 2.0 on systemd's scale of 10.
+  check "publish service unit hardened" systemd-analyze security --offline=yes --root="$root" \
+    --threshold=20 hv7140k-publish@test.service
 fi
+
+# Stack clash protection and control-flow protection in everything that was compiled, and the
+# branch targets that -fcf-protection marks in every program and plugin of the package.
+hardened() {
+  local flag file count
+  [ -f "$build/compile_commands.json" ] || { echo "no compile_commands.json in $build"; return 1; }
+  for flag in -fstack-clash-protection -fcf-protection; do
+    count=$(grep '"command"' "$build/compile_commands.json" | grep -vc -e "$flag" || true)
+    [ "$count" -eq 0 ] || { echo "$count file(s) compiled without $flag"; return 1; }
+  done
+  [ "$(uname -m)" = x86_64 ] || return 0
+  while IFS= read -r -d '' file; do
+    count=$(objdump -d --no-show-raw-insn "$file" | grep -c endbr64 || true)
+    echo "$file: $count branch targets marked"
+    [ "$count" -ge 20 ] || return 1
+  done < <(find "$root/usr/bin" "$root/usr/lib" -type f \( -perm -u+x -o -name '*.so' \) -print0)
+}
+check "programs built hardened" hardened
 check "desktop entry" desktop-file-validate "$root"/usr/share/applications/*.desktop
 check "AppStream metadata" appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
 check "icons" test -f "$root/usr/share/icons/hicolor/scalable/apps/hv7140k-tool.svg" -a \

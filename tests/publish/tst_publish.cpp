@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "broker.h"
 #include "clitest.h"
+#include "fullfilesystem.h"
 #include "ptypair.h"
 #include "sensorprocess.h"
 
@@ -271,21 +272,88 @@ private slots:
                  back.diagnosis());
     }
 
+    // More readings than --spool-max while the broker is away: the oldest go, from memory and
+    // from the file; after a restart the newest are published, each once.
     void spoolBoundDropsTheOldest()
     {
-        Broker broker; // never started
+        Broker broker; // not started yet
+        auto sensor = SensorProcess::simulator({});
+        const qsizetype mark = sensor->mark();
+        QTemporaryDir spool;
+        const QStringList common{"publish", "--broker",   broker.url(),  "-p", sensor->devicePath(),
+                                 "--spool", spool.path(), "--spool-max", "5",  "--no-discovery",
+                                 "--name",  "1=top"};
+        CliProcess away(common + QStringList{"--interval", "20"});
+        QVERIFY2(QTest::qWaitFor([&] { return answered(*sensor, mark) >= 20; }, 30000),
+                 away.diagnosis());
+        away.interrupt();
+        QVERIFY2(away.finish() && away.exitCode() == 0, away.diagnosis());
+        QVERIFY2(counted(away.err(), QStringLiteral("dropped from the spool")) >= 10,
+                 away.diagnosis());
+        QVERIFY2(away.err().contains(QLatin1String(" 5 still to publish")), away.diagnosis());
+        QVERIFY2(away.err().contains(QLatin1String("--spool-max keeps more")), away.diagnosis());
+        QFile file(spool.filePath(QStringLiteral("spool")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArrayList kept = file.readAll().split('\n');
+        QCOMPARE(kept.takeLast(), QByteArray());
+        QCOMPARE(kept.size(), 5);
+
+        QVERIFY(broker.start());
+        Subscriber subscriber(broker.port());
+        QVERIFY(QTest::qWaitFor([&] { return subscriber.subscribed(); }, 10000));
+        CliProcess back(common + QStringList{"--interval", "60000"});
+        const QString state = QStringLiteral("hv7140k/top/state");
+        QVERIFY2(QTest::qWaitFor([&] { return subscriber.on(state).size() >= 6; }, 30000),
+                 back.diagnosis());
+        back.interrupt();
+        QVERIFY2(back.finish() && back.exitCode() == 0, back.diagnosis());
+        QVERIFY2(back.err().contains(QLatin1String("5 reading(s) of an earlier run")),
+                 back.diagnosis());
+        const QList<Subscriber::Message> states = subscriber.on(state);
+        for (qsizetype i = 0; i < kept.size(); ++i)
+            QVERIFY2(kept[i].endsWith(states[i].payload), states[i].payload.constData());
+        // Nothing twice, and nothing of the earlier runs on the next start.
+        QVERIFY(ascending(timesOf(states)));
+        CliProcess third(common + QStringList{"--count", "1"});
+        QVERIFY2(third.finish() && third.exitCode() == 0, third.diagnosis());
+        QVERIFY2(!third.err().contains(QLatin1String("of an earlier run")), third.diagnosis());
+        QVERIFY2(
+            QTest::qWaitFor([&] { return subscriber.on(state).size() > states.size(); }, 10000),
+            third.diagnosis());
+        QVERIFY(ascending(timesOf(subscriber.on(state))));
+    }
+
+    // The spool on a full file system: told once, the readings kept in memory, the spool written
+    // again once there is room, and every reading published once the broker is back.
+    void spoolOnAFullFileSystem()
+    {
+        FullFileSystem small;
+        if (!small.mounted())
+            QSKIP(qPrintable(small.reason()));
+        QVERIFY(small.fill());
+        Broker broker; // not started yet
         auto sensor = SensorProcess::simulator({});
         const qsizetype mark = sensor->mark();
         CliProcess gateway({"publish", "--broker", broker.url(), "-p", sensor->devicePath(),
-                            "--interval", "20", "--spool-max", "3"});
+                            "--interval", "50", "--spool", small.path() + QStringLiteral("/spool"),
+                            "--no-discovery"});
+        QVERIFY2(gateway.waitFor(QStringLiteral("cannot be written")), gateway.diagnosis());
         QVERIFY2(QTest::qWaitFor([&] { return answered(*sensor, mark) >= 10; }, 30000),
                  gateway.diagnosis());
+        QVERIFY(small.free());
+        QVERIFY2(gateway.waitFor(QStringLiteral("is written again")), gateway.diagnosis());
+        const qsizetype beforeTheBroker = answered(*sensor, mark);
+        QVERIFY(broker.start());
+        QVERIFY2(gateway.waitFor(QStringLiteral("connected to the broker")), gateway.diagnosis());
         gateway.interrupt();
-        QVERIFY2(gateway.finish(), gateway.diagnosis());
-        QVERIFY2(counted(gateway.err(), QStringLiteral("dropped from the spool")) >= 5,
+        QVERIFY2(gateway.finish() && gateway.exitCode() == 0, gateway.diagnosis());
+        QVERIFY2(gateway.err().count(QLatin1String("cannot be written")) == 1 &&
+                     gateway.err().count(QLatin1String("is written again")) == 1,
                  gateway.diagnosis());
-        QVERIFY2(gateway.err().contains(QLatin1String("3 still to publish")), gateway.diagnosis());
-        QVERIFY2(gateway.err().contains(QLatin1String("--spool-max keeps more")),
+        QVERIFY2(counted(gateway.err(), QStringLiteral("published")) >= beforeTheBroker,
+                 gateway.diagnosis());
+        QVERIFY2(gateway.err().contains(QLatin1String(" 0 dropped from the spool, 0 still to "
+                                                      "publish")),
                  gateway.diagnosis());
     }
 
