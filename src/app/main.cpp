@@ -23,6 +23,7 @@ int main(int argc, char *argv[])
     // Ended by a logout, systemctl or kill, the window goes as its close button makes it go: the
     // port closed and its lock file gone, the recording synced.
     quit::quitOnSignals({SIGINT, SIGTERM, SIGHUP});
+    quit::failWritesToClosedPipes();
     // Lets a desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.hv7140k.hv7140k_tool"));
     app::applyToolAppearance();
@@ -36,5 +37,5 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsSet("HV7140K_QUIT_WHEN_SHOWN"))
         app::quitOnceShown(window);
     window.show();
-    return app.exec();
+    return quit::exec();
 }

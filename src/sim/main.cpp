@@ -41,6 +41,8 @@ int main(int argc, char *argv[])
     const sim::SimOptions options = sim::readOptions(app);
     if (!quit::quitOnSignals({SIGINT, SIGTERM, SIGHUP}))
         return failure(QStringLiteral("cannot watch for signals"));
+    // Its log read by a pipe that closes, the simulator goes on serving its line.
+    quit::failWritesToClosedPipes();
 
     QString path;
     QString error;
@@ -62,5 +64,5 @@ int main(int argc, char *argv[])
     if (link)
         out << "linked " << link->path() << " -> " << path << '\n';
     out.flush();
-    return app.exec();
+    return quit::exec();
 }

@@ -5,12 +5,31 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <csignal>
 
+namespace {
+
+// Whether the process has a handler of its own for the signal, as /proc tells.
+bool catches(qint64 pid, int signal)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    const QRegularExpressionMatch caught =
+        QRegularExpression(QStringLiteral("^SigCgt:\\s*([0-9a-f]+)$"),
+                           QRegularExpression::MultilineOption)
+            .match(QString::fromLatin1(status.readAll()));
+    return caught.hasMatch() && (caught.captured(1).toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+}
+
+} // namespace
+
 // The window ended by SIGTERM (a logout, systemctl, kill), SIGINT or SIGHUP closes as its close
 // button closes it: the port closed, so that its lock file does not tell the next user that the
-// port is in use.
+// port is in use. So it does whatever it shows, the message box of a start-up without comm.set
+// among them, which runs before the window's own event loop.
 class TestSignals : public QObject
 {
     Q_OBJECT
@@ -49,6 +68,26 @@ private slots:
         QCOMPARE(window.exitStatus(), QProcess::NormalExit);
         QCOMPARE(window.exitCode(), 0);
         QVERIFY2(!QFileInfo::exists(lock), qPrintable(lock));
+    }
+
+    void endedWhileTheStartUpBoxIsUp_data() { portClosedAndUnlocked_data(); }
+
+    void endedWhileTheStartUpBoxIsUp()
+    {
+        QFETCH(int, signal);
+        // No comm.set: start-up shows its error box before the window's event loop runs.
+        SettingsSandbox sandbox;
+        QProcess window;
+        window.setProcessChannelMode(QProcess::ForwardedChannels);
+        window.start(QStringLiteral(HV_TOOL_PATH), {});
+        QVERIFY(window.waitForStarted());
+        // The handler is in place just before the window is made; a signal that comes before
+        // the box is up waits for the box's loop.
+        QVERIFY(QTest::qWaitFor([&] { return catches(window.processId(), signal); }, 30000));
+        ::kill(pid_t(window.processId()), signal);
+        QVERIFY(window.waitForFinished(30000));
+        QCOMPARE(window.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(window.exitCode(), 0);
     }
 };
 
