@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "portlock.h"
 #include "ptypair.h"
 #include "sandbox.h"
 
@@ -50,9 +51,7 @@ private slots:
         SettingsSandbox sandbox;
         sandbox.linkPort(1, pty.slavePath());
         sandbox.writeCommSet("1,9600\r\n");
-        // Where Qt keeps the lock of the device it opened: /dev/pts/3 is LCK..pts_3.
-        const QString lock = QStringLiteral("/run/lock/LCK..") +
-                             pty.slavePath().mid(5).replace(QLatin1Char('/'), QLatin1Char('_'));
+        const QString lock = portLockPath(pty.slavePath());
         if (!QFileInfo(QStringLiteral("/run/lock")).isWritable())
             QSKIP("no lock folder this user may write");
         // One a killed program left for an earlier terminal of the same number.
