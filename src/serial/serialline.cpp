@@ -49,7 +49,7 @@ bool SerialLine::open(const PortDevice &port)
         close();
     m_device = port.device;
     m_portName = port.name;
-    m_port.setPortName(port.device);
+    setDevice(m_port, port.device);
     setEightNoneOne(m_port, m_baudRate);
     if (!m_port.open(QIODevice::ReadWrite)) {
         const QString why = m_port.errorString();
