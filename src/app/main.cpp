@@ -14,6 +14,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Its trace read by a pipe that closes, the window goes on.
+    quit::failWritesToClosedPipes();
     QCoreApplication::setApplicationName(QStringLiteral("hv7140k-tool"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HV_VERSION));
     const app::Start start = app::readCommandLine(argc, argv);
@@ -23,7 +25,6 @@ int main(int argc, char *argv[])
     // Ended by a logout, systemctl or kill, the window goes as its close button makes it go: the
     // port closed and its lock file gone, the recording synced.
     quit::quitOnSignals({SIGINT, SIGTERM, SIGHUP});
-    quit::failWritesToClosedPipes();
     // Lets a desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.hv7140k.hv7140k_tool"));
     app::applyToolAppearance();

@@ -22,7 +22,7 @@ int exec();
 
 // A write to a pipe or socket whose reader has gone fails (EPIPE) instead of killing the
 // program, which would end it without closing its port; the program then tells of the failed
-// write as of any other.
+// write as of any other. Call first, before Qt has anything to say.
 void failWritesToClosedPipes();
 
 } // namespace quit

@@ -35,14 +35,14 @@ QString stationsText(const QList<std::uint8_t> &stations)
 
 int main(int argc, char *argv[])
 {
+    // Its log read by a pipe that closes, the simulator goes on serving its line.
+    quit::failWritesToClosedPipes();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("hv7140k-sim"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HV_VERSION));
     const sim::SimOptions options = sim::readOptions(app);
     if (!quit::quitOnSignals({SIGINT, SIGTERM, SIGHUP}))
         return failure(QStringLiteral("cannot watch for signals"));
-    // Its log read by a pipe that closes, the simulator goes on serving its line.
-    quit::failWritesToClosedPipes();
 
     QString path;
     QString error;

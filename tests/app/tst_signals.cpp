@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -39,14 +40,18 @@ private slots:
     void portClosedAndUnlocked_data()
     {
         QTest::addColumn<int>("signal");
-        QTest::newRow("SIGTERM") << SIGTERM;
-        QTest::newRow("SIGINT") << SIGINT;
-        QTest::newRow("SIGHUP") << SIGHUP;
+        QTest::addColumn<bool>("logRead");
+        QTest::newRow("SIGTERM") << SIGTERM << true;
+        QTest::newRow("SIGINT") << SIGINT << true;
+        QTest::newRow("SIGHUP") << SIGHUP << true;
+        // Its trace goes to a pipe whose reader has gone, which must not end it on the spot.
+        QTest::newRow("SIGTERM, the log's reader gone") << SIGTERM << false;
     }
 
     void portClosedAndUnlocked()
     {
         QFETCH(int, signal);
+        QFETCH(bool, logRead);
         PtyPair pty;
         SettingsSandbox sandbox;
         sandbox.linkPort(1, pty.slavePath());
@@ -59,7 +64,19 @@ private slots:
 
         QProcess window;
         window.setProcessChannelMode(QProcess::ForwardedChannels);
+        int log[2] = {-1, -1};
+        if (!logRead) {
+            QVERIFY(::pipe(log) == 0);
+            ::close(log[0]);
+            window.setChildProcessModifier([&log] { ::dup2(log[1], STDERR_FILENO); });
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                               QStringLiteral("hv.line.debug=true"));
+            window.setProcessEnvironment(environment);
+        }
         window.start(QStringLiteral(HV_TOOL_PATH), {});
+        if (!logRead)
+            ::close(log[1]);
         QVERIFY(window.waitForStarted());
         QVERIFY2(QTest::qWaitFor([&] { return QFileInfo::exists(lock); }, 30000), qPrintable(lock));
         ::kill(pid_t(window.processId()), signal);
@@ -69,7 +86,13 @@ private slots:
         QVERIFY2(!QFileInfo::exists(lock), qPrintable(lock));
     }
 
-    void endedWhileTheStartUpBoxIsUp_data() { portClosedAndUnlocked_data(); }
+    void endedWhileTheStartUpBoxIsUp_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
 
     void endedWhileTheStartUpBoxIsUp()
     {
