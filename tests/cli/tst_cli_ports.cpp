@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clitest.h"
+#include "portlock.h"
 #include "ptypair.h"
 #include "sandbox.h"
 #include "sensorprocess.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -162,6 +164,30 @@ private slots:
                  cli.diagnosis());
         holder.terminate();
         QVERIFY(holder.waitForFinished(30000));
+    }
+
+    // A holder this user cannot see (another user's program) is named by its lock file, as Qt
+    // and other serial programs write it: the pid on the first line.
+    void holderNamedByItsLock()
+    {
+        PtyPair pty;
+        QProcess holder;
+        holder.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+        QVERIFY(holder.waitForStarted());
+        const qint64 pid = holder.processId();
+        QFile lock(portLockPath(pty.slavePath()));
+        if (!lock.open(QIODevice::NewOnly))
+            QSKIP("no lock folder this user may write, or a lock there already");
+        lock.write(
+            QStringLiteral("%1\nsleep\n%2\n").arg(pid).arg(QSysInfo::machineHostName()).toUtf8());
+        lock.close();
+        CliProcess cli({"measure", "--port", pty.slavePath(), "--timeout", "20"});
+        const bool finished = cli.finish();
+        lock.remove();
+        holder.kill();
+        holder.waitForFinished();
+        QVERIFY2(finished && cli.exitCode() == 4, cli.diagnosis());
+        QVERIFY2(cli.err().contains(QStringLiteral("sleep (pid %1)").arg(pid)), cli.diagnosis());
     }
 };
 
