@@ -175,9 +175,11 @@ private slots:
         holder.start(QStringLiteral("sleep"), {QStringLiteral("600")});
         QVERIFY(holder.waitForStarted());
         const qint64 pid = holder.processId();
+        // One a killed program left for an earlier terminal of the same number goes first.
         QFile lock(portLockPath(pty.slavePath()));
+        lock.remove();
         if (!lock.open(QIODevice::NewOnly))
-            QSKIP("no lock folder this user may write, or a lock there already");
+            QSKIP("no lock folder this user may write");
         lock.write(
             QStringLiteral("%1\nsleep\n%2\n").arg(pid).arg(QSysInfo::machineHostName()).toUtf8());
         lock.close();
