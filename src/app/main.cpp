@@ -14,6 +14,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Its trace read by a pipe that closes, the window goes on.
+    quit::failWritesToClosedPipes();
     QCoreApplication::setApplicationName(QStringLiteral("hv7140k-tool"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HV_VERSION));
     const app::Start start = app::readCommandLine(argc, argv);
@@ -36,5 +38,5 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsSet("HV7140K_QUIT_WHEN_SHOWN"))
         app::quitOnceShown(window);
     window.show();
-    return app.exec();
+    return quit::exec();
 }

@@ -63,7 +63,7 @@ int runCommandLine(const QStringList &arguments)
         }
         const int status = run(commandLine);
         // Rows that never reached their file or pipe are a failure, whatever the sensor did.
-        return status == Success && outputFailed() ? LineFailed : status;
+        return outputFailed() ? LineFailed : status;
     } catch (const UsageError &error) {
         tell(error.message);
         return BadUsage;

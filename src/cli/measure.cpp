@@ -3,6 +3,7 @@
 
 #include "commandline.h"
 #include "exitstatus.h"
+#include "quit/quitonsignals.h"
 #include "rowoutput.h"
 #include "sensor/reading.h"
 #include "session.h"
@@ -124,7 +125,7 @@ int runMeasure(const CommandLine &commandLine)
     QObject::connect(&poller, &Poller::finished, QCoreApplication::instance(),
                      &QCoreApplication::quit);
     poller.start();
-    QCoreApplication::exec();
+    quit::exec();
     if (options.count != 1 || options.stations.size() > 1)
         tell(poller.tally().summary());
     else if (poller.tally().status() != Success && Session::interrupted())

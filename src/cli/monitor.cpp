@@ -8,6 +8,7 @@
 #include "modbus/crc.h"
 #include "modbus/hextext.h"
 #include "modbus/linetiming.h"
+#include "quit/quitonsignals.h"
 #include "session.h"
 #include "textout.h"
 #include "usageerror.h"
@@ -99,9 +100,10 @@ void Monitor::print(const QList<FrameCutter::Frame> &frames)
         const bool crcGood = modbus::crcValid(frame.bytes);
         const QString meaning =
             crcGood ? QStringLiteral("  ") + m_meaning.describe(frame.bytes) : QString();
-        printLine(QStringLiteral("%1  %2  %3%4")
-                      .arg(time, modbus::hexText(frame.bytes), verdictText(frame.bytes, crcGood),
-                           meaning));
+        if (!printLine(QStringLiteral("%1  %2  %3%4")
+                           .arg(time, modbus::hexText(frame.bytes),
+                                verdictText(frame.bytes, crcGood), meaning)))
+            return emit outputFailed();
     }
 }
 
@@ -122,10 +124,12 @@ int runMonitor(const CommandLine &commandLine)
     Monitor monitor(*line);
     QObject::connect(line.get(), &Line::lost, QCoreApplication::instance(),
                      &QCoreApplication::quit);
+    QObject::connect(&monitor, &Monitor::outputFailed, QCoreApplication::instance(),
+                     &QCoreApplication::quit);
     tell(QStringLiteral("listening to %1 at %2 baud, sending nothing; Ctrl+C ends")
              .arg(options.address.name)
              .arg(options.baud));
-    QCoreApplication::exec();
+    quit::exec();
     monitor.flush();
     if (line->isLost()) {
         tell(QStringLiteral("the line failed: ") + line->lostReason());

@@ -27,6 +27,10 @@ public:
     // Prints what is held, as when listening ends.
     void flush();
 
+signals:
+    // Standard output takes no more (a reader gone, a full disk): listening is in vain.
+    void outputFailed();
+
 private:
     void receive();
     void silenceEnded();

@@ -8,6 +8,7 @@
 #include "publish/gateway.h"
 #include "publish/mqttclient.h"
 #include "publish/spool.h"
+#include "quit/quitonsignals.h"
 #include "sensor/reading.h"
 #include "session.h"
 #include "textout.h"
@@ -262,7 +263,7 @@ int runPublish(const CommandLine &commandLine)
     QObject::connect(&poller, &Poller::finished, QCoreApplication::instance(),
                      &QCoreApplication::quit);
     poller.start();
-    QCoreApplication::exec();
+    quit::exec();
     // Nothing more comes in while the gateway says goodbye.
     poller.stop();
     progress.clear();

@@ -5,6 +5,7 @@
 #include "exitstatus.h"
 #include "lineoptions.h"
 #include "portscan.h"
+#include "quit/quitonsignals.h"
 #include "sensor/linesettings.h"
 #include "serial/portinfo.h"
 #include "serial/portnames.h"
@@ -213,7 +214,7 @@ int runScan(const CommandLine &commandLine)
     }
     for (const auto &scan : scans)
         scan->start();
-    QCoreApplication::exec();
+    quit::exec();
     progress.clear();
     report(scans, elapsed.elapsed(), int(rates.size()), commandLine.isSet(QStringLiteral("json")));
     if (Session::interrupted()) {

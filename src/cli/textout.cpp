@@ -32,9 +32,9 @@ bool outputFailed()
     return gOutputFailed;
 }
 
-void printLine(const QString &line)
+bool printLine(const QString &line)
 {
-    printRaw(line.toUtf8() + '\n');
+    return printRaw(line.toUtf8() + '\n');
 }
 
 void tell(const QString &line)

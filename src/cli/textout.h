@@ -9,9 +9,9 @@
 namespace cli {
 
 // Lines to standard output and standard error, each written out at once, so that a pipe or a
-// log file has every line as soon as it is known.
-void printLine(const QString &line);
-// False when standard output takes no more (a full disk), which is told once.
+// log file has every line as soon as it is known. False when standard output takes no more (a
+// full disk, a pipe whose reader has gone), which is told once.
+bool printLine(const QString &line);
 bool printRaw(QByteArrayView bytes);
 // Whether standard output failed to take something; the command then fails.
 bool outputFailed();

@@ -29,7 +29,8 @@ Line::~Line()
 
 bool Line::openSerial(QIODevice::OpenMode mode, QString *error)
 {
-    auto port = std::make_unique<QSerialPort>(m_address.device);
+    auto port = std::make_unique<QSerialPort>();
+    serial::setDevice(*port, m_address.device);
     serial::setEightNoneOne(*port, m_baud);
     if (!port->open(mode)) {
         serial::OpenFailure failure =

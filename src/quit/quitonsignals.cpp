@@ -34,7 +34,10 @@ bool quitOnSignals(std::initializer_list<int> signalNumbers)
         char byte;
         [[maybe_unused]] const ssize_t n = ::read(gSignalPipe[1], &byte, 1);
         gSignalled = true;
-        QCoreApplication::quit();
+        // Not quit(): that does nothing until the application's loop runs, so a message box
+        // open at start-up kept the program, and it lets a window refuse to close. exit() leaves
+        // every loop that runs and makes the ones started later return at once.
+        QCoreApplication::exit(0);
     });
     struct sigaction action = {};
     action.sa_handler = onSignal;
@@ -48,6 +51,17 @@ bool quitOnSignals(std::initializer_list<int> signalNumbers)
 bool signalled()
 {
     return gSignalled;
+}
+
+int exec()
+{
+    // The application's loop starts afresh, forgetting an exit() that came before it.
+    return gSignalled ? 0 : QCoreApplication::exec();
+}
+
+void failWritesToClosedPipes()
+{
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 } // namespace quit

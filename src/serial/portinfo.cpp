@@ -80,11 +80,15 @@ QStringList holdersOf(const QString &device)
                 break;
             }
     }
+    // Named as Qt names it, after the device's name below /dev: the UUCP name of other serial
+    // programs for /dev/ttyUSB0, LCK..pts_3 for /dev/pts/3.
+    const QString node = device.startsWith(QLatin1String("/dev/")) ? device.mid(5) : device;
+    const QString lockName = QStringLiteral("LCK..") + QString(node).replace(u'/', u'_');
     for (const char *lockDir : {"/run/lock", "/var/lock"}) {
-        QFile lock(
-            QStringLiteral("%1/LCK..%2").arg(QLatin1String(lockDir), QFileInfo(device).fileName()));
+        QFile lock(QLatin1String(lockDir) + QLatin1Char('/') + lockName);
         if (lock.open(QIODevice::ReadOnly)) {
-            const qint64 pid = lock.readAll().trimmed().toLongLong();
+            // The pid is the first line; Qt writes the program's name and host below it.
+            const qint64 pid = lock.readLine().trimmed().toLongLong();
             if (pid > 0 && !pids.contains(pid))
                 pids.append(pid);
         }

@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "portsetup.h"
 
+#include "portinfo.h"
+
 #ifdef Q_OS_UNIX
 #include <sys/ioctl.h>
 #endif
 
 namespace serial {
+
+void setDevice(QSerialPort &port, const QString &path)
+{
+    port.setPortName(canonicalDevice(path));
+}
 
 void setEightNoneOne(QSerialPort &port, int baud)
 {

@@ -5,6 +5,11 @@
 
 namespace serial {
 
+// The port is to open the device the path leads to, under the device's own name: its lock is
+// keyed on that name, so that two links to one device lead to the one lock, and a program that
+// opened the device by its name, or by a link of its own, holds the lock this one asks for.
+void setDevice(QSerialPort &port, const QString &path);
+
 // Every line here carries 8 data bits, no parity and 1 stop bit, without flow control: the
 // port is set so before it opens.
 void setEightNoneOne(QSerialPort &port, int baud);

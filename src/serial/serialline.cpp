@@ -52,7 +52,7 @@ bool SerialLine::open(const PortDevice &port)
     m_device = port.device;
     m_portName = port.name;
     m_link = port.link;
-    m_port.setPortName(port.device);
+    setDevice(m_port, port.device);
     setEightNoneOne(m_port, m_baudRate);
     if (!m_port.open(QIODevice::ReadWrite)) {
         OpenFailure failure =

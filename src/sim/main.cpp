@@ -35,6 +35,8 @@ QString stationsText(const QList<std::uint8_t> &stations)
 
 int main(int argc, char *argv[])
 {
+    // Its log read by a pipe that closes, the simulator goes on serving its line.
+    quit::failWritesToClosedPipes();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("hv7140k-sim"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HV_VERSION));
@@ -62,5 +64,5 @@ int main(int argc, char *argv[])
     if (link)
         out << "linked " << link->path() << " -> " << path << '\n';
     out.flush();
-    return app.exec();
+    return quit::exec();
 }

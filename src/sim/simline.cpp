@@ -29,7 +29,8 @@ std::unique_ptr<QIODevice> openLine(const SimOptions &options, QString *path, QS
         *path = pty->slavePath();
         return pty;
     }
-    auto port = std::make_unique<QSerialPort>(options.device);
+    auto port = std::make_unique<QSerialPort>();
+    serial::setDevice(*port, options.device);
     serial::setEightNoneOne(*port, options.baud);
     if (!port->open(QIODevice::ReadWrite)) {
         *error = options.device + QStringLiteral(": ") + port->errorString();

@@ -65,3 +65,44 @@ QByteArray CliProcess::diagnosis() const
                 .arg(m_out, m_err))
         .toUtf8();
 }
+
+HeadedCliProcess::HeadedCliProcess(const QStringList &arguments, int lines) : m_arguments(arguments)
+{
+    m_cli.setStandardOutputProcess(&m_head);
+    QObject::connect(&m_head, &QProcess::readyReadStandardOutput, &m_head,
+                     [this] { m_out += QString::fromUtf8(m_head.readAllStandardOutput()); });
+    QObject::connect(&m_cli, &QProcess::readyReadStandardError, &m_cli,
+                     [this] { m_err += QString::fromUtf8(m_cli.readAllStandardError()); });
+    m_head.start(QStringLiteral("head"), {QStringLiteral("-n"), QString::number(lines)});
+    m_cli.start(QStringLiteral(HV_CLI_PATH), arguments);
+    m_cli.closeWriteChannel();
+}
+
+HeadedCliProcess::~HeadedCliProcess()
+{
+    for (QProcess *process : {&m_cli, &m_head}) {
+        if (process->state() == QProcess::NotRunning)
+            continue;
+        process->kill();
+        process->waitForFinished(10000);
+    }
+}
+
+bool HeadedCliProcess::finish(int timeoutMs)
+{
+    return QTest::qWaitFor(
+        [this] {
+            return m_cli.state() == QProcess::NotRunning && m_head.state() == QProcess::NotRunning;
+        },
+        timeoutMs);
+}
+
+QByteArray HeadedCliProcess::diagnosis() const
+{
+    return (QStringLiteral("hv7140k %1 | head\nexit %2%3\n--- head's out\n%4--- err\n%5")
+                .arg(m_arguments.join(QLatin1Char(' ')))
+                .arg(m_cli.state() == QProcess::NotRunning ? m_cli.exitCode() : -1)
+                .arg(crashed() ? QStringLiteral(" (killed by a signal)") : QString())
+                .arg(m_out, m_err))
+        .toUtf8();
+}

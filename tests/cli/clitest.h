@@ -55,3 +55,30 @@ private:
     QString m_out;
     QString m_err;
 };
+
+// hv7140k with its standard output read by head, which leaves after the first lines, as in
+// `hv7140k measure --interval 100 | head -n 2`.
+class HeadedCliProcess
+{
+public:
+    HeadedCliProcess(const QStringList &arguments, int lines);
+    ~HeadedCliProcess();
+    HeadedCliProcess(const HeadedCliProcess &) = delete;
+    HeadedCliProcess &operator=(const HeadedCliProcess &) = delete;
+
+    // Waits for both ends; false if that does not come in time.
+    bool finish(int timeoutMs = 60000);
+    bool crashed() const { return m_cli.exitStatus() == QProcess::CrashExit; }
+    int exitCode() const { return m_cli.exitCode(); }
+    // What head passed on, and what hv7140k told on standard error.
+    QString out() const { return m_out; }
+    QString err() const { return m_err; }
+    QByteArray diagnosis() const;
+
+private:
+    QProcess m_cli;
+    QProcess m_head;
+    QStringList m_arguments;
+    QString m_out;
+    QString m_err;
+};

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clitest.h"
 #include "modbus/crc.h"
+#include "portlock.h"
 #include "ptypair.h"
 #include "sandbox.h"
 #include "scriptedsensor.h"
 #include "sensorprocess.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -286,24 +288,56 @@ private slots:
 
     void stoppedBeforeAnythingWasRead_data()
     {
-        QTest::addColumn<QStringList>("options");
-        QTest::newRow("one reading") << QStringList{};
-        QTest::newRow("a series") << QStringList{"--interval", "50"};
+        QTest::addColumn<QStringList>("command");
+        QTest::newRow("one reading") << QStringList{"measure"};
+        QTest::newRow("a series") << QStringList{"measure", "--interval", "50"};
+        // Commands that go step by step wait in loops of their own.
+        QTest::newRow("the parameters") << QStringList{"params"};
+        QTest::newRow("the address") << QStringList{"address", "query"};
     }
 
+    // Well before the reply's time-out.
     void stoppedBeforeAnythingWasRead()
     {
-        QFETCH(QStringList, options);
+        QFETCH(QStringList, command);
         PtyPair pty;
         ScriptedSensor sensor(pty, [](const QByteArray &) { return QByteArray(); });
-        CliProcess cli(QStringList{"measure", "--port", pty.slavePath(), "--timeout", "20000"} +
-                       options);
+        CliProcess cli(command + QStringList{"--port", pty.slavePath(), "--timeout", "60000"});
         QVERIFY2(QTest::qWaitFor([&] { return !sensor.requests.isEmpty(); }, 30000),
                  cli.diagnosis());
         cli.interrupt();
-        QVERIFY2(cli.finish(), cli.diagnosis());
+        QVERIFY2(cli.finish(30000), cli.diagnosis());
         QVERIFY2(cli.exitCode() == 3, cli.diagnosis());
         QCOMPARE(sensor.requests.size(), 1);
+    }
+
+    void readerOfTheRowsLeaves_data()
+    {
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("readings") << true;
+        // The output's failure counts, not the sensor's.
+        QTest::newRow("time-outs") << false;
+    }
+
+    // hv7140k measure --interval 100 | head -n 2: once head has gone, the rows have nowhere to
+    // go, and the series ends as on a full disk, its summary told and its port closed.
+    void readerOfTheRowsLeaves()
+    {
+        QFETCH(bool, answers);
+        PtyPair pty;
+        ScriptedSensor sensor(pty, [&](const QByteArray &) {
+            return answers ? readReply(1, {3333, 2234}) : QByteArray();
+        });
+        HeadedCliProcess cli(
+            {"measure", "--port", pty.slavePath(), "--interval", "100", "--timeout", "20"}, 2);
+        QVERIFY2(cli.finish(), cli.diagnosis());
+        QVERIFY2(!cli.crashed() && cli.exitCode() == 4, cli.diagnosis());
+        QVERIFY2(cli.out().count(QLatin1Char('\n')) == 2, cli.diagnosis());
+        const QRegularExpression told(
+            QStringLiteral("^hv7140k: standard output takes no more: Broken pipe\n"
+                           "hv7140k: \\d+ sent, \\d+ answered[^\n]*\n$"));
+        QVERIFY2(told.match(cli.err()).hasMatch(), cli.diagnosis());
+        QVERIFY2(!QFileInfo::exists(portLockPath(pty.slavePath())), cli.diagnosis());
     }
 
     void lineLostDuringASeries()

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clitest.h"
 #include "modbus/crc.h"
+#include "portlock.h"
 #include "ptypair.h"
 #include "sensorprocess.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -146,6 +148,25 @@ private slots:
         monitor.interrupt();
         QVERIFY2(monitor.finish(), monitor.diagnosis());
         QVERIFY2(monitor.outLines().size() == expected.size(), monitor.diagnosis());
+    }
+
+    // hv7140k monitor | head -n 2: once head has gone, listening is in vain.
+    void readerLeaves()
+    {
+        PtyPair line;
+        HeadedCliProcess monitor({"monitor", "--port", line.slavePath(), "--baud", "9600"}, 2);
+        QVERIFY2(QTest::qWaitFor([&] { return monitor.err().contains("sending nothing"); }, 30000),
+                 monitor.diagnosis());
+        QTimer traffic;
+        QObject::connect(&traffic, &QTimer::timeout, &traffic,
+                         [&] { line.write(frame("010300000002") + frame("0103040d0508ba")); });
+        traffic.start(50ms);
+        QVERIFY2(monitor.finish(), monitor.diagnosis());
+        QVERIFY2(!monitor.crashed() && monitor.exitCode() == 4, monitor.diagnosis());
+        QVERIFY2(monitor.out().count(QLatin1Char('\n')) == 2, monitor.diagnosis());
+        QVERIFY2(monitor.err().contains("standard output takes no more: Broken pipe"),
+                 monitor.diagnosis());
+        QVERIFY2(!QFileInfo::exists(portLockPath(line.slavePath())), monitor.diagnosis());
     }
 
     void lineLost()

@@ -1,14 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clitest.h"
+#include "portlock.h"
 #include "ptypair.h"
 #include "sandbox.h"
 #include "sensorprocess.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSysInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
-// ports lists what the window can open and points its ports at devices.
+namespace {
+
+// Whether the process has the device open.
+bool holds(qint64 pid, const QString &device)
+{
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::System))
+        if (fd.symLinkTarget() == device)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// ports lists what the window can open and points its ports at devices; a device is one port
+// whatever link names it.
 class PortsTest : public QObject
 {
     Q_OBJECT
@@ -102,6 +122,74 @@ private slots:
             cli.err().contains(QLatin1String("is there and is not a link: move it away first")),
             cli.diagnosis());
         QVERIFY(!QFileInfo(own.fileName()).isSymLink());
+    }
+
+    void heldThroughAnotherLink_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        // clang-format off
+        QTest::newRow("the command line") << HV_CLI_PATH << QStringList{"measure", "--interval", "1000", "--timeout", "20", "--port", "LINK"};
+        QTest::newRow("the window") << HV_TOOL_PATH << QStringList{};
+        QTest::newRow("the simulator") << HV_SIM_PATH << QStringList{"--device", "LINK"};
+        // clang-format on
+    }
+
+    // One device by two links is one port: the second program is refused, as root too, whom
+    // the system lets open a terminal another holds.
+    void heldThroughAnotherLink()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        PtyPair pty;
+        QTemporaryDir links;
+        const QString first = links.filePath(QStringLiteral("first"));
+        const QString second = links.filePath(QStringLiteral("second"));
+        QVERIFY(QFile::link(pty.slavePath(), first) && QFile::link(pty.slavePath(), second));
+        SettingsSandbox sandbox;
+        sandbox.linkPort(1, first);
+        sandbox.writeCommSet("1,9600\r\n");
+        QProcess holder;
+        holder.setProcessChannelMode(QProcess::ForwardedChannels);
+        holder.start(program, arguments.replaceInStrings(QStringLiteral("LINK"), first));
+        QVERIFY(holder.waitForStarted());
+        QVERIFY(QTest::qWaitFor([&] { return holds(holder.processId(), pty.slavePath()); }, 30000));
+
+        CliProcess cli({"measure", "--port", second, "--timeout", "20"});
+        QVERIFY2(cli.finish(), cli.diagnosis());
+        QVERIFY2(cli.exitCode() == 4, cli.diagnosis());
+        QVERIFY2(cli.err().contains(QStringLiteral("%1 (pid %2)")
+                                        .arg(QFileInfo(program).fileName())
+                                        .arg(holder.processId())),
+                 cli.diagnosis());
+        holder.terminate();
+        QVERIFY(holder.waitForFinished(30000));
+    }
+
+    // A holder this user cannot see (another user's program) is named by its lock file, as Qt
+    // and other serial programs write it: the pid on the first line.
+    void holderNamedByItsLock()
+    {
+        PtyPair pty;
+        QProcess holder;
+        holder.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+        QVERIFY(holder.waitForStarted());
+        const qint64 pid = holder.processId();
+        // One a killed program left for an earlier terminal of the same number goes first.
+        QFile lock(portLockPath(pty.slavePath()));
+        lock.remove();
+        if (!lock.open(QIODevice::NewOnly))
+            QSKIP("no lock folder this user may write");
+        lock.write(
+            QStringLiteral("%1\nsleep\n%2\n").arg(pid).arg(QSysInfo::machineHostName()).toUtf8());
+        lock.close();
+        CliProcess cli({"measure", "--port", pty.slavePath(), "--timeout", "20"});
+        const bool finished = cli.finish();
+        lock.remove();
+        holder.kill();
+        holder.waitForFinished();
+        QVERIFY2(finished && cli.exitCode() == 4, cli.diagnosis());
+        QVERIFY2(cli.err().contains(QStringLiteral("sleep (pid %1)").arg(pid)), cli.diagnosis());
     }
 };
 

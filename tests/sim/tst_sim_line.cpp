@@ -284,6 +284,7 @@ private slots:
         QTest::addColumn<int>("signalNumber");
         QTest::newRow("SIGTERM") << SIGTERM;
         QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGHUP") << SIGHUP;
     }
 
     void linkLivesWithTheSimulator()
@@ -305,6 +306,37 @@ private slots:
         QVERIFY(sim.process().waitForFinished(kTimeoutMs));
         QCOMPARE(sim.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(sim.process().exitCode(), 0);
+        QVERIFY(!QFileInfo(link).isSymLink());
+    }
+
+    // hv7140k-sim --link COM7 | head -n 3: its log's reader gone, the simulator serves on, and
+    // a signal still ends it with its link removed.
+    void servesOnWithoutTheReaderOfItsLog()
+    {
+        QTemporaryDir config;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", config.path());
+        QProcess sim;
+        QProcess head;
+        sim.setProcessEnvironment(environment);
+        sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        sim.setStandardOutputProcess(&head);
+        head.start(QStringLiteral("head"), {QStringLiteral("-n"), QStringLiteral("3")});
+        sim.start(QStringLiteral(HV_SIM_PATH), {QStringLiteral("--link"), QStringLiteral("COM7")});
+        QVERIFY(head.waitForFinished(kTimeoutMs));
+        const QString link = config.filePath("hv7140k-tool/ports/COM7");
+        QVERIFY(QFileInfo(link).isSymLink());
+        {
+            PeerPort peer(QFileInfo(link).canonicalFilePath());
+            // The first one's note in the log finds the pipe closed.
+            for (int i = 0; i < 2; ++i) {
+                peer.send(kMeasure);
+                QTRY_COMPARE_WITH_TIMEOUT(peer.reply().size(), 9, kTimeoutMs);
+            }
+        }
+        QCOMPARE(::kill(pid_t(sim.processId()), SIGTERM), 0);
+        QVERIFY(sim.waitForFinished(kTimeoutMs));
+        QCOMPARE(sim.exitStatus(), QProcess::NormalExit);
         QVERIFY(!QFileInfo(link).isSymLink());
     }
 
