@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A small tmpfs of the test's own, mounted in a temporary folder and unmounted with the object:
+// a real file system that can be filled to its last byte. Mounting needs root; isMounted tells.
+class FullFileSystem
+{
+public:
+    FullFileSystem();
+    ~FullFileSystem();
+    FullFileSystem(const FullFileSystem &) = delete;
+    FullFileSystem &operator=(const FullFileSystem &) = delete;
+
+    bool isMounted() const { return m_mounted; }
+    // Why it is not, for a skipped test.
+    QString whyNot() const { return m_whyNot; }
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+
+    // Takes every byte left with a file of its own; false if it could not.
+    bool fill() const;
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+    QString m_whyNot;
+};
+
+// The file-size limit of this process set to a few bytes while the object lives, with SIGXFSZ
+// ignored, so that a write past it fails as on a full disk; works without root.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    unsigned long long m_previous[2] = {};
+    void (*m_handler)(int) = nullptr;
+};
