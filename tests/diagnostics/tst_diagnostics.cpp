@@ -1190,7 +1190,7 @@ void TestDiagnostics::reportTellsTheSession()
 
     // The fields are there again in the next run, from the settings folder.
     f->window.reset();
-    QVERIFY(QFile::exists(f->sandbox.folder() + QStringLiteral("/report.ini")));
+    QVERIFY(QFile::exists(f->sandbox.folder() + QStringLiteral("/report.json")));
     f->window = std::make_unique<MainWindow>(f->messages);
     f->window->openDiagnostics();
     ReportFields *again = f->window->diagnosticsWindow()->reportFields();
