@@ -14,6 +14,7 @@
 #include "diagnostics/window/reportfields.h"
 #include "diagnostics/window/trendpage.h"
 #include "eventloop.h"
+#include "fullfilesystem.h"
 #include "language.h"
 #include "logrows.h"
 #include "modbus/crc.h"
@@ -29,6 +30,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -137,6 +139,8 @@ private slots:
     void unwritableCsvIsReported();
     void recordingBeginsOrContinuesAFile_data();
     void recordingBeginsOrContinuesAFile();
+    void exportOnAFullDiskKeepsTheOldFile_data();
+    void exportOnAFullDiskKeepsTheOldFile();
     void fileDialogIsChinese();
     void lostDeviceIsToldInChinese();
     void recordingThatCannotStartLeavesPollingGoing();
@@ -789,6 +793,54 @@ void TestDiagnostics::unwritableCsvIsReported()
     QVERIFY2(text.contains(QStringLiteral("通信记录未能保存。/nonexistent-folder/通信记录.csv：")),
              qPrintable(text));
     QVERIFY(f.messages.shown.isEmpty());
+}
+
+// A full disk: the file there before is kept, and the news tells why.
+void TestDiagnostics::exportOnAFullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("the log as CSV") << "通信记录.csv"
+                                    << "通信记录未能保存。";
+    QTest::newRow("the report as HTML") << "服务报告.html"
+                                        << "服务报告未能保存。";
+    QTest::newRow("the report as PDF") << "服务报告.pdf"
+                                       << "服务报告未能保存。";
+}
+
+void TestDiagnostics::exportOnAFullDiskKeepsTheOldFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, told);
+    FullFileSystem disk;
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.whyNot()));
+    const QString path = disk.filePath(name);
+    const QByteArray before = "yesterday's export";
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write(before) == before.size());
+    }
+    QVERIFY(disk.fill());
+
+    WindowFixture f;
+    f.window->openDiagnostics();
+    DiagnosticsWindow *diagnostics = f.window->diagnosticsWindow();
+    answerNextFileDialog(path);
+    // The dialog asks whether to replace the file there.
+    whenUp([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); },
+           [](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+    QPushButton *button =
+        name.endsWith(QLatin1String(".csv"))
+            ? diagnostics->logPage()->findChild<QPushButton *>(QStringLiteral("saveCsv"))
+            : diagnostics->findChild<QPushButton *>(QStringLiteral("exportReport"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(!diagnostics->notice()->text().isEmpty());
+    const QString text = diagnostics->notice()->text();
+    QVERIFY2(text.contains(told + path + QStringLiteral("：磁盘空间不足")), qPrintable(text));
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), before);
 }
 
 void TestDiagnostics::fileDialogIsChinese()

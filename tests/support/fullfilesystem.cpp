@@ -7,7 +7,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 FullFileSystem::FullFileSystem()
@@ -42,20 +41,17 @@ bool FullFileSystem::fill() const
     return full;
 }
 
-FileSizeLimit::FileSizeLimit(long long bytes)
+FileSizeLimit::FileSizeLimit(rlim_t bytes)
 {
-    rlimit previous = {};
-    ::getrlimit(RLIMIT_FSIZE, &previous);
-    m_previous[0] = previous.rlim_cur;
-    m_previous[1] = previous.rlim_max;
+    ::getrlimit(RLIMIT_FSIZE, &m_before);
     m_handler = std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit = {rlim_t(bytes), previous.rlim_max};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+    rlimit limited = m_before;
+    limited.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
 }
 
 FileSizeLimit::~FileSizeLimit()
 {
-    const rlimit previous = {rlim_t(m_previous[0]), rlim_t(m_previous[1])};
-    ::setrlimit(RLIMIT_FSIZE, &previous);
+    ::setrlimit(RLIMIT_FSIZE, &m_before);
     std::signal(SIGXFSZ, m_handler);
 }

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <sys/resource.h>
 
 // A small tmpfs of the test's own, mounted in a temporary folder and unmounted with the object:
 // a real file system that can be filled to its last byte. Mounting needs root; isMounted tells.
@@ -29,17 +30,17 @@ private:
     QString m_whyNot;
 };
 
-// The file-size limit of this process set to a few bytes while the object lives, with SIGXFSZ
-// ignored, so that a write past it fails as on a full disk; works without root.
+// Files written while it lives may grow to this many bytes and no more: a write past it fails as
+// on a full disk, SIGXFSZ ignored instead of ending the process. Works without root.
 class FileSizeLimit
 {
 public:
-    explicit FileSizeLimit(long long bytes);
+    explicit FileSizeLimit(rlim_t bytes);
     ~FileSizeLimit();
     FileSizeLimit(const FileSizeLimit &) = delete;
     FileSizeLimit &operator=(const FileSizeLimit &) = delete;
 
 private:
-    unsigned long long m_previous[2] = {};
+    rlimit m_before{};
     void (*m_handler)(int) = nullptr;
 };
