@@ -19,7 +19,7 @@ struct ParameterValue
 };
 
 // Far more than parameterFile writes, whatever the port's name; a larger file is not one.
-inline constexpr qint64 LargestParameterFile = 64 * 1024;
+inline constexpr qint64 LargestParameterFile = qint64{64} * 1024;
 
 // A tested sensor's settings, kept to give other sensors the same: a JSON object with the model,
 // when and where they were read, and each parameter's register value by name, a signed

@@ -16,7 +16,7 @@ namespace {
 // No sensible number is this long; a longer token makes the read fail instead of growing.
 constexpr qsizetype kLongestToken = 4096;
 // Far more than the window ever writes; a larger file is not comm.set.
-constexpr qint64 kLargestFile = 64 * 1024;
+constexpr qint64 kLargestFile = qint64{64} * 1024;
 
 bool isBlank(char c)
 {

@@ -21,7 +21,7 @@ namespace diagnostics::window {
 namespace {
 
 // Three names typed by hand; a larger file is not this one.
-constexpr qint64 kLargestFile = 64 * 1024;
+constexpr qint64 kLargestFile = qint64{64} * 1024;
 
 QString path()
 {
