@@ -441,27 +441,13 @@ void TestPortSettings::savingIntoAFolderThatCannotBeWritten()
     QCOMPARE(f.sandbox.commSet(), QByteArray("4,9600\r\n"));
 }
 
-namespace {
-// The settings folder moved onto the other file system, with what it holds, and linked there.
-void moveSettings(const SettingsSandbox &sandbox, const QString &onto)
-{
-    const QString port = QFile::symLinkTarget(sandbox.folder() + QStringLiteral("/ports/COM4"));
-    const QByteArray commSet = sandbox.commSet();
-    QVERIFY(QDir(sandbox.folder()).removeRecursively());
-    QVERIFY(QFile::link(onto, sandbox.folder()));
-    QVERIFY(QDir().mkpath(sandbox.folder() + QStringLiteral("/ports")));
-    sandbox.linkPort(4, port);
-    sandbox.writeCommSet(commSet);
-}
-} // namespace
-
 void TestPortSettings::savingOnAFullDiskKeepsTheOldFile()
 {
     FullFileSystem disk;
     if (!disk.isMounted())
         QSKIP(qPrintable(disk.whyNot()));
     WindowFixture f("4,9600\r\n", [&disk](const SettingsSandbox &sandbox) {
-        moveSettings(sandbox, disk.path());
+        QVERIFY(sandbox.moveOnto(disk.path()));
     });
     QVERIFY(f.window->line().isOpen());
     QVERIFY(disk.fill());

@@ -141,6 +141,7 @@ private slots:
     void recordingBeginsOrContinuesAFile();
     void exportOnAFullDiskKeepsTheOldFile_data();
     void exportOnAFullDiskKeepsTheOldFile();
+    void reportFieldsOnAFullDisk();
     void fileDialogIsChinese();
     void lostDeviceIsToldInChinese();
     void recordingThatCannotStartLeavesPollingGoing();
@@ -1349,6 +1350,34 @@ void TestDiagnostics::reportNamesTheMaker()
                  "<p>软件提供方：hv7140k-tool 网址：https://github.com/hv7140k/hv7140k-tool</p>")),
              qPrintable(html));
     QVERIFY(!html.contains(QStringLiteral("联系电话")));
+}
+
+// The report's fields on a full disk: the news tells that they were not kept, and the ones kept
+// before are there in the next run.
+void TestDiagnostics::reportFieldsOnAFullDisk()
+{
+    FullFileSystem disk;
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.whyNot()));
+    auto f = std::make_unique<WindowFixture>(
+        "4,9600\r\n", [&disk](const SettingsSandbox &s) { QVERIFY(s.moveOnto(disk.path())); });
+    f->window->openDiagnostics();
+    DiagnosticsWindow *diagnostics = f->window->diagnosticsWindow();
+    typeChinese(diagnostics->reportFields()->customer(), QStringLiteral("华北农场"));
+    QVERIFY(QMetaObject::invokeMethod(diagnostics->reportFields()->customer(), "editingFinished"));
+    QVERIFY(disk.fill());
+    typeChinese(diagnostics->reportFields()->customer(), QStringLiteral("南方农场"));
+    QVERIFY(QMetaObject::invokeMethod(diagnostics->reportFields()->customer(), "editingFinished"));
+    const QString text = diagnostics->notice()->text();
+    QVERIFY2(text.contains(QStringLiteral("客户、现场和技术员未能保存。") + f->sandbox.folder() +
+                           QStringLiteral("/report.json：磁盘空间不足")),
+             qPrintable(text));
+
+    f->window.reset();
+    f->window = std::make_unique<MainWindow>(f->messages);
+    f->window->openDiagnostics();
+    QCOMPARE(f->window->diagnosticsWindow()->reportFields()->customer()->text(),
+             QStringLiteral("华北农场"));
 }
 
 QTEST_MAIN(TestDiagnostics)

@@ -75,9 +75,10 @@ ReportFields::ReportFields(operations::MessageBoxes &notices, QWidget *parent)
 
 ReportFields::~ReportFields()
 {
-    // The notice line goes with the window; a terminal still learns of it.
-    if (m_changed && !keep())
-        std::fprintf(stderr, "hv7140k-tool: %s was not written\n", qPrintable(path()));
+    // The notice line is gone with the window; a terminal still learns of it.
+    if (const auto failure = keep())
+        std::fprintf(stderr, "hv7140k-tool: %s was not written: %s\n", qPrintable(path()),
+                     qPrintable(files::reason(*failure)));
 }
 
 QLineEdit *ReportFields::remembered(const QString &key)
@@ -86,26 +87,27 @@ QLineEdit *ReportFields::remembered(const QString &key)
     field->setObjectName(key);
     // Written when a field is left, not at each key: each write waits for the disk.
     connect(field, &QLineEdit::textChanged, this, [this] { m_changed = true; });
-    connect(field, &QLineEdit::editingFinished, this, [this] { keep(); });
+    connect(field, &QLineEdit::editingFinished, this, [this] {
+        if (const auto failure = keep())
+            m_notices.show({QCoreApplication::translate("diagnostics::window::ReportFields",
+                                                        "客户、现场和技术员未能保存。%1")
+                                .arg(fileFailure(path(), *failure)),
+                            title(), true});
+    });
     return field;
 }
 
-bool ReportFields::keep()
+std::optional<files::Failure> ReportFields::keep()
 {
     if (!m_changed)
-        return true;
+        return std::nullopt;
     QJsonObject fields;
     for (const QLineEdit *field : {m_customer, m_site, m_technician})
         fields.insert(field->objectName(), field->text());
     QDir().mkpath(serial::settingsFolder());
     const auto failure = files::writeFile(path(), QJsonDocument(fields).toJson());
     m_changed = bool(failure);
-    if (failure)
-        m_notices.show({QCoreApplication::translate("diagnostics::window::ReportFields",
-                                                    "客户、现场和技术员未能保存。%1")
-                            .arg(fileFailure(path(), *failure)),
-                        title(), true});
-    return !failure;
+    return failure;
 }
 
 } // namespace diagnostics::window

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "files/failure.h"
+
 #include <QWidget>
+#include <optional>
 
 class QLineEdit;
 
@@ -29,8 +32,8 @@ public:
 
 private:
     QLineEdit *remembered(const QString &key);
-    // Writes the fields if they changed since they were last kept; false when that failed.
-    bool keep();
+    // Writes the fields if they changed since they were last kept; why not when that failed.
+    std::optional<files::Failure> keep();
 
     operations::MessageBoxes &m_notices;
     QLineEdit *m_customer;
