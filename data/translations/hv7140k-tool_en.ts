@@ -308,24 +308,8 @@ sensor: RB=</translation>
 <context>
     <name>diagnostics::Files</name>
     <message>
-        <source>无法打开（文件夹不存在或没有写权限）</source>
-        <translation>cannot be opened (the folder does not exist or may not be written)</translation>
-    </message>
-    <message>
-        <source>没有写权限</source>
-        <translation>may not be written</translation>
-    </message>
-    <message>
-        <source>磁盘已满或不可用</source>
-        <translation>the disk is full or unavailable</translation>
-    </message>
-    <message>
-        <source>写入失败</source>
-        <translation>writing failed</translation>
-    </message>
-    <message>
-        <source>%1：%2（%3）</source>
-        <translation>%1: %2 (%3)</translation>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -1111,6 +1095,18 @@ sensor: RB=</translation>
         <source>技术员</source>
         <translation>Technician</translation>
     </message>
+    <message>
+        <source>通信诊断</source>
+        <translation>Diagnostics</translation>
+    </message>
+    <message>
+        <source>客户、现场和技术员未能读取。%1</source>
+        <translation>The customer, site and technician could not be read. %1</translation>
+    </message>
+    <message>
+        <source>客户、现场和技术员未能保存。%1</source>
+        <translation>The customer, site and technician were not saved. %1</translation>
+    </message>
 </context>
 <context>
     <name>diagnostics::window::TrendPage</name>
@@ -1282,13 +1278,6 @@ sensor: RB=</translation>
     <message>
         <source>你输入的定时时长格式有误，应该为数字，值范围为50-60000!</source>
         <translation>The interval you entered is malformed: it must be a number from 50 to 60000!</translation>
-    </message>
-</context>
-<context>
-    <name>serial::CommSettings</name>
-    <message>
-        <source>无法创建文件夹 %1</source>
-        <translation>cannot create the folder %1</translation>
     </message>
 </context>
 <context>
@@ -1479,6 +1468,18 @@ sensor: RB=</translation>
     <message>
         <source>%1（%2）</source>
         <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>这是文件夹，不是文件</source>
+        <translation>it is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>这是设备，不是文件</source>
+        <translation>it is a device, not a file</translation>
+    </message>
+    <message>
+        <source>这是管道或套接字，不是文件</source>
+        <translation>it is a FIFO or a socket, not a file</translation>
     </message>
 </context>
 <context>

@@ -13,7 +13,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <cstdio>
 
 namespace app {
@@ -54,10 +53,8 @@ void PortSettings::startUp()
         m_exchange.setPortReady(false);
     };
 
-    QFile file(commSettingsPath());
-    if (!file.open(QIODevice::ReadOnly) || !serial::readCommSettings(file, m_settings))
+    if (!serial::loadCommSettings(m_settings))
         return fail();
-    file.close();
     m_form.setText(operations::Field::Station, QStringLiteral("1"));
 
     if (!devicePathForPort(m_settings.port))

@@ -116,6 +116,10 @@ maximum in the order that never puts the minimum above the maximum, the slope be
 offset; it stops at the first that fails and names those not written. --dry-run prints the
 requests instead. So a production line gives each sensor the settings of a tested one.
 
+FILE is written whole or not at all: on a full disk save fails and a file there before is as it
+was. Only a regular file or a new name is written, and only a regular file of at most 64 KiB
+read; a device, a FIFO or a folder is refused.
+
 params set NAME|INDEX VALUE writes one. VALUE is taken as the window takes it: the moisture
 scale as a factor (1.2345), every other parameter as its register value (a moisture maximum
 of 9000 is 90.00 %); a moisture minimum of 1, 2, 4 or 8 is written as the hardware range's

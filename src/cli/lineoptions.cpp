@@ -2,13 +2,12 @@
 #include "lineoptions.h"
 
 #include "commandline.h"
+#include "files/failure.h"
 #include "sensor/linesettings.h"
 #include "serial/commsettings.h"
 #include "serial/portinfo.h"
 #include "serial/portnames.h"
 #include "usageerror.h"
-
-#include <QFile>
 
 namespace cli {
 
@@ -27,18 +26,20 @@ constexpr int kMostRetries = 10;
 constexpr int kReadRetries = 2;
 constexpr int kWriteRetries = 0;
 
-// What the window saved, if it saved anything readable.
-std::optional<CommSettings> savedSettings()
+// What the window saved, if it saved anything readable; why not in *why.
+std::optional<CommSettings> savedSettings(QString *why)
 {
-    QFile file(commSettingsPath());
     CommSettings settings;
-    if (!file.open(QIODevice::ReadOnly) || !serial::readCommSettings(file, settings))
-        return std::nullopt;
-    return settings;
+    std::optional<files::Failure> unreadable;
+    if (serial::loadCommSettings(settings, &unreadable))
+        return settings;
+    *why = unreadable ? QStringLiteral("cannot be read: ") + files::reason(*unreadable)
+                      : QStringLiteral("does not hold a port and a rate");
+    return std::nullopt;
 }
 
 master::LineAddress portOption(const CommandLine &commandLine,
-                               const std::optional<CommSettings> &saved)
+                               const std::optional<CommSettings> &saved, const QString &unsaved)
 {
     QString error;
     if (commandLine.isSet(QStringLiteral("port"))) {
@@ -51,8 +52,7 @@ master::LineAddress portOption(const CommandLine &commandLine,
     if (!port)
         refuse(QStringLiteral("no port: give --port, or save one in the window (%1 %2); "
                               "hv7140k ports lists the ports present")
-                   .arg(commSettingsPath(), saved ? QStringLiteral("names no port")
-                                                  : QStringLiteral("cannot be read")));
+                   .arg(commSettingsPath(), saved ? QStringLiteral("names no port") : unsaved));
     return master::portAddress(*port);
 }
 
@@ -126,14 +126,15 @@ std::optional<int> retriesOption(const CommandLine &commandLine)
 
 LineOptions lineOptions(const CommandLine &commandLine)
 {
-    const auto saved = savedSettings();
+    QString unsaved;
+    const auto saved = savedSettings(&unsaved);
     LineOptions options;
     const bool several =
         commandLine.command() == Command::Measure || commandLine.command() == Command::Publish;
     options.station = several ? stationListOption(commandLine).first() : stationOption(commandLine);
     options.timeout = timeoutOption(commandLine);
     options.retries = retriesOption(commandLine);
-    options.address = portOption(commandLine, saved);
+    options.address = portOption(commandLine, saved, unsaved);
     options.baud = baudOption(commandLine, options.address, saved);
     return options;
 }

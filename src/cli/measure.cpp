@@ -3,6 +3,7 @@
 
 #include "commandline.h"
 #include "exitstatus.h"
+#include "files/wholefile.h"
 #include "quit/quitonsignals.h"
 #include "rowoutput.h"
 #include "sensor/reading.h"
@@ -42,6 +43,11 @@ MeasureOptions measureOptions(const CommandLine &commandLine)
     options.output = commandLine.value(QStringLiteral("output"));
     if (commandLine.isSet(QStringLiteral("output")) && options.output.isEmpty())
         refuse(QStringLiteral("--output needs a file name"));
+    if (const auto refusal =
+            options.output.isEmpty() ? std::nullopt : files::checkTarget(options.output))
+        refuse(QStringLiteral("--output: %1 is not appended to: %2; leave out --output for "
+                              "standard output")
+                   .arg(options.output, files::reason(*refusal)));
     options.header = !commandLine.isSet(QStringLiteral("no-header"));
     return options;
 }

@@ -18,6 +18,9 @@ struct ParameterValue
     std::uint16_t value;
 };
 
+// Far more than parameterFile writes, whatever the port's name; a larger file is not one.
+inline constexpr qint64 LargestParameterFile = qint64{64} * 1024;
+
 // A tested sensor's settings, kept to give other sensors the same: a JSON object with the model,
 // when and where they were read, and each parameter's register value by name, a signed
 // parameter's as a signed number.

@@ -4,6 +4,7 @@
 #include "commandline.h"
 #include "exitstatus.h"
 #include "fieldtext/fieldnumber.h"
+#include "files/wholefile.h"
 #include "modbus/hextext.h"
 #include "modbus/rtubytes.h"
 #include "outcometext.h"
@@ -16,11 +17,9 @@
 #include "usageerror.h"
 #include "verifiedwrite.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <algorithm>
 #include <variant>
 
@@ -167,6 +166,11 @@ int set(const CommandLine &commandLine, const QStringList &words)
 
 int save(const CommandLine &commandLine, const QString &path)
 {
+    // Found before the sensor is asked: a device or a FIFO is never replaced by a file.
+    if (const auto refusal = files::checkTarget(path))
+        refuse(QStringLiteral("%1 is not written: %2; params save writes a regular file or a new "
+                              "name")
+                   .arg(path, files::reason(*refusal)));
     const std::unique_ptr<Session> session = Session::open(commandLine);
     if (!session)
         return LineFailed;
@@ -179,12 +183,11 @@ int save(const CommandLine &commandLine, const QString &path)
             values.append(
                 {info.parameter, std::get<QList<std::uint16_t>>(registers)[int(info.parameter)]});
     // Written whole or not at all: a file half written would restore half a sensor.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(parameterFile(values, session->options().address.name,
-                                 session->options().station)) < 0 ||
-        !file.commit()) {
-        tell(QStringLiteral("%1 could not be written: %2").arg(path, file.errorString()));
+    if (const auto failure =
+            files::writeFile(path, parameterFile(values, session->options().address.name,
+                                                 session->options().station))) {
+        tell(QStringLiteral("%1 was not written: %2; a file there before is as it was")
+                 .arg(path, files::reason(*failure)));
         return LineFailed;
     }
     printLine(QStringLiteral("%1 parameters saved to %2; the hardware range has no register to "
@@ -219,11 +222,14 @@ QList<ParameterValue> safeOrder(QList<ParameterValue> values, std::uint16_t maxi
 
 int restore(const CommandLine &commandLine, const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        refuse(QStringLiteral("%1 does not open: %2").arg(path, file.errorString()));
+    files::Failure failure;
+    const auto bytes = files::readFile(path, LargestParameterFile, &failure);
+    if (!bytes)
+        refuse((failure.refused() ? QStringLiteral("%1 is not read: %2")
+                                  : QStringLiteral("%1 does not open: %2"))
+                   .arg(path, files::reason(failure)));
     QString error;
-    const auto values = readParameterFile(file.readAll(), &error);
+    const auto values = readParameterFile(*bytes, &error);
     if (!values)
         refuse(QStringLiteral("%1: %2").arg(path, error));
     if (commandLine.isSet(QStringLiteral("dry-run"))) {

@@ -3,8 +3,6 @@
 
 #include "textout.h"
 
-#include <unistd.h>
-
 namespace cli {
 
 std::unique_ptr<RowOutput> RowOutput::open(const QString &path, QByteArrayView header)
@@ -14,10 +12,10 @@ std::unique_ptr<RowOutput> RowOutput::open(const QString &path, QByteArrayView h
         output->write(header);
         return output;
     }
-    output->m_file = std::make_unique<QFile>(path);
-    if (!output->m_file->open(QIODevice::WriteOnly | QIODevice::Append)) {
+    output->m_file = std::make_unique<files::AppendFile>();
+    if (const auto failure = output->m_file->open(path)) {
         tell(QStringLiteral("--output: %1 does not open for appending: %2")
-                 .arg(path, output->m_file->errorString()));
+                 .arg(path, files::reason(*failure)));
         return nullptr;
     }
     if (output->m_file->size() == 0)
@@ -31,13 +29,12 @@ bool RowOutput::write(QByteArrayView row)
         return !m_failed;
     if (!m_file)
         return printRaw(row);
-    const bool written = m_file->write(row.data(), row.size()) == row.size() && m_file->flush() &&
-                         ::fdatasync(m_file->handle()) == 0;
-    if (!written && !m_failed)
+    const auto failure = m_file->append(row);
+    if (failure && !m_failed)
         tell(QStringLiteral("%1: a row was not written: %2")
-                 .arg(m_file->fileName(), m_file->errorString()));
-    m_failed = m_failed || !written;
-    return written;
+                 .arg(m_file->path(), files::reason(*failure)));
+    m_failed = m_failed || failure;
+    return !failure;
 }
 
 } // namespace cli

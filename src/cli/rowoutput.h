@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "files/appendfile.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QFile>
 #include <QString>
 #include <memory>
 
 namespace cli {
 
 // Where measure's rows go: standard output, or a file they are appended to, each row on the disk
-// before the next reading is taken, so that a power cut loses none that was shown.
+// before the next reading is taken, so that a power cut loses none that was shown; a row that
+// finds no room is taken back, so that the file holds whole rows only.
 class RowOutput
 {
 public:
@@ -27,7 +29,7 @@ public:
 private:
     RowOutput() = default;
 
-    std::unique_ptr<QFile> m_file;
+    std::unique_ptr<files::AppendFile> m_file;
     bool m_failed = false;
 };
 

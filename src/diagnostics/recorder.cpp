@@ -1,17 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recorder.h"
 
+#include "files/wholefile.h"
 #include "rowtext.h"
 #include "textfile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <cerrno>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
+#include <QFile>
 
 namespace diagnostics {
 
@@ -62,23 +59,23 @@ QByteArray beginning(const Existing &before)
 std::optional<QString> Recorder::start(const QString &path)
 {
     stop();
+    // Before anything opens it: a FIFO would hold the window until another program wrote to it.
+    if (const auto refusal = files::checkTarget(path))
+        return fileFailure(path, *refusal);
     const Existing before = existing(path);
     if (!before.firstLine.isEmpty() && before.firstLine != kHeader)
         return QCoreApplication::translate("diagnostics::Recorder",
                                            "%1 已有别的内容，不是测量记录文件；请另选文件名。")
             .arg(QDir::toNativeSeparators(path));
-    m_file.setFileName(path);
     m_continued = !before.firstLine.isEmpty();
     m_rows = 0;
-    // Unbuffered: each row goes to the system as it is written.
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        return fileFailure(m_file);
-    if (!write(beginning(before))) {
-        const QString why = fileFailure(m_file);
-        m_file.close();
-        return why;
-    }
-    return std::nullopt;
+    auto failure = m_file.open(path);
+    if (!failure)
+        failure = m_file.append(beginning(before));
+    if (!failure)
+        return std::nullopt;
+    m_file.close();
+    return fileFailure(path, *failure);
 }
 
 void Recorder::stop()
@@ -90,26 +87,14 @@ void Recorder::record(qint64 wallMsecs, const MeasuredValues &values, Verdict ve
 {
     const QString line = csvLine({isoTime(wallMsecs), valueText(values.moisturePercent),
                                   valueText(values.temperatureCelsius), verdictName(verdict)});
-    if (write(line.toUtf8())) {
+    const auto failure = m_file.append(line.toUtf8());
+    if (!failure) {
         ++m_rows;
         emit recorded();
         return;
     }
-    const QString why = fileFailure(m_file);
     m_file.close();
-    emit failed(why);
-}
-
-bool Recorder::write(const QByteArray &bytes)
-{
-    if (m_file.write(bytes) != bytes.size())
-        return false;
-#ifdef Q_OS_UNIX
-    // On the disk, not only handed to the system: a power cut then loses nothing written.
-    if (::fdatasync(m_file.handle()) != 0 && errno != EINVAL)
-        return false;
-#endif
-    return true;
+    emit failed(fileFailure(m_file.path(), *failure));
 }
 
 } // namespace diagnostics

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "files/appendfile.h"
 #include "verdict.h"
 
-#include <QFile>
 #include <QObject>
 #include <optional>
 
@@ -18,7 +18,8 @@ struct MeasuredValues
 
 // Writes every measurement to a CSV file the operator chose: local time with its offset,
 // moisture, temperature and verdict, one row at a time, each on the disk before the next, so that
-// a crash or a power cut loses at most the row being written. A new file begins with a byte order
+// a crash or a power cut loses at most the row being written, and a full disk none but the one
+// that found no room, which is taken back and told. A new file begins with a byte order
 // mark and the columns' names; a recording that goes on in an earlier file leaves the file as it
 // is and begins with a row that says so, its time the end of the gap.
 class Recorder : public QObject
@@ -29,12 +30,13 @@ public:
     using QObject::QObject;
 
     // Appends to the file, which names its columns in its first line; a file that is not empty
-    // must be a recording already. Answers why when it cannot record.
+    // must be a recording already, and a device or a FIFO is none. Answers why when it cannot
+    // record.
     std::optional<QString> start(const QString &path);
     void stop();
     bool isRecording() const { return m_file.isOpen(); }
     // Of the recording under way, or of the last one once it has stopped.
-    QString path() const { return m_file.fileName(); }
+    QString path() const { return m_file.path(); }
     bool continued() const { return m_continued; }
     qint64 rows() const { return m_rows; }
 
@@ -48,9 +50,7 @@ signals:
     void failed(const QString &why);
 
 private:
-    bool write(const QByteArray &bytes);
-
-    QFile m_file;
+    files::AppendFile m_file;
     bool m_continued = false;
     qint64 m_rows = 0;
 };

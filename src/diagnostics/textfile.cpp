@@ -1,42 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "textfile.h"
 
+#include "files/wholefile.h"
 #include "serial/systemreason.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSaveFile>
 
 namespace diagnostics {
 
-QString fileFailure(const QFileDevice &file)
+QString fileFailure(const QString &path, const files::Failure &failure)
 {
-    QString why;
-    switch (file.error()) {
-    case QFileDevice::OpenError:
-        why = QCoreApplication::translate("diagnostics::Files",
-                                          "无法打开（文件夹不存在或没有写权限）");
-        break;
-    case QFileDevice::PermissionsError:
-        why = QCoreApplication::translate("diagnostics::Files", "没有写权限");
-        break;
-    case QFileDevice::ResourceError:
-        why = QCoreApplication::translate("diagnostics::Files", "磁盘已满或不可用");
-        break;
-    default:
-        why = QCoreApplication::translate("diagnostics::Files", "写入失败");
-        break;
-    }
-    return QCoreApplication::translate("diagnostics::Files", "%1：%2（%3）")
-        .arg(QDir::toNativeSeparators(file.fileName()), why,
-             serial::systemReason(file.errorString()));
+    return QCoreApplication::translate("diagnostics::Files", "%1：%2")
+        .arg(QDir::toNativeSeparators(path), serial::systemReason(failure));
 }
 
 std::optional<QString> saveFile(const QString &path, const QByteArray &content)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        return fileFailure(file);
+    if (const auto failure = files::writeFile(path, content))
+        return fileFailure(path, *failure);
     return std::nullopt;
 }
 

@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "files/failure.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
-class QFileDevice;
-
 namespace diagnostics {
 
-// Why a file could not be written, in the window's language, with the system's own words.
-QString fileFailure(const QFileDevice &file);
+// Why the file at the path was not written or read, in the window's language.
+QString fileFailure(const QString &path, const files::Failure &failure);
 
-// Writes the file in one step, so that a failure leaves an existing file as it was; on failure
-// answers why.
+// Writes the file in one step, so that a failure, a full disk among them, leaves an existing
+// file as it was; on failure answers why.
 std::optional<QString> saveFile(const QString &path, const QByteArray &content);
 
 // A line of comma-separated fields, each quoted where it must be, ending in CR LF.

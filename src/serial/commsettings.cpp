@@ -2,12 +2,12 @@
 #include "commsettings.h"
 
 #include "fieldtext/fieldnumber.h"
+#include "files/wholefile.h"
 #include "sensor/parameters.h"
 #include "serial/portnames.h"
 
-#include <QCoreApplication>
+#include <QBuffer>
 #include <QDir>
-#include <QSaveFile>
 
 namespace serial {
 
@@ -15,6 +15,8 @@ namespace {
 
 // No sensible number is this long; a longer token makes the read fail instead of growing.
 constexpr qsizetype kLongestToken = 4096;
+// Far more than the window ever writes; a larger file is not comm.set.
+constexpr qint64 kLargestFile = qint64{64} * 1024;
 
 bool isBlank(char c)
 {
@@ -75,18 +77,26 @@ QString commSettingsPath()
     return settingsFolder() + QStringLiteral("/comm.set");
 }
 
-std::optional<QString> saveCommSettings(const CommSettings &settings)
+bool loadCommSettings(CommSettings &settings, std::optional<files::Failure> *unreadable)
 {
-    if (!QDir().mkpath(settingsFolder()))
-        return QCoreApplication::translate("serial::CommSettings", "无法创建文件夹 %1")
-            .arg(settingsFolder());
-    QSaveFile file(commSettingsPath());
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    file.write(commSettingsText(settings));
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    files::Failure failure;
+    const auto text = files::readFile(commSettingsPath(), kLargestFile, &failure);
+    if (!text) {
+        if (unreadable)
+            *unreadable = failure;
+        return false;
+    }
+    QBuffer input;
+    input.setData(*text);
+    input.open(QIODevice::ReadOnly);
+    return readCommSettings(input, settings);
+}
+
+std::optional<files::Failure> saveCommSettings(const CommSettings &settings)
+{
+    // A folder that cannot be made is told by the write, with the system's reason.
+    QDir().mkpath(settingsFolder());
+    return files::writeFile(commSettingsPath(), commSettingsText(settings));
 }
 
 } // namespace serial

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "files/failure.h"
+
 #include <QIODevice>
 #include <QString>
 #include <optional>
@@ -25,8 +27,13 @@ QByteArray commSettingsText(const CommSettings &settings);
 
 QString commSettingsPath();
 
-// Creates the settings folder if needed and replaces comm.set in one step, so that a crash or a
-// full disk never leaves a truncated file. On failure returns the reason.
-std::optional<QString> saveCommSettings(const CommSettings &settings);
+// Reads comm.set into settings as readCommSettings reads it. False when it does not hold the two
+// numbers, or when the file cannot be read: missing, too large to be comm.set, or not a regular
+// file (a FIFO or a device is refused without waiting on it); *unreadable then tells why.
+bool loadCommSettings(CommSettings &settings, std::optional<files::Failure> *unreadable = nullptr);
+
+// Creates the settings folder if needed and replaces comm.set in one step: on a full disk, a
+// crash or any other failure the old file is as it was, and the reason is returned.
+std::optional<files::Failure> saveCommSettings(const CommSettings &settings);
 
 } // namespace serial

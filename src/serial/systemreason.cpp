@@ -86,4 +86,21 @@ QString systemReason(const QString &systemText)
     return knownReason(systemText).value_or(systemText);
 }
 
+QString systemReason(const files::Failure &failure)
+{
+    switch (failure.kind) {
+    case files::Failure::Kind::Folder:
+        return QCoreApplication::translate("serial::Reasons", "这是文件夹，不是文件");
+    case files::Failure::Kind::Device:
+        return QCoreApplication::translate("serial::Reasons", "这是设备，不是文件");
+    case files::Failure::Kind::Pipe:
+        return QCoreApplication::translate("serial::Reasons", "这是管道或套接字，不是文件");
+    case files::Failure::Kind::TooLarge:
+        return QCoreApplication::translate("serial::Reasons", "文件过大");
+    case files::Failure::Kind::System:
+        break;
+    }
+    return systemReason(qt_error_string(failure.error));
+}
+
 } // namespace serial

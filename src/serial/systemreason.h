@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "files/failure.h"
+
 #include <QSerialPort>
 #include <QString>
 
@@ -13,5 +15,7 @@ namespace serial {
 QString systemReason(QSerialPort::SerialPortError error, const QString &systemText);
 // The same for a file, where only the system's words are known.
 QString systemReason(const QString &systemText);
+// Why a file was not read or written: what stands in its place, or the system's words as above.
+QString systemReason(const files::Failure &failure);
 
 } // namespace serial

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "fifowatch.h"
+#include "fullfilesystem.h"
 #include "windowfixture.h"
 
 #include <QAbstractItemView>
@@ -51,6 +53,8 @@ private slots:
     void savingWithoutAPortEntry();
     void savingFailureIsReported();
     void savingIntoAFolderThatCannotBeWritten();
+    void savingOnAFullDiskKeepsTheOldFile();
+    void startUpRefusesAFifo();
 
 private:
     // Shown and active, so that focus moves as it does for an operator.
@@ -437,6 +441,41 @@ void TestPortSettings::savingIntoAFolderThatCannotBeWritten()
     QVERIFY2(f.messages.shown.first().text.startsWith(QStringLiteral("串口设置保存失败：")),
              qPrintable(f.messages.shown.first().text));
     QCOMPARE(f.sandbox.commSet(), QByteArray("4,9600\r\n"));
+}
+
+void TestPortSettings::savingOnAFullDiskKeepsTheOldFile()
+{
+    FullFileSystem disk;
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.whyNot()));
+    WindowFixture f("4,9600\r\n", [&disk](const SettingsSandbox &sandbox) {
+        QVERIFY(sandbox.moveOnto(disk.path()));
+    });
+    QVERIFY(f.window->line().isOpen());
+    QVERIFY(disk.fill());
+
+    list(f, Choice::Rate)->setCurrentIndex(3);
+    f.click(Action::SaveSettings);
+    QCOMPARE(f.messages.shown.size(), 1);
+    const Message shown = f.messages.shown.first();
+    QCOMPARE(shown.title, QStringLiteral("系统提示"));
+    QCOMPARE(shown.text, QStringLiteral("串口设置保存失败：%1（磁盘空间不足）")
+                             .arg(f.sandbox.folder() + QStringLiteral("/comm.set")));
+    QCOMPARE(f.sandbox.commSet(), QByteArray("4,9600\r\n"));
+    // The port is opened at the rate chosen all the same.
+    QCOMPARE(f.pty.line().baud, 19200);
+}
+
+void TestPortSettings::startUpRefusesAFifo()
+{
+    std::unique_ptr<FifoWatch> fifo;
+    WindowFixture f(QByteArray(), [&fifo](const SettingsSandbox &sandbox) {
+        fifo = std::make_unique<FifoWatch>(sandbox.folder() + QStringLiteral("/comm.set"));
+    });
+    QVERIFY(fifo->isMade());
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.messages.shown.first(), Message(startUpError(0), kErrorTitle));
+    QVERIFY2(!fifo->opened(), "start-up waited on the FIFO");
 }
 
 QTEST_MAIN(TestPortSettings)

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clitest.h"
+#include "fifowatch.h"
+#include "fullfilesystem.h"
 #include "modbus/crc.h"
 #include "ptypair.h"
 #include "sandbox.h"
@@ -11,6 +13,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace modbus;
 
@@ -155,6 +159,82 @@ private slots:
         QCOMPARE(after.out(), before.out());
         QVERIFY2(after.out().contains(QLatin1String("1,moisture-offset,-500,-5.00,%")),
                  after.diagnosis());
+    }
+
+    // The file that was there is kept, and the command fails: a script does not take an empty
+    // file for the tested sensor's settings.
+    void saveOnAFullDisk()
+    {
+        FullFileSystem disk;
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.whyNot()));
+        const QString path = disk.filePath(QStringLiteral("tested.json"));
+        auto sensor = SensorProcess::simulator({});
+        CliProcess first({"params", "-p", sensor->devicePath(), "save", path});
+        QVERIFY2(first.finish() && first.exitCode() == 0, first.diagnosis());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        QVERIFY(disk.fill());
+
+        CliProcess save({"params", "-p", sensor->devicePath(), "save", path});
+        QVERIFY2(save.finish() && save.exitCode() == 4, save.diagnosis());
+        QVERIFY2(save.err().contains(path + QStringLiteral(" was not written: No space left on "
+                                                           "device; a file there before is as "
+                                                           "it was")),
+                 save.diagnosis());
+        QVERIFY2(!save.out().contains(QLatin1String("saved")), save.diagnosis());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+
+    // Refused before the sensor is asked, and left as it was: a device node replaced by a file
+    // is a device lost, a FIFO would be waited on.
+    void saveOntoWhatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a character device") << "device"
+                                            << "it is a device, not a file";
+        QTest::newRow("a FIFO") << "fifo"
+                                << "it is a FIFO or a socket, not a file";
+        QTest::newRow("a folder") << "folder"
+                                  << "it is a folder, not a file";
+    }
+    void saveOntoWhatIsNoFile()
+    {
+        QFETCH(QString, node);
+        QFETCH(QString, told);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(node);
+        std::unique_ptr<FifoWatch> fifo;
+        if (node == QLatin1String("device")) {
+            // A null device of the test's own, so that no fault ever touches the system's.
+            if (::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                QSKIP("making a device node needs root");
+        } else if (node == QLatin1String("fifo")) {
+            fifo = std::make_unique<FifoWatch>(path);
+            QVERIFY(fifo->isMade());
+        } else {
+            QVERIFY(QDir().mkdir(path));
+        }
+        struct stat before = {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+
+        auto sensor = SensorProcess::simulator({});
+        const qsizetype mark = sensor->mark();
+        CliProcess save({"params", "-p", sensor->devicePath(), "save", path});
+        QVERIFY2(save.finish() && save.exitCode() == 2, save.diagnosis());
+        QVERIFY2(save.err().contains(path + QStringLiteral(" is not written: ") + told),
+                 save.diagnosis());
+        QCOMPARE(sensor->receivedSince(mark), QByteArray());
+        struct stat after = {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_rdev, before.st_rdev);
+        if (fifo)
+            QVERIFY2(!fifo->opened(), "the FIFO was opened");
     }
 
     void parameterFileRefused_data()

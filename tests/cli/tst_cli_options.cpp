@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clitest.h"
+#include "fifowatch.h"
 #include "sandbox.h"
 #include "sensorprocess.h"
 
@@ -115,6 +116,7 @@ private slots:
         QTest::newRow("value not a number") << QStringList{"params", "set", "moisture-max", "lots"} << "\"lots\" is not a number";
         QTest::newRow("set without a value") << QStringList{"params", "set", "moisture-max"} << "params set takes NAME|INDEX VALUE";
         QTest::newRow("restore without a file") << QStringList{"params", "restore", "/nonexistent/tested.json"} << "/nonexistent/tested.json does not open";
+        QTest::newRow("restore from a device") << QStringList{"params", "restore", "/dev/zero"} << "/dev/zero is not read: it is a device, not a file";
         QTest::newRow("csv with set") << QStringList{"params", "set", "2", "9000", "--csv"} << "--csv and --json go with params alone";
         QTest::newRow("dry run without set") << QStringList{"params", "--dry-run"} << "--dry-run goes with params set";
         QTest::newRow("address 36") << QStringList{"address", "change", "36"} << "the new address must be a whole number from 1 to 35, not \"36\"";
@@ -165,6 +167,20 @@ private slots:
         QVERIFY2(
             cli.err().contains(QLatin1String("no port: give --port, or save one in the window")),
             cli.diagnosis());
+    }
+
+    // Told at once, without waiting on it for another program to write.
+    void savedSettingsInAFifo()
+    {
+        SettingsSandbox sandbox;
+        FifoWatch fifo(sandbox.folder() + QStringLiteral("/comm.set"));
+        QVERIFY(fifo.isMade());
+        CliProcess cli({"measure"});
+        QVERIFY2(cli.finish() && cli.exitCode() == 2, cli.diagnosis());
+        QVERIFY2(cli.err().contains(QLatin1String(
+                     "comm.set cannot be read: it is a FIFO or a socket, not a file")),
+                 cli.diagnosis());
+        QVERIFY2(!fifo.opened(), "the command waited on the FIFO");
     }
 
 private:

@@ -14,6 +14,7 @@
 #include "diagnostics/window/reportfields.h"
 #include "diagnostics/window/trendpage.h"
 #include "eventloop.h"
+#include "fullfilesystem.h"
 #include "language.h"
 #include "logrows.h"
 #include "modbus/crc.h"
@@ -29,6 +30,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -137,6 +139,9 @@ private slots:
     void unwritableCsvIsReported();
     void recordingBeginsOrContinuesAFile_data();
     void recordingBeginsOrContinuesAFile();
+    void exportOnAFullDiskKeepsTheOldFile_data();
+    void exportOnAFullDiskKeepsTheOldFile();
+    void reportFieldsOnAFullDisk();
     void fileDialogIsChinese();
     void lostDeviceIsToldInChinese();
     void recordingThatCannotStartLeavesPollingGoing();
@@ -791,6 +796,54 @@ void TestDiagnostics::unwritableCsvIsReported()
     QVERIFY(f.messages.shown.isEmpty());
 }
 
+// A full disk: the file there before is kept, and the news tells why.
+void TestDiagnostics::exportOnAFullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("the log as CSV") << "通信记录.csv"
+                                    << "通信记录未能保存。";
+    QTest::newRow("the report as HTML") << "服务报告.html"
+                                        << "服务报告未能保存。";
+    QTest::newRow("the report as PDF") << "服务报告.pdf"
+                                       << "服务报告未能保存。";
+}
+
+void TestDiagnostics::exportOnAFullDiskKeepsTheOldFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, told);
+    FullFileSystem disk;
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.whyNot()));
+    const QString path = disk.filePath(name);
+    const QByteArray before = "yesterday's export";
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write(before) == before.size());
+    }
+    QVERIFY(disk.fill());
+
+    WindowFixture f;
+    f.window->openDiagnostics();
+    DiagnosticsWindow *diagnostics = f.window->diagnosticsWindow();
+    answerNextFileDialog(path);
+    // The dialog asks whether to replace the file there.
+    whenUp([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); },
+           [](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+    QPushButton *button =
+        name.endsWith(QLatin1String(".csv"))
+            ? diagnostics->logPage()->findChild<QPushButton *>(QStringLiteral("saveCsv"))
+            : diagnostics->findChild<QPushButton *>(QStringLiteral("exportReport"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(!diagnostics->notice()->text().isEmpty());
+    const QString text = diagnostics->notice()->text();
+    QVERIFY2(text.contains(told + path + QStringLiteral("：磁盘空间不足")), qPrintable(text));
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), before);
+}
+
 void TestDiagnostics::fileDialogIsChinese()
 {
     WindowFixture f;
@@ -1191,7 +1244,7 @@ void TestDiagnostics::reportTellsTheSession()
 
     // The fields are there again in the next run, from the settings folder.
     f->window.reset();
-    QVERIFY(QFile::exists(f->sandbox.folder() + QStringLiteral("/report.ini")));
+    QVERIFY(QFile::exists(f->sandbox.folder() + QStringLiteral("/report.json")));
     f->window = std::make_unique<MainWindow>(f->messages);
     f->window->openDiagnostics();
     ReportFields *again = f->window->diagnosticsWindow()->reportFields();
@@ -1298,6 +1351,34 @@ void TestDiagnostics::reportNamesTheMaker()
                  "<p>软件提供方：hv7140k-tool 网址：https://github.com/hv7140k/hv7140k-tool</p>")),
              qPrintable(html));
     QVERIFY(!html.contains(QStringLiteral("联系电话")));
+}
+
+// The report's fields on a full disk: the news tells that they were not kept, and the ones kept
+// before are there in the next run.
+void TestDiagnostics::reportFieldsOnAFullDisk()
+{
+    FullFileSystem disk;
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.whyNot()));
+    auto f = std::make_unique<WindowFixture>(
+        "4,9600\r\n", [&disk](const SettingsSandbox &s) { QVERIFY(s.moveOnto(disk.path())); });
+    f->window->openDiagnostics();
+    DiagnosticsWindow *diagnostics = f->window->diagnosticsWindow();
+    typeChinese(diagnostics->reportFields()->customer(), QStringLiteral("华北农场"));
+    QVERIFY(QMetaObject::invokeMethod(diagnostics->reportFields()->customer(), "editingFinished"));
+    QVERIFY(disk.fill());
+    typeChinese(diagnostics->reportFields()->customer(), QStringLiteral("南方农场"));
+    QVERIFY(QMetaObject::invokeMethod(diagnostics->reportFields()->customer(), "editingFinished"));
+    const QString text = diagnostics->notice()->text();
+    QVERIFY2(text.contains(QStringLiteral("客户、现场和技术员未能保存。") + f->sandbox.folder() +
+                           QStringLiteral("/report.json：磁盘空间不足")),
+             qPrintable(text));
+
+    f->window.reset();
+    f->window = std::make_unique<MainWindow>(f->messages);
+    f->window->openDiagnostics();
+    QCOMPARE(f->window->diagnosticsWindow()->reportFields()->customer()->text(),
+             QStringLiteral("华北农场"));
 }
 
 QTEST_MAIN(TestDiagnostics)

@@ -4,6 +4,7 @@
 #include "diagnostics/textfile.h"
 #include "diagnostics/window/noticeline.h"
 #include "diagnostics/window/trendpage.h"
+#include "fullfilesystem.h"
 #include "logrows.h"
 #include "operatorsteps.h"
 #include "sensorwindow.h"
@@ -13,8 +14,6 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace app;
 using namespace diagnostics;
@@ -39,6 +38,16 @@ QStringList fileLines(const QString &path)
         .split(QStringLiteral("\r\n"));
 }
 
+// A whole row of a reading. A busy machine may let a reply come after the next request: a
+// time-out, recorded too.
+bool isRow(const QString &line)
+{
+    static const QRegularExpression row(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d,"
+                       "(\\d+\\.\\d\\d,-?\\d+\\.\\d\\d,正常|,,超时)$"));
+    return row.match(line).hasMatch();
+}
+
 // The process of its own that the kill test records in: the real window, polling every 50 ms
 // on the port its settings folder names, recording to the file it is given, until it is killed.
 int recordUntilKilled(const QString &path)
@@ -51,32 +60,6 @@ int recordUntilKilled(const QString &path)
     window.button({Action::StartPolling})->click();
     return QApplication::exec();
 }
-
-// Files written while it lives may grow by this much and no more.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_before);
-        // A write beyond the limit fails instead of ending the process.
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = m_before;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_before{};
-    void (*m_handler)(int);
-};
 
 } // namespace
 
@@ -169,14 +152,10 @@ void TestDiagnosticsSim::recordingSurvivesKill()
     QCOMPARE(lines.takeFirst(), QStringLiteral("时间,水分(%),温度(℃),判定"));
     // The row being written when the process died may be cut short; every other row is whole.
     lines.removeLast();
-    // A busy machine may let a reply come after the next request: a time-out, recorded too.
-    static const QRegularExpression row(
-        QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d,"
-                       "(\\d+\\.\\d\\d,-?\\d+\\.\\d\\d,正常|,,超时)$"));
     QVERIFY(lines.size() >= 19);
     QString previous;
     for (const QString &line : lines) {
-        QVERIFY2(row.match(line).hasMatch(), qPrintable(line));
+        QVERIFY2(isRow(line), qPrintable(line));
         QVERIFY(line > previous);
         previous = line;
     }
@@ -201,8 +180,8 @@ void TestDiagnosticsSim::unwritableRecordingStopsPollingGoesOn()
     QTRY_VERIFY(recorder.isRecording());
     QCOMPARE(page->recordButton()->text(), QStringLiteral("停止记录"));
 
-    // Room for a few rows, then the disk is full.
-    const FileSizeLimit limit(rlim_t(QFileInfo(path).size() + 200));
+    // Room for a few rows, then the disk is full, most likely in the middle of a row.
+    const FileSizeLimit limit(rlim_t(QFileInfo(path).size() + 173));
     w.type(Field::PollInterval, QStringLiteral("50"));
     w.ui.click(Action::StartPolling);
     QTRY_VERIFY_WITH_TIMEOUT(!recorder.isRecording(), kExchangeTimeoutMs);
@@ -214,6 +193,14 @@ void TestDiagnosticsSim::unwritableRecordingStopsPollingGoesOn()
     QTRY_VERIFY_WITH_TIMEOUT(w.text(Field::PollCount).toInt() >= polled + 5, kExchangeTimeoutMs);
     w.ui.click(Action::StopPolling);
     QVERIFY2(w.ui.messages.shown.isEmpty(), qPrintable(w.ui.messages.texts().join(u'\n')));
+
+    // The row that found no room was taken back: the file holds whole rows only.
+    QStringList lines = fileLines(path);
+    QCOMPARE(lines.takeFirst(), QStringLiteral("时间,水分(%),温度(℃),判定"));
+    QCOMPARE(lines.takeLast(), QString());
+    QVERIFY(!lines.isEmpty());
+    for (const QString &line : lines)
+        QVERIFY2(isRow(line), qPrintable(line));
 }
 
 void TestDiagnosticsSim::reportHoldsParametersRead()

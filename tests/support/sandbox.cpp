@@ -32,6 +32,19 @@ void SettingsSandbox::linkPort(int n, const QString &device) const
     QFile::link(device, link);
 }
 
+bool SettingsSandbox::moveOnto(const QString &elsewhere) const
+{
+    const QString port = QFile::symLinkTarget(folder() + QStringLiteral("/ports/COM4"));
+    const QByteArray content = commSet();
+    const bool moved = QDir(folder()).removeRecursively() && QFile::link(elsewhere, folder()) &&
+                       QDir().mkpath(folder() + QStringLiteral("/ports"));
+    if (!port.isEmpty())
+        linkPort(4, port);
+    if (!content.isEmpty())
+        writeCommSet(content);
+    return moved;
+}
+
 void SettingsSandbox::writeCommSet(const QByteArray &content) const
 {
     QFile file(folder() + QStringLiteral("/comm.set"));

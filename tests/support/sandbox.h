@@ -17,6 +17,9 @@ public:
     // ports/COMn -> device
     void linkPort(int n, const QString &device) const;
     void writeCommSet(const QByteArray &content) const;
+    // Moves the folder, with comm.set and the link of COM4, onto another file system and links
+    // it there.
+    bool moveOnto(const QString &elsewhere) const;
     QByteArray commSet() const;
 
 private:

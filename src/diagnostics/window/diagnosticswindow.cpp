@@ -27,7 +27,8 @@ DiagnosticsWindow::DiagnosticsWindow(Sources sources, QWidget *parent)
       m_log(new LogPage(m_sources.diagnostics.log(), m_notice->messages(), this)),
       m_trend(new TrendPage(m_sources.diagnostics.trend(), m_sources.diagnostics.log(),
                             m_sources.diagnostics.recorder(), m_notice->messages(), this)),
-      m_ports(new PortsPage(m_sources.line, this)), m_reportFields(new ReportFields(this))
+      m_ports(new PortsPage(m_sources.line, this)),
+      m_reportFields(new ReportFields(m_notice->messages(), this))
 {
     setObjectName(QStringLiteral("diagnostics"));
     setWindowTitle(

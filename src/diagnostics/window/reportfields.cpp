@@ -1,22 +1,64 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reportfields.h"
 
+#include "diagnostics/textfile.h"
+#include "files/wholefile.h"
+#include "operations/messages.h"
 #include "serial/portnames.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <cerrno>
+#include <cstdio>
 
 namespace diagnostics::window {
 
-ReportFields::ReportFields(QWidget *parent)
-    : QWidget(parent),
-      m_settings(serial::settingsFolder() + QStringLiteral("/report.ini"), QSettings::IniFormat),
-      m_customer(remembered(QStringLiteral("customer"))),
+namespace {
+
+// Three names typed by hand; a larger file is not this one.
+constexpr qint64 kLargestFile = qint64{64} * 1024;
+
+QString path()
+{
+    return serial::settingsFolder() + QStringLiteral("/report.json");
+}
+
+QString title()
+{
+    return QCoreApplication::translate("diagnostics::window::ReportFields", "通信诊断");
+}
+
+// What the last run kept; nothing when it kept nothing, and told when the file is there but
+// cannot be read.
+QJsonObject kept(operations::MessageBoxes &notices)
+{
+    files::Failure failure;
+    const auto bytes = files::readFile(path(), kLargestFile, &failure);
+    if (!bytes && !(failure.kind == files::Failure::Kind::System && failure.error == ENOENT))
+        notices.show({QCoreApplication::translate("diagnostics::window::ReportFields",
+                                                  "客户、现场和技术员未能读取。%1")
+                          .arg(fileFailure(path(), failure)),
+                      title(), true});
+    return bytes ? QJsonDocument::fromJson(*bytes).object() : QJsonObject();
+}
+
+} // namespace
+
+ReportFields::ReportFields(operations::MessageBoxes &notices, QWidget *parent)
+    : QWidget(parent), m_notices(notices), m_customer(remembered(QStringLiteral("customer"))),
       m_site(remembered(QStringLiteral("site"))),
       m_technician(remembered(QStringLiteral("technician")))
 {
+    const QJsonObject last = kept(m_notices);
+    for (QLineEdit *field : {m_customer, m_site, m_technician})
+        field->setText(last.value(field->objectName()).toString());
+    m_changed = false;
+
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     const std::pair<QString, QLineEdit *> fields[] = {
@@ -31,13 +73,41 @@ ReportFields::ReportFields(QWidget *parent)
     }
 }
 
+ReportFields::~ReportFields()
+{
+    // The notice line is gone with the window; a terminal still learns of it.
+    if (const auto failure = keep())
+        std::fprintf(stderr, "hv7140k-tool: %s was not written: %s\n", qPrintable(path()),
+                     qPrintable(files::reason(*failure)));
+}
+
 QLineEdit *ReportFields::remembered(const QString &key)
 {
-    auto *field = new QLineEdit(m_settings.value(key).toString(), this);
+    auto *field = new QLineEdit(this);
     field->setObjectName(key);
-    connect(field, &QLineEdit::textChanged, this,
-            [this, key](const QString &text) { m_settings.setValue(key, text); });
+    // Written when a field is left, not at each key: each write waits for the disk.
+    connect(field, &QLineEdit::textChanged, this, [this] { m_changed = true; });
+    connect(field, &QLineEdit::editingFinished, this, [this] {
+        if (const auto failure = keep())
+            m_notices.show({QCoreApplication::translate("diagnostics::window::ReportFields",
+                                                        "客户、现场和技术员未能保存。%1")
+                                .arg(fileFailure(path(), *failure)),
+                            title(), true});
+    });
     return field;
+}
+
+std::optional<files::Failure> ReportFields::keep()
+{
+    if (!m_changed)
+        return std::nullopt;
+    QJsonObject fields;
+    for (const QLineEdit *field : {m_customer, m_site, m_technician})
+        fields.insert(field->objectName(), field->text());
+    QDir().mkpath(serial::settingsFolder());
+    const auto failure = files::writeFile(path(), QJsonDocument(fields).toJson());
+    m_changed = bool(failure);
+    return failure;
 }
 
 } // namespace diagnostics::window
