@@ -34,6 +34,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -142,6 +143,7 @@ private slots:
     void exportOnAFullDiskKeepsTheOldFile_data();
     void exportOnAFullDiskKeepsTheOldFile();
     void reportFieldsOnAFullDisk();
+    void reportFieldsOfAnEarlierVersion();
     void fileDialogIsChinese();
     void lostDeviceIsToldInChinese();
     void recordingThatCannotStartLeavesPollingGoing();
@@ -1379,6 +1381,31 @@ void TestDiagnostics::reportFieldsOnAFullDisk()
     f->window->openDiagnostics();
     QCOMPARE(f->window->diagnosticsWindow()->reportFields()->customer()->text(),
              QStringLiteral("华北农场"));
+}
+
+// An earlier version kept the fields in report.ini: they are there after the update, and what
+// is typed then goes to report.json.
+void TestDiagnostics::reportFieldsOfAnEarlierVersion()
+{
+    auto f = std::make_unique<WindowFixture>("4,9600\r\n", [](const SettingsSandbox &s) {
+        QSettings ini(s.folder() + QStringLiteral("/report.ini"), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("customer"), QStringLiteral("华北农场"));
+        ini.setValue(QStringLiteral("technician"), QStringLiteral("王工"));
+    });
+    f->window->openDiagnostics();
+    ReportFields *fields = f->window->diagnosticsWindow()->reportFields();
+    QCOMPARE(fields->customer()->text(), QStringLiteral("华北农场"));
+    QCOMPARE(fields->site()->text(), QString());
+    QCOMPARE(fields->technician()->text(), QStringLiteral("王工"));
+    typeChinese(fields->site(), QStringLiteral("3号温室"));
+    QVERIFY(QMetaObject::invokeMethod(fields->site(), "editingFinished"));
+
+    f->window.reset();
+    f->window = std::make_unique<MainWindow>(f->messages);
+    f->window->openDiagnostics();
+    ReportFields *again = f->window->diagnosticsWindow()->reportFields();
+    QCOMPARE(again->customer()->text(), QStringLiteral("华北农场"));
+    QCOMPARE(again->site()->text(), QStringLiteral("3号温室"));
 }
 
 QTEST_MAIN(TestDiagnostics)

@@ -8,11 +8,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSettings>
 #include <cerrno>
 #include <cstdio>
 
@@ -33,18 +35,34 @@ QString title()
     return QCoreApplication::translate("diagnostics::window::ReportFields", "通信诊断");
 }
 
+// What versions before report.json kept, read until report.json is first written.
+QJsonObject keptInIni()
+{
+    const QString ini = serial::settingsFolder() + QStringLiteral("/report.ini");
+    if (!QFileInfo(ini).isFile())
+        return {};
+    const QSettings settings(ini, QSettings::IniFormat);
+    QJsonObject fields;
+    for (const QString &key : settings.childKeys())
+        fields.insert(key, settings.value(key).toString());
+    return fields;
+}
+
 // What the last run kept; nothing when it kept nothing, and told when the file is there but
 // cannot be read.
 QJsonObject kept(operations::MessageBoxes &notices)
 {
     files::Failure failure;
     const auto bytes = files::readFile(path(), kLargestFile, &failure);
-    if (!bytes && !(failure.kind == files::Failure::Kind::System && failure.error == ENOENT))
-        notices.show({QCoreApplication::translate("diagnostics::window::ReportFields",
-                                                  "客户、现场和技术员未能读取。%1")
-                          .arg(fileFailure(path(), failure)),
-                      title(), true});
-    return bytes ? QJsonDocument::fromJson(*bytes).object() : QJsonObject();
+    if (bytes)
+        return QJsonDocument::fromJson(*bytes).object();
+    if (failure.kind == files::Failure::Kind::System && failure.error == ENOENT)
+        return keptInIni();
+    notices.show({QCoreApplication::translate("diagnostics::window::ReportFields",
+                                              "客户、现场和技术员未能读取。%1")
+                      .arg(fileFailure(path(), failure)),
+                  title(), true});
+    return {};
 }
 
 } // namespace
