@@ -211,7 +211,9 @@ gets one retained config for each sensor's moisture and temperature, a device pe
 
 Readings the broker has not acknowledged are kept, in memory or with --spool in a folder
 that survives a restart, at most --spool-max of them (the oldest dropped first, counted), and
-published in order with their own times once the broker is back; the gateway reconnects
+published in order with their own times once the broker is back. The spool's file holds at
+most --spool-max lines and a quarter more (at least 100 more): what was dropped or published
+stays in it, marked done, until it is rewritten at that size. The gateway reconnects
 with a delay growing from 1 s to 60 s while it goes on polling the line. A disk that refuses
 the spool (full) is told once: the readings stay in memory until it takes them again. The
 password comes from --password-file or the environment variable HV7140K_MQTT_PASSWORD, never

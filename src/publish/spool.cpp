@@ -2,6 +2,7 @@
 #include "spool.h"
 
 #include <QDir>
+#include <algorithm>
 
 namespace publish {
 
@@ -10,7 +11,18 @@ namespace {
 // again, which QoS 1 allows, and a replay does not write a file per message. A file of this
 // many lines that are all done with starts afresh.
 constexpr qint64 kDoneBatch = 100;
+
+// The lines the file may reach before it is compacted. Past the bound the oldest readings are only
+// marked done, and stay in the file until then: a compaction writes up to the bound's lines, and
+// comes once every slack's worth of readings, so that a long outage costs each reading the same
+// work whatever the bound.
+qsizetype fileLimitOf(qsizetype bound)
+{
+    return bound + std::max<qsizetype>(bound / 4, kDoneBatch);
+}
 } // namespace
+
+Spool::Spool(qsizetype bound) : m_bound(bound), m_fileLimit(fileLimitOf(bound)) {}
 
 std::unique_ptr<Spool> Spool::open(const QString &folder, qsizetype bound, QString *error,
                                    SpoolFile::News news)
@@ -47,17 +59,21 @@ Spool::~Spool()
 bool Spool::append(const QString &topic, const QByteArray &payload)
 {
     m_messages.push_back({{m_next++, topic, payload}});
-    dropOverTheBound();
+    const bool dropped = dropOverTheBound();
     if (!m_file)
         return true;
-    if (m_file->writable() && m_file->lines() < m_bound)
-        return m_file->append(m_messages.back().message);
-    // The file is full, or behind what memory holds: it starts again with what is to send.
-    return m_file->rewrite(unacknowledged());
+    if (!m_file->writable() || m_file->lines() >= m_fileLimit)
+        // The file is full, or behind what memory holds: it starts again with what is to send.
+        return m_file->rewrite(unacknowledged());
+    // What the bound dropped stays in the file, done with, so that no start sends it.
+    if (dropped)
+        saveProgress();
+    return m_file->append(m_messages.back().message);
 }
 
-void Spool::dropOverTheBound()
+bool Spool::dropOverTheBound()
 {
+    const qint64 before = m_dropped;
     while (size() > m_bound) {
         // The oldest goes, unless the broker has it in hand already.
         if (m_handedOut > 0)
@@ -65,6 +81,7 @@ void Spool::dropOverTheBound()
         m_messages.pop_front();
         ++m_dropped;
     }
+    return m_dropped > before;
 }
 
 std::optional<Spool::Message> Spool::take()

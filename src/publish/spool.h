@@ -15,7 +15,9 @@ namespace publish {
 // What the broker has not acknowledged yet, in the order it was taken. A reading is kept here
 // from the moment it is taken until the broker has it; with a folder, on disk as well, so that
 // neither an outage of the broker nor a restart of the gateway loses it. Past the bound the
-// oldest messages go, from memory and from the disk, and are counted.
+// oldest messages go, and are counted: from memory at once, and on disk they are marked done and
+// left in the file until it holds a quarter more lines than the bound (at least 100 more), when
+// it is rewritten with what is still to send.
 class Spool
 {
 public:
@@ -53,14 +55,16 @@ private:
         bool acknowledged = false;
     };
 
-    explicit Spool(qsizetype bound) : m_bound(bound) {}
-    void dropOverTheBound();
+    explicit Spool(qsizetype bound);
+    // Whether any went.
+    bool dropOverTheBound();
     void dropAcknowledged();
     void saveProgress();
     QList<Message> unacknowledged() const;
     qint64 firstUndone() const;
 
     qsizetype m_bound;
+    qsizetype m_fileLimit; // the lines the file may hold, done with or not
     std::deque<Entry> m_messages;
     qsizetype m_handedOut = 0; // from the front
     qint64 m_next = 0;         // the sequence of the next message

@@ -272,8 +272,8 @@ private slots:
                  back.diagnosis());
     }
 
-    // More readings than --spool-max while the broker is away: the oldest go, from memory and
-    // from the file; after a restart the newest are published, each once.
+    // More readings than --spool-max while the broker is away: the oldest go, from memory, and
+    // in the file they are marked done; after a restart the newest are published, each once.
     void spoolBoundDropsTheOldest()
     {
         Broker broker; // not started yet
@@ -292,11 +292,20 @@ private slots:
                  away.diagnosis());
         QVERIFY2(away.err().contains(QLatin1String(" 5 still to publish")), away.diagnosis());
         QVERIFY2(away.err().contains(QLatin1String("--spool-max keeps more")), away.diagnosis());
+        // The dropped stay in the file, below the done mark, until it holds 100 lines more.
         QFile file(spool.filePath(QStringLiteral("spool")));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QByteArrayList kept = file.readAll().split('\n');
-        QCOMPARE(kept.takeLast(), QByteArray());
+        QFile done(spool.filePath(QStringLiteral("spool.done")));
+        QVERIFY(file.open(QIODevice::ReadOnly) && done.open(QIODevice::ReadOnly));
+        QByteArrayList lines = file.readAll().split('\n');
+        QCOMPARE(lines.takeLast(), QByteArray());
+        QVERIFY(lines.size() <= 5 + 100);
+        const qint64 firstUndone = done.readAll().trimmed().toLongLong();
+        QByteArrayList kept;
+        for (const QByteArray &line : lines)
+            if (line.split('\t').first().toLongLong() >= firstUndone)
+                kept << line;
         QCOMPARE(kept.size(), 5);
+        QCOMPARE(lines.mid(lines.size() - kept.size()), kept);
 
         QVERIFY(broker.start());
         Subscriber subscriber(broker.port());

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using publish::Spool;
 
@@ -47,6 +48,45 @@ QByteArray fileOf(const QString &folder)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
 }
 
+// The payloads of the file's lines that the done mark leaves to send.
+QByteArrayList undoneOnDisk(const QString &folder)
+{
+    QFile done(folder + QStringLiteral("/spool.done"));
+    const qint64 mark = done.open(QIODevice::ReadOnly) ? done.readAll().trimmed().toLongLong() : 0;
+    QByteArrayList payloads;
+    for (const QByteArray &line : fileOf(folder).split('\n')) {
+        const QByteArrayList fields = line.split('\t');
+        if (fields.size() == 3 && fields[0].toLongLong() >= mark)
+            payloads << fields[2];
+    }
+    return payloads;
+}
+
+// The lines the file may hold for a bound, done with or not.
+qsizetype fileLimit(qsizetype bound)
+{
+    return bound + std::max<qsizetype>(bound / 4, 100);
+}
+
+// What a crash leaves: the folder's files as they are now, in a folder of their own.
+bool copySpool(const QString &from, const QString &to)
+{
+    for (const char *name : {"/spool", "/spool.done"})
+        if (QFile::exists(from + QLatin1String(name)) &&
+            !QFile::copy(from + QLatin1String(name), to + QLatin1String(name)))
+            return false;
+    return true;
+}
+
+// Whether the file open here is no longer the one of its name: the spool was rewritten.
+bool replaced(const QFile &file)
+{
+    struct stat open = {};
+    struct stat named = {};
+    return ::fstat(file.handle(), &open) != 0 ||
+           ::stat(QFile::encodeName(file.fileName()), &named) != 0 || open.st_ino != named.st_ino;
+}
+
 // A reading's worth of bytes, told apart by its number.
 QByteArray reading(int n)
 {
@@ -82,8 +122,9 @@ private:
 } // namespace
 
 // The spool on real files: what the broker has not acknowledged survives a restart, in order,
-// and nothing it acknowledged comes again; the bound drops the oldest, on disk too; a line torn by
-// a power cut is no message; a disk that refuses a write loses nothing.
+// and nothing it acknowledged comes again; the bound drops the oldest, on disk too, where the file
+// is rewritten only now and then; a line torn by a power cut is no message; a disk that refuses a
+// write loses nothing.
 class TestSpool : public QObject
 {
     Q_OBJECT
@@ -138,14 +179,19 @@ private slots:
         QCOMPARE(payloadOf(spool->take()), QByteArray("b"));
     }
 
-    // While the broker is away, the file holds no more readings than memory does: the newest.
+    // While the broker is away, the file holds no more readings to send than memory does: the
+    // newest. What the bound dropped stays in the file, done with, up to the file's limit.
     void boundHoldsOnDiskToo()
     {
         QTemporaryDir folder;
         auto spool = openSpool(folder.path(), 3);
+        QByteArrayList kept;
         for (char p = 'a'; p <= 'j'; ++p) {
             spool->append(QStringLiteral("t"), QByteArray(1, p));
-            QVERIFY2(fileOf(folder.path()).count('\n') <= 3, fileOf(folder.path()).constData());
+            kept << QByteArray(1, p);
+            if (kept.size() > 3)
+                kept.removeFirst();
+            QCOMPARE(undoneOnDisk(folder.path()), kept);
         }
         QCOMPARE(spool->size(), 3);
         QCOMPARE(spool->dropped(), 7);
@@ -156,6 +202,7 @@ private slots:
         spool.reset();
         auto again = openSpool(folder.path(), 3);
         QCOMPARE(again->restored(), 2);
+        QCOMPARE(again->dropped(), 0);
         QCOMPARE(drain(*again), (QByteArrayList{"i", "j"}));
         // A smaller bound on the next start keeps the newest.
         for (const char *p : {"k", "l", "m"})
@@ -165,6 +212,68 @@ private slots:
         QCOMPARE(smaller->dropped(), 1);
         QCOMPARE(fileOf(folder.path()).count('\n'), 2);
         QCOMPARE(drain(*smaller), (QByteArrayList{"l", "m"}));
+    }
+
+    // A long outage past the bound: the file is rewritten once every so many readings, not for
+    // each, and never holds more than its limit of lines. A crash or a stop at any point leaves the
+    // newest readings to send, none that the bound dropped.
+    void longOutageRewritesNowAndThen_data()
+    {
+        QTest::addColumn<qsizetype>("bound");
+        QTest::addColumn<qsizetype>("slack");
+        QTest::newRow("small bound") << qsizetype(40) << qsizetype(100);
+        QTest::newRow("large bound") << qsizetype(1000) << qsizetype(250);
+    }
+
+    void longOutageRewritesNowAndThen()
+    {
+        QFETCH(qsizetype, bound);
+        QFETCH(qsizetype, slack);
+        QCOMPARE(fileLimit(bound), bound + slack);
+        QTemporaryDir folder;
+        QTemporaryDir crashed;
+        auto spool = openSpool(folder.path(), bound);
+        QVERIFY(spool);
+        const qsizetype readings = fileLimit(bound) + 10 * slack;
+        QFile file(folder.filePath(QStringLiteral("spool")));
+        int rewrites = 0;
+        for (qsizetype n = 0; n < readings; ++n) {
+            QVERIFY(spool->append(QStringLiteral("t"), QByteArray::number(n)));
+            if (file.isOpen() && replaced(file)) {
+                ++rewrites;
+                file.close();
+            }
+            if (!file.isOpen())
+                QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(file.size() > 0);
+            if (n == readings - slack / 2)
+                QVERIFY(copySpool(folder.path(), crashed.path()));
+            QVERIFY(fileOf(folder.path()).count('\n') <= fileLimit(bound));
+        }
+        // Once at the limit, then once every slack's worth of readings.
+        QVERIFY2(rewrites <= 10, qPrintable(QString::number(rewrites)));
+        QCOMPARE(spool->dropped(), readings - bound);
+        QCOMPARE(undoneOnDisk(folder.path()).size(), bound);
+
+        // Crashed, with dropped readings in the file, and restarted: the newest, none that was
+        // dropped.
+        QVERIFY(fileOf(crashed.path()).count('\n') > bound);
+        auto afterCrash = openSpool(crashed.path(), bound);
+        QCOMPARE(afterCrash->restored(), bound);
+        QCOMPARE(afterCrash->dropped(), 0);
+        QCOMPARE(payloadOf(afterCrash->take()),
+                 QByteArray::number(readings - slack / 2 + 1 - bound));
+
+        // Stopped, and restarted: the same.
+        spool.reset();
+        auto again = openSpool(folder.path(), bound);
+        QCOMPARE(again->restored(), bound);
+        QCOMPARE(again->dropped(), 0);
+        const QByteArrayList sent = drain(*again);
+        QCOMPARE(sent.first(), QByteArray::number(readings - bound));
+        QCOMPARE(sent.last(), QByteArray::number(readings - 1));
+        again.reset();
+        QCOMPARE(openSpool(folder.path(), bound)->restored(), 0);
     }
 
     void tornLineIsNoMessage()
