@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "spoolfile.h"
 
+#include "files/wholefile.h"
+
 #include <QDir>
 #include <cerrno>
 #include <fcntl.h>
@@ -11,8 +13,8 @@ namespace publish {
 
 namespace {
 
-// A rewrite goes out in pieces of this size.
-constexpr qsizetype kPiece = qsizetype{64} * 1024;
+// The done mark: a sequence, at the same width each time.
+constexpr int kMarkWidth = 20;
 
 QByteArray lineOf(const SpooledMessage &message)
 {
@@ -39,135 +41,75 @@ std::optional<SpooledMessage> messageOf(QByteArrayView line)
                           line.sliced(payloadAt).toByteArray()};
 }
 
-// Writes all of it, or says why not. On POSIX calls rather than Qt's files: a write that a full
-// disk cuts short must come back as an error with its reason, and QSaveFile (Qt 6.4) commits
-// such a file as if it were whole.
-QString writeAll(int fd, QByteArrayView bytes)
+// The sequence the mark holds; none, or one that cannot be read, marks nothing done, so that
+// what is in the spool is sent again.
+qint64 doneMarkAt(const QString &path)
 {
-    while (!bytes.isEmpty()) {
-        const ssize_t written = ::write(fd, bytes.data(), std::size_t(bytes.size()));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return qt_error_string(errno);
-        bytes = bytes.sliced(written);
-    }
-    return {};
-}
-
-int openFile(const QString &path, int flags)
-{
-    return ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC, 0666);
+    files::Failure failure;
+    const auto text = files::readFile(path, kMarkWidth + 1, &failure);
+    return text ? text->trimmed().toLongLong() : 0;
 }
 
 } // namespace
 
 SpoolFile::SpoolFile(const QString &folder, News news)
-    : m_folder(folder), m_path(QDir(folder).filePath(QStringLiteral("spool"))),
+    : m_path(QDir(folder).filePath(QStringLiteral("spool"))),
       m_donePath(QDir(folder).filePath(QStringLiteral("spool.done"))), m_news(std::move(news))
 {}
 
-SpoolFile::~SpoolFile()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
 bool SpoolFile::load(QList<SpooledMessage> *messages, qint64 *next, QString *error)
 {
-    QFile done(m_donePath);
-    const qint64 doneBefore =
-        done.open(QIODevice::ReadOnly) ? done.readAll().trimmed().toLongLong() : 0;
-    *next = doneBefore;
-    QFile file(m_path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("%1 does not open: %2").arg(m_path, file.errorString());
-            return false;
-        }
-        while (!file.atEnd()) {
-            ++m_lines;
-            const auto message = messageOf(file.readLine());
-            if (!message)
-                continue;
-            *next = std::max(*next, message->sequence + 1);
-            if (message->sequence >= doneBefore)
-                messages->append(*message);
-        }
-    }
-    if (!openForAppending()) {
+    // Opened for appending first: what is not a regular file is refused before a read could
+    // wait on it.
+    if (const auto failure = m_file.open(m_path)) {
         *error =
-            QStringLiteral("%1 does not open for writing: %2").arg(m_path, qt_error_string(errno));
+            QStringLiteral("%1 does not open for writing: %2").arg(m_path, files::reason(*failure));
         return false;
     }
+    const qint64 doneBefore = doneMarkAt(m_donePath);
+    *next = doneBefore;
+    // Read a line at a time: what an earlier run left may be larger than this run's bound
+    // allows, and is only ever held as messages.
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("%1 does not open: %2").arg(m_path, file.errorString());
+        return false;
+    }
+    while (!file.atEnd()) {
+        ++m_lines;
+        const auto message = messageOf(file.readLine());
+        if (!message)
+            continue;
+        *next = std::max(*next, message->sequence + 1);
+        if (message->sequence >= doneBefore)
+            messages->append(*message);
+    }
     return true;
-}
-
-bool SpoolFile::openForAppending()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = openFile(m_path, O_WRONLY | O_APPEND | O_CREAT);
-    return m_fd >= 0;
 }
 
 bool SpoolFile::append(const SpooledMessage &message)
 {
     if (!writable())
         return false;
-    const off_t end = ::lseek(m_fd, 0, SEEK_END);
-    QString why = writeAll(m_fd, lineOf(message));
-    if (why.isEmpty() && ::fdatasync(m_fd) != 0)
-        why = qt_error_string(errno);
-    if (why.isEmpty()) {
-        ++m_lines;
-        return true;
-    }
-    // What went on of the line comes off again: the next start finds no torn line.
-    if (end >= 0 && ::ftruncate(m_fd, end) != 0)
-        why += QStringLiteral("; a torn line is left, which the next start leaves out");
-    return refused(why);
+    // What went on of a line that failed comes off again: the next start finds no torn line.
+    if (const auto failure = m_file.append(lineOf(message)))
+        return refused(*failure);
+    ++m_lines;
+    return true;
 }
 
 bool SpoolFile::rewrite(const QList<SpooledMessage> &messages)
 {
-    // Written beside the spool, on disk, and only then put in its place: a crash or a full disk
-    // at any moment leaves the one or the other whole.
-    const QString copyPath = m_path + QStringLiteral(".new");
-    const int copy = openFile(copyPath, O_WRONLY | O_CREAT | O_TRUNC);
-    if (copy < 0)
-        return refused(qt_error_string(errno));
-    QString why;
-    QByteArray piece;
-    for (qsizetype i = 0; i <= messages.size() && why.isEmpty(); ++i) {
-        if (i < messages.size())
-            piece += lineOf(messages[i]);
-        if (piece.size() >= kPiece || (i == messages.size() && !piece.isEmpty())) {
-            why = writeAll(copy, piece);
-            piece.clear();
-        }
-    }
-    if (why.isEmpty() && ::fsync(copy) != 0)
-        why = qt_error_string(errno);
-    if (::close(copy) != 0 && why.isEmpty())
-        why = qt_error_string(errno);
-    if (why.isEmpty() && ::rename(QFile::encodeName(copyPath).constData(),
-                                  QFile::encodeName(m_path).constData()) != 0)
-        why = qt_error_string(errno);
-    if (!why.isEmpty()) {
-        ::unlink(QFile::encodeName(copyPath).constData());
-        return refused(why);
-    }
-    // The rename on disk too; were it lost, the old spool would be back, whole.
-    const int folder = openFile(m_folder, O_RDONLY | O_DIRECTORY);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    QByteArray content;
+    for (const SpooledMessage &message : messages)
+        content += lineOf(message);
+    // A crash or a full disk at any moment leaves the old spool or the new one whole.
+    if (const auto failure = files::writeFile(m_path, content))
+        return refused(*failure);
     m_lines = messages.size();
-    // The name is the copy's now.
-    if (!openForAppending())
-        return refused(qt_error_string(errno));
+    // The name is the new file's now.
+    if (const auto failure = m_file.open(m_path))
+        return refused(*failure);
     tookIt();
     return true;
 }
@@ -178,24 +120,27 @@ void SpoolFile::markDone(qint64 next)
         return;
     // Written over in place, the same width each time: the disk needs no room it does not
     // already give the file, and a reader never finds it empty.
-    const QByteArray text = QByteArray::number(next).rightJustified(20, '0') + '\n';
-    const int done = openFile(m_donePath, O_WRONLY | O_CREAT);
+    const QByteArray text = QByteArray::number(next).rightJustified(kMarkWidth, '0') + '\n';
+    const int done =
+        ::open(QFile::encodeName(m_donePath).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (done < 0) {
-        refused(qt_error_string(errno));
+        refused({files::Failure::Kind::System, errno});
         return;
     }
-    const QString why = writeAll(done, text);
+    const ssize_t written = ::write(done, text.constData(), std::size_t(text.size()));
+    // A write cut short found no more room.
+    const int error = written < 0 ? errno : ENOSPC;
     ::close(done);
-    if (!why.isEmpty())
-        refused(why);
+    if (written != text.size())
+        refused({files::Failure::Kind::System, error});
 }
 
-bool SpoolFile::refused(const QString &why)
+bool SpoolFile::refused(const files::Failure &failure)
 {
     if (writable() && m_news)
         m_news(QStringLiteral("the spool %1 cannot be written: %2. Readings are kept in memory "
                               "until it can be, and a stop before then loses them")
-                   .arg(m_path, why));
+                   .arg(m_path, files::reason(failure)));
     m_writable = false;
     return false;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "files/appendfile.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -30,7 +32,6 @@ public:
     using News = std::function<void(const QString &)>;
 
     SpoolFile(const QString &folder, News news);
-    ~SpoolFile();
     SpoolFile(const SpoolFile &) = delete;
     SpoolFile &operator=(const SpoolFile &) = delete;
 
@@ -51,14 +52,12 @@ public:
     qsizetype lines() const { return m_lines; }
 
 private:
-    bool openForAppending();
-    bool refused(const QString &why);
+    bool refused(const files::Failure &failure);
     void tookIt();
 
-    QString m_folder;
     QString m_path;
     QString m_donePath;
-    int m_fd = -1; // the spool, to append to
+    files::AppendFile m_file;
     News m_news;
     bool m_writable = true;
     qsizetype m_lines = 0;

@@ -337,8 +337,8 @@ private slots:
     void spoolOnAFullFileSystem()
     {
         FullFileSystem small;
-        if (!small.mounted())
-            QSKIP(qPrintable(small.reason()));
+        if (!small.isMounted())
+            QSKIP(qPrintable(small.whyNot()));
         QVERIFY(small.fill());
         Broker broker; // not started yet
         auto sensor = SensorProcess::simulator({});

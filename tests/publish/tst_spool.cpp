@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "fifowatch.h"
 #include "fullfilesystem.h"
 #include "publish/spool.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using publish::Spool;
@@ -92,32 +91,6 @@ QByteArray reading(int n)
 {
     return QByteArray::number(n) + ' ' + QByteArray(200, 'r');
 }
-
-// Files written while it lives may grow by this much and no more.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_before);
-        // A write beyond the limit fails instead of ending the process.
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = m_before;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_before{};
-    void (*m_handler)(int);
-};
 
 } // namespace
 
@@ -301,6 +274,18 @@ private slots:
         QCOMPARE(spool->take(), std::nullopt);
     }
 
+    // Told at once, and never opened: a read of it would wait for ever for a writer.
+    void fifoInItsPlaceRefused()
+    {
+        QTemporaryDir folder;
+        FifoWatch fifo(folder.filePath(QStringLiteral("spool")));
+        QVERIFY(fifo.isMade());
+        QString error;
+        QVERIFY(!Spool::open(folder.path(), 100, &error));
+        QVERIFY2(error.contains(QLatin1String("FIFO")), qPrintable(error));
+        QVERIFY(!fifo.opened());
+    }
+
     // The disk takes some readings, then refuses: that is told once, what the file held stays
     // as it was, every reading stays in memory, and once the disk takes them again they are all
     // on it.
@@ -315,8 +300,8 @@ private slots:
     {
         QFETCH(bool, fullFileSystem);
         FullFileSystem small;
-        if (fullFileSystem && !small.mounted())
-            QSKIP(qPrintable(small.reason()));
+        if (fullFileSystem && !small.isMounted())
+            QSKIP(qPrintable(small.whyNot()));
         QTemporaryDir temporary;
         const QString folder = fullFileSystem ? small.path() : temporary.path();
         QStringList news;

@@ -27,7 +27,7 @@ FullFileSystem::~FullFileSystem()
 
 bool FullFileSystem::fill() const
 {
-    const int fd = ::open(QFile::encodeName(filePath(QStringLiteral("filler"))).constData(),
+    const int fd = ::open(QFile::encodeName(fillerPath()).constData(),
                           O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
@@ -39,6 +39,11 @@ bool FullFileSystem::fill() const
     const bool full = errno == ENOSPC;
     ::close(fd);
     return full;
+}
+
+bool FullFileSystem::free() const
+{
+    return QFile::remove(fillerPath());
 }
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes)

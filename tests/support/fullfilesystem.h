@@ -6,7 +6,8 @@
 #include <sys/resource.h>
 
 // A small tmpfs of the test's own, mounted in a temporary folder and unmounted with the object:
-// a real file system that can be filled to its last byte. Mounting needs root; isMounted tells.
+// a real file system that can be filled to its last byte, and freed again. Mounting needs root;
+// isMounted tells.
 class FullFileSystem
 {
 public:
@@ -23,8 +24,12 @@ public:
 
     // Takes every byte left with a file of its own; false if it could not.
     bool fill() const;
+    // Gives back what fill took; false if it could not.
+    bool free() const;
 
 private:
+    QString fillerPath() const { return filePath(QStringLiteral("filler")); }
+
     QTemporaryDir m_dir;
     bool m_mounted = false;
     QString m_whyNot;
