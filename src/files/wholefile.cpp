@@ -3,9 +3,11 @@
 
 #include "node.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -118,6 +120,21 @@ std::optional<Failure> writeFile(const QString &path, QByteArrayView content)
     }
     syncFolder(target);
     return std::nullopt;
+}
+
+void removeLeftovers(const QString &path)
+{
+    const QFileInfo target(path);
+    QDir folder = target.absoluteDir();
+    // The name createBeside gives: not another file's, whose name only begins like this one's.
+    const QRegularExpression copy(QStringLiteral("^\\.%1\\.[0-9a-z]+\\.part$")
+                                      .arg(QRegularExpression::escape(target.fileName())));
+    const QStringList left =
+        folder.entryList({QLatin1Char('.') + target.fileName() + QStringLiteral(".*.part")},
+                         QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : left)
+        if (copy.match(name).hasMatch())
+            folder.remove(name);
 }
 
 std::optional<QByteArray> readFile(const QString &path, qint64 most, Failure *failure)

@@ -20,6 +20,10 @@ std::optional<Failure> checkTarget(const QString &path);
 // replaced keeps its permissions.
 std::optional<Failure> writeFile(const QString &path, QByteArrayView content);
 
+// Removes what a writeFile of the path that a crash cut short left beside it. Only for a file
+// that one program owns: another's writeFile of it under way would fail.
+void removeLeftovers(const QString &path);
+
 // A small file read whole: settings, a parameter file. Only a regular file is opened, never in a
 // way that waits, so a FIFO or a device in its place is refused at once; a file of more than
 // most bytes is refused too.

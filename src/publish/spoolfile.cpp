@@ -66,6 +66,8 @@ bool SpoolFile::load(QList<SpooledMessage> *messages, qint64 *next, QString *err
             QStringLiteral("%1 does not open for writing: %2").arg(m_path, files::reason(*failure));
         return false;
     }
+    // A rewrite a crash cut short left its copy beside the spool, as large as the spool.
+    files::removeLeftovers(m_path);
     const qint64 doneBefore = doneMarkAt(m_donePath);
     *next = doneBefore;
     // Read a line at a time: what an earlier run left may be larger than this run's bound
@@ -121,8 +123,8 @@ void SpoolFile::markDone(qint64 next)
     // Written over in place, the same width each time: the disk needs no room it does not
     // already give the file, and a reader never finds it empty.
     const QByteArray text = QByteArray::number(next).rightJustified(kMarkWidth, '0') + '\n';
-    const int done =
-        ::open(QFile::encodeName(m_donePath).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    const int done = ::open(QFile::encodeName(m_donePath).constData(),
+                            O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (done < 0) {
         refused({files::Failure::Kind::System, errno});
         return;

@@ -274,6 +274,25 @@ private slots:
         QCOMPARE(spool->take(), std::nullopt);
     }
 
+    // A rewrite cut short by a crash leaves its copy; the next start removes it, and nothing
+    // else of the folder.
+    void leftoverOfARewriteRemoved()
+    {
+        QTemporaryDir folder;
+        openSpool(folder.path())->append(QStringLiteral("hv7140k/x/state"), "{\"a\":1}");
+        const QString leftover = folder.filePath(QStringLiteral(".spool.k3x9.part"));
+        const QString other = folder.filePath(QStringLiteral(".spool.done.k3x9.part"));
+        for (const QString &path : {leftover, other}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("1\tcut\tshort\n");
+        }
+        auto spool = openSpool(folder.path());
+        QCOMPARE(payloadOf(spool->take()), QByteArray("{\"a\":1}"));
+        QVERIFY(!QFile::exists(leftover));
+        QVERIFY(QFile::exists(other));
+    }
+
     // Told at once, and never opened: a read of it would wait for ever for a writer.
     void fifoInItsPlaceRefused()
     {
