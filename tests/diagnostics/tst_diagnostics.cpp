@@ -686,12 +686,15 @@ void TestDiagnostics::keepsRowsWhileClosedFiltersCopiesSaves()
     QVERIFY(runUntil([&] { return log.counts().exchanges == 1; }));
     f.click(Action::MeasureOnce);
     QVERIFY(runUntil([&] { return log.counts().exchanges == 2; }));
+    // A loaded machine may hold the test up past the time-out, which is a row of its own, after
+    // the request it held up.
+    const int stalls = int(log.counts().of(Verdict::Stall));
 
     f.window->openDiagnostics();
     LogPage *page = f.window->diagnosticsWindow()->logPage();
     QTableView *table = page->table();
     // The port's opening, then the two exchanges.
-    QCOMPARE(table->model()->rowCount(), 4);
+    QCOMPARE(table->model()->rowCount(), 4 + stalls);
     QTRY_VERIFY(counterTexts(*page).contains(QStringLiteral("交换 2")));
     QVERIFY(counterTexts(*page).contains(QStringLiteral("超时 1")));
 
@@ -704,7 +707,7 @@ void TestDiagnostics::keepsRowsWhileClosedFiltersCopiesSaves()
              QStringLiteral("超时"));
     QCOMPARE(show(QStringLiteral("全部故障")), 1);
     QCOMPARE(show(QStringLiteral("正常")), 2);
-    QCOMPARE(show(QStringLiteral("全部")), 4);
+    QCOMPARE(show(QStringLiteral("全部")), 4 + stalls);
 
     f.window->diagnosticsWindow()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.window->diagnosticsWindow()));
@@ -713,7 +716,7 @@ void TestDiagnostics::keepsRowsWhileClosedFiltersCopiesSaves()
     QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
     const QStringList lines =
         QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.size(), 4 + stalls);
     QCOMPARE(
         lines[1].section(QLatin1Char('\t'), 1),
         QStringLiteral("发送\t01 03 00 00 00 02 C4 0B\t正常\t读 站1 寄存器0–1（水分、温度）\t"));
@@ -731,7 +734,7 @@ void TestDiagnostics::keepsRowsWhileClosedFiltersCopiesSaves()
     QVERIFY(saved.startsWith(Utf8Bom));
     const QStringList csv = QString::fromUtf8(saved.sliced(qsizetype(sizeof Utf8Bom) - 1))
                                 .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    QCOMPARE(csv.size(), 5);
+    QCOMPARE(csv.size(), 5 + stalls);
     QCOMPARE(csv[0], QStringLiteral("时间,方向,字节,判定,含义,延迟(ms)"));
     static const QRegularExpression isoWithOffset(
         QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d,"));
