@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <algorithm>
 
 namespace cli {
 
@@ -80,7 +81,9 @@ void Monitor::silenceEnded()
 void Monitor::awaitSilence()
 {
     if (m_cutter.holding())
-        m_silence.start(ceil<milliseconds>(m_cutter.deadline() - FrameCutter::Clock::now()));
+        // Past already, on a loaded machine: due at once, as a negative interval starts nothing.
+        m_silence.start(std::max(
+            milliseconds(0), ceil<milliseconds>(m_cutter.deadline() - FrameCutter::Clock::now())));
 }
 
 void Monitor::flush()

@@ -5,6 +5,7 @@
 #include "ptydevice.h"
 
 #include <QTime>
+#include <algorithm>
 #include <utility>
 
 namespace sim {
@@ -36,8 +37,11 @@ void SimServer::receive()
         serve(*frame);
     if (peerBaud != m_baud)
         m_misheardBaud = peerBaud;
-    m_silence.start(std::chrono::ceil<std::chrono::milliseconds>(m_framer.deadline() -
-                                                                 RtuFramer::Clock::now()));
+    // A deadline already past, on a loaded machine, is due at once: a timer given a negative
+    // interval does not start, and the frame would wait for bytes that never come.
+    m_silence.start(
+        std::max(std::chrono::milliseconds(0), std::chrono::ceil<std::chrono::milliseconds>(
+                                                   m_framer.deadline() - RtuFramer::Clock::now())));
 }
 
 void SimServer::closeFrame()
