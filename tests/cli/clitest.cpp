@@ -2,7 +2,9 @@
 #include "clitest.h"
 
 #include <QTest>
-#include <csignal>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 CliProcess::CliProcess(const QStringList &arguments, const QByteArray &input,
                        const QString &outputPath)
@@ -47,9 +49,28 @@ bool CliProcess::waitFor(const QString &text, int timeoutMs)
     return QTest::qWaitFor([&] { return m_out.contains(text) || m_err.contains(text); }, timeoutMs);
 }
 
-void CliProcess::interrupt()
+bool CliProcess::waitUntilTyped(int timeoutMs)
 {
-    ::kill(pid_t(m_process.processId()), SIGINT);
+    // The pipe itself, opened anew through the program's standard input, tells how much waits
+    // in it.
+    const QByteArray path = QStringLiteral("/proc/%1/fd/0").arg(m_process.processId()).toUtf8();
+    const int pipe = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (pipe < 0)
+        return false;
+    const bool taken = QTest::qWaitFor(
+        [&] {
+            int waiting = 0;
+            return m_process.bytesToWrite() == 0 && ::ioctl(pipe, FIONREAD, &waiting) == 0 &&
+                   waiting == 0;
+        },
+        timeoutMs);
+    ::close(pipe);
+    return taken;
+}
+
+void CliProcess::interrupt(int signalNumber)
+{
+    ::kill(pid_t(m_process.processId()), signalNumber);
 }
 
 QStringList CliProcess::outLines() const

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <csignal>
 
 // A time-out no stall of a loaded machine reaches, for runs that expect an answer to a request
 // they do not try again, a write's.
@@ -26,6 +27,8 @@ public:
     CliProcess(const QStringList &arguments, Typed);
     void type(const QByteArray &input) { m_process.write(input); }
     void endInput() { m_process.closeWriteChannel(); }
+    // Waits until what was typed has left standard input's pipe, taken by the program.
+    bool waitUntilTyped(int timeoutMs = 30000);
     ~CliProcess();
     CliProcess(const CliProcess &) = delete;
     CliProcess &operator=(const CliProcess &) = delete;
@@ -34,8 +37,8 @@ public:
     bool finish(int timeoutMs = 60000);
     // Waits until standard output or standard error holds the text.
     bool waitFor(const QString &text, int timeoutMs = 30000);
-    // Ctrl+C.
-    void interrupt();
+    // Ctrl+C, or another signal.
+    void interrupt(int signalNumber = SIGINT);
     // SIGKILL: no goodbye.
     void kill() { m_process.kill(); }
     qint64 processId() const { return m_process.processId(); }

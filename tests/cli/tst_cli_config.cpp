@@ -443,6 +443,39 @@ private slots:
                  cli.diagnosis());
     }
 
+    // A stop at a prompt, with a line typed half-way: no Enter will come.
+    void stopAtAPrompt_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<int>("signalNumber");
+        QTest::addColumn<QString>("told");
+        const QStringList assign{"address", "assign", "3"};
+        const QStringList calibrate{"calibrate", "100", "138.5", "--read-points", "--write"};
+        // clang-format off
+        QTest::newRow("assign, Ctrl+C") << assign << SIGINT << "0 sensor(s) numbered";
+        QTest::newRow("assign, SIGTERM") << assign << SIGTERM << "0 sensor(s) numbered";
+        QTest::newRow("assign, SIGHUP") << assign << SIGHUP << "0 sensor(s) numbered";
+        QTest::newRow("calibrate, SIGTERM") << calibrate << SIGTERM << "stopped before the low point was read";
+        // clang-format on
+    }
+
+    void stopAtAPrompt()
+    {
+        QFETCH(QStringList, command);
+        QFETCH(int, signalNumber);
+        QFETCH(QString, told);
+        auto sensor = SensorProcess::simulator({});
+        CliProcess cli(command + QStringList{"-p", sensor->devicePath()}, CliProcess::Typed{});
+        QVERIFY2(cli.waitFor(QStringLiteral("press Enter")), cli.diagnosis());
+        cli.type("y");
+        QVERIFY2(cli.waitUntilTyped(), cli.diagnosis());
+        cli.interrupt(signalNumber);
+        QVERIFY2(cli.finish(), cli.diagnosis());
+        QVERIFY2(cli.exitCode() == 3, cli.diagnosis());
+        QVERIFY2(cli.err().contains(told), cli.diagnosis());
+        QVERIFY2(sensor->receivedSince(0).isEmpty(), sensor->log().toUtf8());
+    }
+
     void rawRegisters()
     {
         auto sensor = SensorProcess::simulator({});
