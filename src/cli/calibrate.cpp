@@ -128,8 +128,9 @@ int runCalibrate(const CommandLine &commandLine)
         return NoReply;
     }
     const Session::Steady steady(*session);
-    const ExitStatus slope = writeVerified(*session, sensor::Parameter::TempSlope, la);
-    return slope == Success ? writeVerified(*session, sensor::Parameter::TempOffset, of) : slope;
+    const ExitStatus slope = writeVerified(*session, sensor::Parameter::TempSlope, la).status;
+    return slope == Success ? writeVerified(*session, sensor::Parameter::TempOffset, of).status
+                            : slope;
 }
 
 } // namespace cli

@@ -161,7 +161,7 @@ int set(const CommandLine &commandLine, const QStringList &words)
     const std::unique_ptr<Session> session = Session::open(commandLine);
     if (!session)
         return LineFailed;
-    return writeVerified(*session, *parameter, value);
+    return writeVerified(*session, *parameter, value).status;
 }
 
 int save(const CommandLine &commandLine, const QString &path)
@@ -220,6 +220,29 @@ QList<ParameterValue> safeOrder(QList<ParameterValue> values, std::uint16_t maxi
     return values;
 }
 
+// Each parameter's name under what became of its write, the sensor's own account:
+// "confirmed: a; not confirmed, it may have been taken: b; not sent: c, d".
+QString writeStatesText(const QList<ParameterValue> &values, const QList<WriteState> &states)
+{
+    static const std::pair<WriteState, const char *> kStates[] = {
+        {WriteState::Confirmed, "confirmed"},
+        {WriteState::Refused, "refused"},
+        {WriteState::NotConfirmed, "not confirmed, it may have been taken"},
+        {WriteState::NotSent, "not sent"},
+    };
+    QStringList parts;
+    for (const auto &[state, text] : kStates) {
+        QStringList names;
+        for (qsizetype i = 0; i < values.size(); ++i)
+            if (states[i] == state)
+                names << QLatin1String(sensor::parameterInfo(values[i].parameter).name);
+        if (!names.isEmpty())
+            parts << QStringLiteral("%1: %2").arg(QLatin1String(text),
+                                                  names.join(QStringLiteral(", ")));
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
 int restore(const CommandLine &commandLine, const QString &path)
 {
     files::Failure failure;
@@ -247,21 +270,22 @@ int restore(const CommandLine &commandLine, const QString &path)
     const std::uint16_t maximumNow =
         std::get<QList<std::uint16_t>>(registers)[int(Parameter::MoistureMax)];
     const QList<ParameterValue> ordered = safeOrder(*values, maximumNow);
-    for (qsizetype i = 0; i < ordered.size(); ++i) {
-        const ExitStatus status =
-            Session::interrupted()
-                ? NoReply
-                : writeVerified(*session, ordered[i].parameter, ordered[i].value);
+    QList<WriteState> states;
+    ExitStatus status = Success;
+    for (const ParameterValue &v : ordered) {
+        if (status == Success && Session::interrupted())
+            status = NoReply;
         if (status != Success) {
-            QStringList left;
-            for (const ParameterValue &v : ordered.sliced(i))
-                left << QLatin1String(sensor::parameterInfo(v.parameter).name);
-            session->tell(QStringLiteral("restore stopped; not written: %1")
-                              .arg(left.join(QStringLiteral(", "))));
-            return status;
+            states << WriteState::NotSent;
+            continue;
         }
+        const WriteResult result = writeVerified(*session, v.parameter, v.value);
+        status = result.status;
+        states << result.state;
     }
-    return Success;
+    if (status != Success)
+        session->tell(QStringLiteral("restore stopped; ") + writeStatesText(ordered, states));
+    return status;
 }
 
 } // namespace

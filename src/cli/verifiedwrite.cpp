@@ -96,24 +96,25 @@ bool sensorAnswers(Session &session)
 
 } // namespace
 
-ExitStatus writeVerified(Session &session, sensor::Parameter p, std::uint16_t value)
+WriteResult writeVerified(Session &session, sensor::Parameter p, std::uint16_t value)
 {
     const LineOptions &line = session.options();
     const bool readable = sensor::parameterReadable(int(p));
     if (!readable && !sensorAnswers(session))
-        return NoReply;
+        return {NoReply, WriteState::NotSent};
     const Request write = line.write(parameterWriteHead(line.station, p, value));
     const Outcome echo = session.exchange(write);
     if (echo.check.verdict == modbus::ReplyVerdict::Exception) {
         session.tell(
             QStringLiteral("%1 was not written: %2").arg(nameOf(p), failureText(write, echo)));
-        return Refused;
+        return {Refused, WriteState::Refused};
     }
     if (!echo.answered() && !echo.answeredLate()) {
         session.tell(QStringLiteral("%1 = %2 not confirmed: %3. The sensor may have taken it: "
                                     "hv7140k params tells")
                          .arg(nameOf(p), valueOf(p, value), failureText(write, echo)));
-        return exitStatusOf(echo);
+        return {exitStatusOf(echo),
+                echo.attempts > 0 ? WriteState::NotConfirmed : WriteState::NotSent};
     }
     if (echo.late)
         session.tell(
@@ -122,7 +123,7 @@ ExitStatus writeVerified(Session &session, sensor::Parameter p, std::uint16_t va
         printLine(QStringLiteral("%1 = %2: written and echoed; it has no register to read it back "
                                  "from")
                       .arg(nameOf(p), valueOf(p, value)));
-        return Success;
+        return {Success, WriteState::Confirmed};
     }
     const Request read = line.read(modbus::readRegistersHead(
         line.station, std::uint16_t(sensor::parameterReadOffset(int(p))), 1));
@@ -130,17 +131,17 @@ ExitStatus writeVerified(Session &session, sensor::Parameter p, std::uint16_t va
     if (!back.answered()) {
         session.tell(QStringLiteral("%1 was written and echoed, but reading it back failed: %2")
                          .arg(nameOf(p), failureText(read, back)));
-        return exitStatusOf(back);
+        return {exitStatusOf(back), WriteState::NotConfirmed};
     }
     const std::uint16_t held = modbus::replyRegister(back.bytes, 0);
     if (held != value) {
         session.tell(QStringLiteral("%1 = %2 was echoed, but the sensor holds %3: it did not take "
                                     "the value")
                          .arg(nameOf(p), valueOf(p, value), valueOf(p, held)));
-        return Refused;
+        return {Refused, WriteState::Refused};
     }
     printLine(QStringLiteral("%1 = %2: written and read back").arg(nameOf(p), valueOf(p, value)));
-    return Success;
+    return {Success, WriteState::Confirmed};
 }
 
 } // namespace cli

@@ -7,9 +7,11 @@
 #include "scriptedsensor.h"
 #include "sensor/registermap.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -34,7 +36,8 @@ public:
 
     bool localEcho = false;
     bool sensorsThere = true;
-    int writeEchoDelayMs = 0; // negative: the sensor takes a write and says nothing
+    int writeEchoDelayMs = 0;      // negative: the sensor takes a write and says nothing
+    int answersBeforeSilence = -1; // then the sensors say nothing more, as if unplugged
 
     QList<QByteArray> requests() const { return m_sensor.requests; }
     bool wrote() const
@@ -47,7 +50,7 @@ private:
     QByteArray answer(const QByteArray &request)
     {
         const QByteArray echo = localEcho ? request : QByteArray();
-        if (!sensorsThere)
+        if (!sensorsThere || (answersBeforeSilence >= 0 && m_answered++ >= answersBeforeSilence))
             return echo;
         const auto station = std::uint8_t(request[0]);
         const std::uint16_t reg = wordAt(request, 2);
@@ -79,6 +82,7 @@ private:
     QMap<int, std::uint16_t> m_registers; // by write offset
     QTimer m_late;
     QByteArray m_pending;
+    int m_answered = 0;
     ScriptedSensor m_sensor;
 };
 
@@ -117,6 +121,39 @@ private slots:
         QFETCH(QString, err);
         QVERIFY2(cli.err().contains(err), cli.diagnosis());
         QVERIFY2(cli.err().contains(pty.slavePath() + QStringLiteral(" at 9600 baud, station 1: ")),
+                 cli.diagnosis());
+    }
+
+    // The sensor falls silent part-way through a restore: the write it was given may have been
+    // taken, the ones after it were never sent.
+    void restoreCutShort_data()
+    {
+        QTest::addColumn<int>("answers");
+        QTest::newRow("write's echo lost") << 3;
+        QTest::newRow("read-back lost") << 4;
+    }
+
+    void restoreCutShort()
+    {
+        QFETCH(int, answers);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("tested.json"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"model": "HV7140K", "parameters": {"moisture-scale": 10000,
+            "moisture-offset": 0, "moisture-min": 1000, "moisture-max": 9000,
+            "temp-slope": 10000, "temp-offset": 5000}})");
+        file.close();
+        PtyPair pty;
+        PlayedLine line(pty);
+        line.answersBeforeSilence = answers;
+        CliProcess cli({"params", "restore", path, "-p", pty.slavePath(), "-t", "150"});
+        QVERIFY2(cli.finish(), cli.diagnosis());
+        QVERIFY2(cli.exitCode() == 3, cli.diagnosis());
+        QVERIFY2(cli.err().contains(QLatin1String(
+                     "restore stopped; confirmed: moisture-scale; not confirmed, it may have been "
+                     "taken: moisture-offset; not sent: moisture-min, moisture-max, temp-slope, "
+                     "temp-offset\n")),
                  cli.diagnosis());
     }
 
