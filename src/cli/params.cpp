@@ -255,6 +255,15 @@ int restore(const CommandLine &commandLine, const QString &path)
     const auto values = readParameterFile(*bytes, &error);
     if (!values)
         refuse(QStringLiteral("%1: %2").arg(path, error));
+    QStringList absent;
+    for (const sensor::ParameterInfo &info : sensor::parameters())
+        if (sensor::parameterReadable(int(info.parameter)) &&
+            std::none_of(values->cbegin(), values->cend(),
+                         [&info](const auto &v) { return v.parameter == info.parameter; }))
+            absent << QLatin1String(info.name);
+    if (!absent.isEmpty())
+        tell(QStringLiteral("%1 holds no %2: left as the sensor has them")
+                 .arg(path, absent.join(QStringLiteral(", "))));
     if (commandLine.isSet(QStringLiteral("dry-run"))) {
         for (const ParameterValue &v :
              safeOrder(*values, sensor::parameterInfo(Parameter::MoistureMax).highest))

@@ -157,6 +157,27 @@ private slots:
                  cli.diagnosis());
     }
 
+    void restoreOfAFileMissingParameters()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("part.json"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            R"({"model": "HV7140K", "parameters": {"moisture-max": 9000, "temp-slope": 10000}})");
+        file.close();
+        PtyPair pty;
+        PlayedLine line(pty);
+        CliProcess cli({"params", "restore", path, "-p", pty.slavePath(), "-t", "150"});
+        QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
+        QCOMPARE(cli.outLines().size(), 2);
+        QVERIFY2(
+            cli.err().contains(path + QLatin1String(" holds no moisture-scale, moisture-offset, "
+                                                    "moisture-min, temp-offset: left as the "
+                                                    "sensor has them")),
+            cli.diagnosis());
+    }
+
     void stopDuringAWriteAwaitsItsEcho()
     {
         PtyPair pty;
