@@ -61,6 +61,21 @@ std::optional<QString> answerAt(Session &session, std::uint8_t address)
     return std::nullopt;
 }
 
+// Whether the address is free for a sensor to be given, or --force gives it all the same; what
+// answers there is told.
+bool addressFree(Session &session, const CommandLine &commandLine, std::uint8_t address)
+{
+    if (commandLine.isSet(QStringLiteral("force")))
+        return true;
+    const auto answer = answerAt(session, address);
+    if (answer)
+        session.tell(QStringLiteral("address %1 is taken: %2. Two sensors would share it; "
+                                    "--force changes the address all the same")
+                         .arg(address)
+                         .arg(*answer));
+    return !answer;
+}
+
 // Gives the sensor at from the address to, and checks that it answers there.
 ExitStatus moveStation(Session &session, std::uint8_t from, std::uint8_t to)
 {
@@ -83,9 +98,22 @@ ExitStatus moveStation(Session &session, std::uint8_t from, std::uint8_t to)
     const Request ask = line.read(readRegistersHead(to, sensor::MoistureRegister, 1));
     const Outcome answer = session.exchange(ask);
     if (!answer.answered()) {
-        session.tell(QStringLiteral("the sensor echoed the change to %1 but does not answer "
-                                    "there: %2. It may still answer at %3: hv7140k address "
-                                    "query tells")
+        // An echo tells only that the request arrived: where the sensor answers tells whether
+        // it took the change.
+        const Outcome before =
+            Session::interrupted()
+                ? answer
+                : session.exchange(line.read(readRegistersHead(from, sensor::MoistureRegister, 1)));
+        if (before.answered()) {
+            session.tell(QStringLiteral("the sensor echoed the change to %1 but still answers at "
+                                        "%2, and not at %1: it did not take the change")
+                             .arg(to)
+                             .arg(from));
+            return Refused;
+        }
+        session.tell(QStringLiteral("the change to address %1 is not confirmed: the sensor "
+                                    "echoed it but does not answer there: %2; nor at %3. "
+                                    "hv7140k address query tells where it answers")
                          .arg(to)
                          .arg(failureText(ask, answer))
                          .arg(from));
@@ -108,17 +136,10 @@ int change(const CommandLine &commandLine, const QString &newText)
     const std::unique_ptr<Session> session = Session::open(commandLine);
     if (!session)
         return LineFailed;
-    if (!commandLine.isSet(QStringLiteral("force"))) {
-        if (const auto answer = answerAt(*session, newAddress)) {
-            session->tell(QStringLiteral("address %1 is taken: %2. Two sensors would share it; "
-                                         "--force changes the address all the same")
-                              .arg(newAddress)
-                              .arg(*answer));
-            return Refused;
-        }
-        if (Session::interrupted())
-            return NoReply;
-    }
+    if (!addressFree(*session, commandLine, newAddress))
+        return Refused;
+    if (Session::interrupted())
+        return NoReply;
     return moveStation(*session, session->options().station, newAddress);
 }
 
@@ -163,10 +184,20 @@ int assign(const CommandLine &commandLine, const QString &firstText)
             continue;
         }
         const auto station = std::uint8_t(found.check.station);
-        const ExitStatus status =
-            station == next ? Success : moveStation(*session, station, std::uint8_t(next));
-        if (station == next)
+        if (station == next) {
             printLine(QStringLiteral("station %1 has that address already").arg(next));
+            ++next;
+            continue;
+        }
+        // A device at the address that does not answer the query, such as one of another
+        // make, would share it.
+        if (!addressFree(*session, commandLine, std::uint8_t(next))) {
+            worst = std::max(worst, Refused);
+            continue;
+        }
+        if (Session::interrupted())
+            break;
+        const ExitStatus status = moveStation(*session, station, std::uint8_t(next));
         worst = std::max(worst, status);
         if (status == Success)
             ++next;

@@ -380,18 +380,18 @@ private slots:
         QVERIFY2(measure.finish() && measure.exitCode() == 0, measure.diagnosis());
     }
 
-    void addressChangeNotAnsweredAtTheNewAddress()
+    void addressChangeNotTaken()
     {
         const auto sensor = stubbornSensor();
         if (!sensor)
             QSKIP("no pymodbus");
         CliProcess cli({"address", "change", "5", "--port", sensor->devicePath()});
         QVERIFY2(cli.finish(), cli.diagnosis());
-        QVERIFY2(cli.exitCode() == 3, cli.diagnosis());
-        QVERIFY2(cli.err().contains(QLatin1String("the sensor echoed the change to 5 but does not "
-                                                  "answer there: no reply from station 5")),
+        QVERIFY2(cli.exitCode() == 1, cli.diagnosis());
+        QVERIFY2(cli.err().contains(QLatin1String("the sensor echoed the change to 5 but still "
+                                                  "answers at 1, and not at 5: it did not take "
+                                                  "the change")),
                  cli.diagnosis());
-        QVERIFY2(cli.err().contains(QLatin1String("It may still answer at 1")), cli.diagnosis());
     }
 
     void batchNumbered()

@@ -36,8 +36,9 @@ public:
 
     bool localEcho = false;
     bool sensorsThere = true;
-    int writeEchoDelayMs = 0;      // negative: the sensor takes a write and says nothing
-    int answersBeforeSilence = -1; // then the sensors say nothing more, as if unplugged
+    int writeEchoDelayMs = 0;       // negative: the sensor takes a write and says nothing
+    int answersBeforeSilence = -1;  // then the sensors say nothing more, as if unplugged
+    bool queryForFirstOnly = false; // the others are devices that know no address query
 
     QList<QByteArray> requests() const { return m_sensor.requests; }
     bool wrote() const
@@ -67,7 +68,8 @@ private:
         }
         QByteArray replies = echo;
         for (std::uint8_t s : std::as_const(m_stations)) {
-            if (station != s && station != sensor::QueryStation)
+            if (station != s &&
+                (station != sensor::QueryStation || (queryForFirstOnly && s != m_stations[0])))
                 continue;
             QList<std::uint16_t> values;
             for (int i = 0; i < wordAt(request, 4); ++i)
@@ -284,6 +286,23 @@ private slots:
                          "address 5 is taken: a sensor answers there. Two sensors would share "
                          "it; --force changes the address all the same")),
                      forced.diagnosis());
+    }
+
+    // On the bench line beside the sensor, a device that answers at the address the sensor is
+    // to get, but not the address query.
+    void assignToAnAddressThatAnswersAlready()
+    {
+        PtyPair pty;
+        PlayedLine line(pty, {1, 10});
+        line.queryForFirstOnly = true;
+        CliProcess cli({"address", "assign", "10", "-p", pty.slavePath(), "-t", "150"}, "\n");
+        QVERIFY2(cli.finish(), cli.diagnosis());
+        QVERIFY2(cli.exitCode() == 1, cli.diagnosis());
+        QVERIFY2(!line.wrote(), cli.diagnosis());
+        QVERIFY2(cli.err().contains(QLatin1String("address 10 is taken: a sensor answers there. "
+                                                  "Two sensors would share it")),
+                 cli.diagnosis());
+        QVERIFY2(cli.err().contains(QLatin1String("0 sensor(s) numbered")), cli.diagnosis());
     }
 
     void severalStationsPolledInTurn()
