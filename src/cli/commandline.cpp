@@ -113,7 +113,9 @@ the port and station, and the register value of each parameter that can be read 
 hardware range) by name. params restore FILE
 writes every parameter FILE holds, each checked like params set, the moisture minimum and
 maximum in the order that never puts the minimum above the maximum, the slope before the
-offset; it stops at the first that fails and names those not written. --dry-run prints the
+offset; it stops at the first that fails and tells what became of each: confirmed, refused,
+not confirmed (sent, its echo or read-back did not come: it may have been taken) or not sent.
+Parameters FILE does not hold are named and left as the sensor has them. --dry-run prints the
 requests instead. So a production line gives each sensor the settings of a tested one.
 
 FILE is written whole or not at all: on a full disk save fails and a file there before is as it
@@ -137,12 +139,13 @@ prints the address it answers from. Only one sensor may be on the line.
 address change NEW gives the sensor at --station the address NEW, %1 to %2. It first asks
 NEW and refuses when anything answers there, as two sensors would then share it (--force
 changes it all the same); then it checks the echo, asks the sensor at NEW and reports success
-only when it answers there. A write whose echo does not come is not confirmed: the sensor
-may have taken it, and address query tells.
+only when it answers there. When it answers at its old address instead, it did not take the
+change (exit status 1). A write whose echo does not come, or whose sensor answers at neither
+address, is not confirmed: the sensor may have taken it, and address query tells.
 
 address assign FIRST numbers a batch on the bench line: connect one sensor alone, press Enter,
-and it is given FIRST, verified and printed; the next sensor gets the next address, until
-Ctrl+D.)"},
+and it is given FIRST, asked first and verified as address change does, and printed; the next
+sensor gets the next address, until Ctrl+D.)"},
     {Command::Calibrate, "calibrate", "calibrate RL RH [RA RB]", "the two-point calibration",
 R"(The two-point calibration of the PT100 channel, with the window's arithmetic. At a low and a
 high temperature, RL and RH are the element's true resistances (measured with a meter) and
@@ -333,6 +336,8 @@ Exit status, the same for every command:
   3  no usable reply: none in time, a bad one, an echo of the request or more than one;
      or the command was stopped before one came
   4  the port did not open, the line failed, or the output did (a full disk)
+Where a command meets several failures (a series of readings, a batch, a restore), the
+highest status wins: 4 over 3 over 1. A scan that found a sensor exits with 0.
 
 Ctrl+C, SIGTERM and SIGHUP stop every command alike: a series of readings ends with its
 summary, a read under way is given up, and a write under way is awaited and told, never cut

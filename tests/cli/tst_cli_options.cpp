@@ -60,7 +60,7 @@ private slots:
         QVERIFY2(cli.out().contains(QLatin1String("--help")), cli.diagnosis());
     }
 
-    void helpStatesTheTimeoutFormula()
+    void helpStatesTheSharedRules()
     {
         CliProcess cli({"--help"});
         QVERIFY2(cli.finish(), cli.diagnosis());
@@ -68,6 +68,8 @@ private slots:
                                                   "+ 3.5 characters + 100 ms")),
                  cli.diagnosis());
         QVERIFY2(cli.out().contains(QLatin1String("122 ms for a\nreading at 9600 baud")),
+                 cli.diagnosis());
+        QVERIFY2(cli.out().contains(QLatin1String("the\nhighest status wins: 4 over 3 over 1")),
                  cli.diagnosis());
     }
 
