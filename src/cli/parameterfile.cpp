@@ -24,6 +24,24 @@ std::optional<std::uint16_t> registerValue(sensor::Parameter p, const QJsonValue
     return std::uint16_t(qint64(number) & 0xFFFF);
 }
 
+// The value as the file has it: a string in its quotes, so that "9000" does not read as the
+// number it is not.
+QString jsonText(const QJsonValue &json)
+{
+    switch (json.type()) {
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::String:
+        return QLatin1Char('"') + json.toString() + QLatin1Char('"');
+    case QJsonValue::Array:
+        return QStringLiteral("(an array)");
+    case QJsonValue::Object:
+        return QStringLiteral("(an object)");
+    default:
+        return json.toVariant().toString();
+    }
+}
+
 } // namespace
 
 QByteArray parameterFile(const QList<ParameterValue> &values, const QString &port,
@@ -74,7 +92,7 @@ std::optional<QList<ParameterValue>> readParameterFile(const QByteArray &bytes, 
         const auto value = registerValue(*p, it.value());
         if (!value || !sensor::withinDocumentedRange(*p, *value)) {
             *error = QStringLiteral("%1 %2 is not a value the sensor takes: %3")
-                         .arg(it.key(), it.value().toVariant().toString(), rangeText(*p));
+                         .arg(it.key(), jsonText(it.value()), rangeText(*p));
             return std::nullopt;
         }
         values.append({*p, *value});

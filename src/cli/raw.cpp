@@ -158,7 +158,11 @@ int runRaw(const CommandLine &commandLine)
     if (words[0] == QLatin1String("read")) {
         const int count = number(words[2], QStringLiteral("COUNT"), 1, kMostRegisters);
         if (reg + count > 65536)
-            refuse(QStringLiteral("registers %1 and %2 more run past 65535").arg(reg).arg(count));
+            refuse(QStringLiteral("%1 registers from %2 run past register 65535: from %2, at most "
+                                  "%3 can be read")
+                       .arg(count)
+                       .arg(reg)
+                       .arg(65536 - reg));
         const std::unique_ptr<Session> session = Session::open(commandLine);
         return session ? read(*session, reg, count) : LineFailed;
     }

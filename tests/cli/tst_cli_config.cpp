@@ -247,6 +247,8 @@ private slots:
         QTest::newRow("unknown name") << QByteArray(R"({"model":"HV7140K","parameters":{"wetness":1}})") << "no parameter \"wetness\"";
         QTest::newRow("out of range") << QByteArray(R"({"model":"HV7140K","parameters":{"moisture-max":20000}})") << "moisture-max 20000 is not a value the sensor takes";
         QTest::newRow("not whole") << QByteArray(R"({"model":"HV7140K","parameters":{"temp-slope":1.5}})") << "temp-slope 1.5 is not a value the sensor takes";
+        QTest::newRow("null") << QByteArray(R"({"model":"HV7140K","parameters":{"moisture-max":null}})") << "moisture-max null is not a value the sensor takes";
+        QTest::newRow("a string") << QByteArray(R"({"model":"HV7140K","parameters":{"moisture-max":"9000"}})") << "moisture-max \"9000\" is not a value the sensor takes";
         // clang-format on
     }
 

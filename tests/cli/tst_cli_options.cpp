@@ -127,7 +127,7 @@ private slots:
         QTest::newRow("address alone") << QStringList{"address"} << "address takes query, change NEW or assign FIRST";
         QTest::newRow("raw write to the address") << QStringList{"raw", "write", "0x0B00", "5"} << "register 2816 is the sensor's address";
         QTest::newRow("raw read of 126") << QStringList{"raw", "read", "0", "126"} << "COUNT must be a whole number from 1 to 125";
-        QTest::newRow("raw read past the end") << QStringList{"raw", "read", "0xFFFF", "2"} << "run past 65535";
+        QTest::newRow("raw read past the end") << QStringList{"raw", "read", "0xFFFF", "2"} << "2 registers from 65535 run past register 65535: from 65535, at most 1 can be read";
         QTest::newRow("raw bad hex") << QStringList{"raw", "write", "0xZZ", "1"} << "REG must be from 0 to 65535, not \"0xZZ\"";
         QTest::newRow("three points") << QStringList{"calibrate", "100", "138.5", "100.5"} << "calibrate takes RL RH RA RB";
         QTest::newRow("resistance not a number") << QStringList{"calibrate", "100", "hot", "100.5", "139"} << "RH must be a resistance in ohm, not \"hot\"";
