@@ -50,7 +50,7 @@ public:
 private:
     QByteArray answer(const QByteArray &request)
     {
-        const QByteArray echo = localEcho ? request : QByteArray();
+        QByteArray echo = localEcho ? request : QByteArray();
         if (!sensorsThere || (answersBeforeSilence >= 0 && m_answered++ >= answersBeforeSilence))
             return echo;
         const auto station = std::uint8_t(request[0]);
