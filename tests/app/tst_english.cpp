@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controltable.h"
 #include "language.h"
+#include "messageboxpresenter.h"
 #include "windowfixture.h"
 
 #include <QGroupBox>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTextLayout>
 
@@ -160,6 +162,21 @@ private slots:
                                     .arg(label->text())
                                     .arg(chinese)));
         }
+    }
+
+    // A message without a title of its own is captioned with the program's title, in English too.
+    void messageBoxTitle()
+    {
+        app::MessageBoxPresenter boxes(m_fixture->window.get());
+        QString title;
+        QTimer::singleShot(0, [&title] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            title = box->windowTitle();
+            box->accept();
+        });
+        boxes.show({QStringLiteral("Test")});
+        QVERIFY2(!title.isEmpty() && !chinese(title), qPrintable(title));
     }
 
 private:
