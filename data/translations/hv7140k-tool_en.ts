@@ -818,7 +818,7 @@ sensor: RB=</translation>
     </message>
     <message>
         <source>端口</source>
-        <translation>Ports</translation>
+        <translation>port</translation>
     </message>
     <message>
         <source>（收到 %1，应为 %2）</source>

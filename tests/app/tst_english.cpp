@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controltable.h"
+#include "diagnostics/rowtext.h"
 #include "language.h"
 #include "messageboxpresenter.h"
 #include "windowfixture.h"
@@ -177,6 +178,18 @@ private slots:
         });
         boxes.show({QStringLiteral("Test")});
         QVERIFY2(!title.isEmpty() && !chinese(title), qPrintable(title));
+    }
+
+    // The log's row for the port the window opened at start-up speaks English.
+    void portRow()
+    {
+        const diagnostics::TrafficLog &log = m_fixture->window->diagnostics().log();
+        QVERIFY(log.rows().size() > 0);
+        const diagnostics::TrafficRow &opened = log.rows().at(log.rows().first());
+        QCOMPARE(diagnostics::rowText(log, opened, diagnostics::LogColumn::Direction),
+                 QStringLiteral("port"));
+        QCOMPARE(diagnostics::rowText(log, opened, diagnostics::LogColumn::Verdict),
+                 QStringLiteral("opened"));
     }
 
 private:
