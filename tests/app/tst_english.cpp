@@ -123,6 +123,18 @@ private slots:
             };
             fits = label->wordWrap() ? height(text) <= std::max(room.height(), height(source))
                                      : metrics.horizontalAdvance(text) <= room.width();
+            // Nor are its lines, at the font's own line height unrounded, taller than the
+            // label, which cuts off the tails of g, p and y.
+            const qreal tall =
+                QFontMetricsF(label->font())
+                    .boundingRect(room, label->wordWrap() ? Qt::TextWordWrap : 0, text)
+                    .height();
+            QVERIFY2(tall <= room.height(),
+                     qPrintable(QStringLiteral("\"%1\" is %2 px tall in %3 (%4 px)")
+                                    .arg(text)
+                                    .arg(tall)
+                                    .arg(name)
+                                    .arg(room.height())));
         } else if (const auto *button = qobject_cast<const QPushButton *>(control)) {
             text = button->text();
             fits = metrics.horizontalAdvance(text) + kButtonPadding <= button->width();
