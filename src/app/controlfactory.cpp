@@ -161,8 +161,9 @@ void applyStyle(QWidget *control, const ControlRow &row)
 }
 
 // The substitute fonts set a line taller than the labels were designed for. The Chinese has no
-// letters that reach below the line, a translation has: its tails of g, p and y would be cut
-// off at the label's bottom. A translated caption is set small enough for its lines to fit.
+// letters that reach below the line, a translation may: the tails of g, p and y would be cut off
+// at the label's bottom. Such a caption is set small enough for its lines to fit; any other keeps
+// the window's font, and with it the place of its words.
 void fitTranslation(QLabel *label, const ControlRow &row)
 {
     if (translated(row.text) == QString::fromUtf8(row.text))
@@ -170,8 +171,9 @@ void fitTranslation(QLabel *label, const ControlRow &row)
     const QRect room = label->contentsRect();
     const int flags = label->wordWrap() ? Qt::TextWordWrap : 0;
     const auto tall = [&](const QFont &font) {
-        return QFontMetricsF(font).boundingRect(room, flags, label->text()).height() >
-               room.height();
+        const QFontMetricsF metrics(font);
+        return metrics.tightBoundingRect(label->text()).bottom() > metrics.descent() / 2 &&
+               metrics.boundingRect(room, flags, label->text()).height() > room.height();
     };
     QFont font = label->font();
     if (!tall(font))

@@ -123,13 +123,14 @@ private slots:
             };
             fits = label->wordWrap() ? height(text) <= std::max(room.height(), height(source))
                                      : metrics.horizontalAdvance(text) <= room.width();
-            // Nor are its lines, at the font's own line height unrounded, taller than the
-            // label, which cuts off the tails of g, p and y.
+            // Nor, when letters of it reach below the line, are its lines, at the font's own
+            // line height unrounded, taller than the label, which cuts off the tails of g, p
+            // and y.
+            const QFontMetricsF exact(label->font());
             const qreal tall =
-                QFontMetricsF(label->font())
-                    .boundingRect(room, label->wordWrap() ? Qt::TextWordWrap : 0, text)
-                    .height();
-            QVERIFY2(tall <= room.height(),
+                exact.boundingRect(room, label->wordWrap() ? Qt::TextWordWrap : 0, text).height();
+            QVERIFY2(exact.tightBoundingRect(text).bottom() <= exact.descent() / 2 ||
+                         tall <= room.height(),
                      qPrintable(QStringLiteral("\"%1\" is %2 px tall in %3 (%4 px)")
                                     .arg(text)
                                     .arg(tall)
