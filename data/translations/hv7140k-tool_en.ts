@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>about</name>
+    <message>
+        <source>HV7140K工具软件</source>
+        <translation>HV7140K Tool</translation>
+    </message>
+</context>
+<context>
     <name>app::Controls</name>
     <message>
         <source>MODBUS设置</source>
@@ -811,7 +818,7 @@ sensor: RB=</translation>
     </message>
     <message>
         <source>端口</source>
-        <translation>Ports</translation>
+        <translation>port</translation>
     </message>
     <message>
         <source>（收到 %1，应为 %2）</source>

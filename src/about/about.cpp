@@ -4,6 +4,7 @@
 #include "makerconfig.h"
 
 #include <QCoreApplication>
+#include <string_view>
 
 namespace about {
 
@@ -15,6 +16,11 @@ Maker maker()
 
 QString appTitle()
 {
+    // The project's own title speaks the window's language; a title the maker configured is
+    // theirs, and no catalogue of ours knows it, so it stays as they set it.
+    static constexpr char kProjectTitle[] = QT_TRANSLATE_NOOP("about", "HV7140K工具软件");
+    if (std::string_view(kAppTitle) == kProjectTitle)
+        return QCoreApplication::translate("about", kProjectTitle);
     return QString::fromUtf8(kAppTitle);
 }
 

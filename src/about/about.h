@@ -17,7 +17,8 @@ struct Maker
 
 Maker maker();
 
-// The caption of a message box that has no title of its own.
+// The caption of a message box that has no title of its own, in the window's language unless
+// the maker configured a title of their own.
 QString appTitle();
 
 // What --version prints: the program's name and version, then its licence as GNU programs word

@@ -160,6 +160,30 @@ void applyStyle(QWidget *control, const ControlRow &row)
         control->setToolTip(translated(row.toolTip));
 }
 
+// The substitute fonts set a line taller than the labels were designed for. The Chinese has no
+// letters that reach below the line, a translation may: the tails of g, p and y would be cut off
+// at the label's bottom. Such a caption is set small enough for its lines to fit; any other keeps
+// the window's font, and with it the place of its words.
+void fitTranslation(QLabel *label, const ControlRow &row)
+{
+    if (translated(row.text) == QString::fromUtf8(row.text))
+        return;
+    const QRect room = label->contentsRect();
+    const int flags = label->wordWrap() ? Qt::TextWordWrap : 0;
+    const auto tall = [&](const QFont &font) {
+        const QFontMetricsF metrics(font);
+        return metrics.tightBoundingRect(label->text()).bottom() > metrics.descent() / 2 &&
+               metrics.boundingRect(room, flags, label->text()).height() > room.height();
+    };
+    QFont font = label->font();
+    if (!tall(font))
+        return;
+    constexpr qreal kStep = 0.25;
+    while (tall(font) && font.pointSizeF() > 2 * kStep)
+        font.setPointSizeF(font.pointSizeF() - kStep);
+    label->setFont(font);
+}
+
 // A build that gives no telephone number leaves the telephone out of the footer, label and all,
 // rather than show an empty one.
 const char *const kFooterWithoutPhone =
@@ -192,6 +216,8 @@ std::vector<QWidget *> createControls(QWidget *window)
             control->setGeometry(twipsToPixels(row.left), twipsToPixels(row.top),
                                  twipsToPixels(row.width), twipsToPixels(row.height));
         applyStyle(control, row);
+        if (row.kind == ControlKind::Label)
+            fitTranslation(static_cast<QLabel *>(control), row);
         containers.insert(control->objectName(), control);
         controls.push_back(control);
     }

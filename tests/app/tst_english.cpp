@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controltable.h"
+#include "diagnostics/rowtext.h"
 #include "language.h"
+#include "messageboxpresenter.h"
 #include "windowfixture.h"
 
 #include <QGroupBox>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTextLayout>
 
@@ -120,6 +123,19 @@ private slots:
             };
             fits = label->wordWrap() ? height(text) <= std::max(room.height(), height(source))
                                      : metrics.horizontalAdvance(text) <= room.width();
+            // Nor, when letters of it reach below the line, are its lines, at the font's own
+            // line height unrounded, taller than the label, which cuts off the tails of g, p
+            // and y.
+            const QFontMetricsF exact(label->font());
+            const qreal tall =
+                exact.boundingRect(room, label->wordWrap() ? Qt::TextWordWrap : 0, text).height();
+            QVERIFY2(exact.tightBoundingRect(text).bottom() <= exact.descent() / 2 ||
+                         tall <= room.height(),
+                     qPrintable(QStringLiteral("\"%1\" is %2 px tall in %3 (%4 px)")
+                                    .arg(text)
+                                    .arg(tall)
+                                    .arg(name)
+                                    .arg(room.height())));
         } else if (const auto *button = qobject_cast<const QPushButton *>(control)) {
             text = button->text();
             fits = metrics.horizontalAdvance(text) + kButtonPadding <= button->width();
@@ -160,6 +176,33 @@ private slots:
                                     .arg(label->text())
                                     .arg(chinese)));
         }
+    }
+
+    // A message without a title of its own is captioned with the program's title, in English too.
+    void messageBoxTitle()
+    {
+        app::MessageBoxPresenter boxes(m_fixture->window.get());
+        QString title;
+        QTimer::singleShot(0, [&title] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            title = box->windowTitle();
+            box->accept();
+        });
+        boxes.show({QStringLiteral("Test")});
+        QVERIFY2(!title.isEmpty() && !chinese(title), qPrintable(title));
+    }
+
+    // The log's row for the port the window opened at start-up speaks English.
+    void portRow()
+    {
+        const diagnostics::TrafficLog &log = m_fixture->window->diagnostics().log();
+        QVERIFY(log.rows().size() > 0);
+        const diagnostics::TrafficRow &opened = log.rows().at(log.rows().first());
+        QCOMPARE(diagnostics::rowText(log, opened, diagnostics::LogColumn::Direction),
+                 QStringLiteral("port"));
+        QCOMPARE(diagnostics::rowText(log, opened, diagnostics::LogColumn::Verdict),
+                 QStringLiteral("opened"));
     }
 
 private:

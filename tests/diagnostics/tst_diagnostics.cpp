@@ -2,6 +2,7 @@
 #include "diagnostics/decimation.h"
 #include "diagnostics/meaningtext.h"
 #include "diagnostics/recorder.h"
+#include "diagnostics/reportpdf.h"
 #include "diagnostics/rowtext.h"
 #include "diagnostics/servicereport.h"
 #include "diagnostics/sharedgrid.h"
@@ -153,6 +154,8 @@ private slots:
     void timeLabelsSuitTheSpan();
     void portsShowLinksAndLastFailure();
     void reportTellsTheSession();
+    void reportPdfTextIsWhatItShows_data();
+    void reportPdfTextIsWhatItShows();
     void reportSaysWhatWasNotDone_data();
     void reportSaysWhatWasNotDone();
     void portEventsAreRowsOfTheirOwn();
@@ -1162,9 +1165,7 @@ QByteArray exportedReport(DiagnosticsWindow *diagnostics, const QString &path,
     return file.readAll();
 }
 
-// The text of a PDF file as poppler reads it; nothing where poppler-utils is not installed. Qt
-// maps a glyph that a CJK font shares between an ideograph and its Kangxi radical (水 and ⽔) to
-// the radical, which NFKC takes back to the ideograph.
+// The text of a PDF file as poppler reads it; nothing where poppler-utils is not installed.
 std::optional<QString> pdfText(const QString &path)
 {
     const QString reader = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
@@ -1174,11 +1175,35 @@ std::optional<QString> pdfText(const QString &path)
     process.start(reader,
                   {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
     process.waitForFinished();
-    return QString::fromUtf8(process.readAllStandardOutput())
-        .normalized(QString::NormalizationForm_KC);
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 } // namespace
+
+// Copied or searched, the PDF's text is the characters it shows: the ideographs, not the CJK
+// radicals that share their glyphs, and letters, not the ligatures that join them.
+void TestDiagnostics::reportPdfTextIsWhatItShows_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("Chinese") << QStringLiteral("土壤水分温度 最高 大 长 门 马 车 见");
+    QTest::newRow("English") << QStringLiteral("office affine fine flow float");
+}
+
+void TestDiagnostics::reportPdfTextIsWhatItShows()
+{
+    QFETCH(QString, shown);
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("report.pdf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(reportPdf(
+        QStringLiteral("<html><body><h1>%1</h1><p>%1</p></body></html>").arg(shown).toUtf8()));
+    file.close();
+    const auto text = pdfText(file.fileName());
+    if (!text)
+        QSKIP("pdftotext is not installed");
+    QCOMPARE(text->split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(0, 2),
+             (QStringList{shown, shown}));
+}
 
 void TestDiagnostics::reportTellsTheSession()
 {
