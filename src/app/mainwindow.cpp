@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStyle>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace app {
@@ -45,6 +46,17 @@ void installFontSubstitutes()
                                   QStringLiteral("Noto Sans CJK SC")};
     QFont::insertSubstitutions(QStringLiteral("宋体"), cjkSerif);
     QFont::insertSubstitutions(QStringLiteral("Perpetua Titling MT"), cjkSerif);
+}
+
+// Every exchange empties the reply field and fills it again. QPlainTextEdit::setPlainText lays
+// the text out once for the document and again for the cursor it scrolls into view; replacing
+// the document's text lays it out once. The scroll position falls back to the top with the text.
+void replacePlainText(QPlainTextEdit *edit, const QString &text)
+{
+    QTextDocument *document = edit->document();
+    if (text.isEmpty() ? document->isEmpty() : document->toPlainText() == text)
+        return;
+    document->setPlainText(text);
 }
 
 } // namespace
@@ -225,7 +237,7 @@ void MainWindow::setText(Field field, const QString &text)
     } else if (auto *label = qobject_cast<QLabel *>(w))
         label->setText(text);
     else
-        static_cast<QPlainTextEdit *>(w)->setPlainText(text);
+        replacePlainText(static_cast<QPlainTextEdit *>(w), text);
 }
 
 void MainWindow::setValuesCurrent(bool current)
