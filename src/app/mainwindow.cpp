@@ -64,19 +64,16 @@ void replacePlainText(QPlainTextEdit *edit, const QString &text)
 MainWindow::MainWindow(operations::MessageBoxes &messages, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_clientScroll(new QScrollArea(this)), m_client(new QWidget),
-      m_exchange(m_line, *this, messages), m_registerReads(m_exchange, *this),
-      m_measurement(m_exchange, *this, messages),
-      m_parameters(m_exchange, m_registerReads, *this, messages),
-      m_deviceAddress(m_exchange, *this, messages), m_calibration(m_registerReads, *this, messages)
+      m_clientScroll(new QScrollArea(this)), m_client(new QWidget), m_station(*this, messages)
 {
     setUpWindow();
     const std::vector<QWidget *> controls = createControls(m_client);
     const auto rows = controlTable();
     for (std::size_t i = 0; i < rows.size(); ++i)
         bind(rows[i], controls[i]);
-    m_portSettings = std::make_unique<PortSettings>(m_line, m_exchange, *this, messages,
-                                                    *list(Choice::Port), *list(Choice::Rate));
+    m_portSettings =
+        std::make_unique<PortSettings>(m_station.line(), m_station.exchange(), *this, messages,
+                                       *list(Choice::Port), *list(Choice::Rate));
     // Choosing an entry from the list, even the one already selected; start-up selects its
     // entry itself and runs port selection there.
     connect(list(Choice::Port), &QComboBox::activated, this,
@@ -104,7 +101,8 @@ void MainWindow::openDiagnostics()
 {
     if (!m_diagnosticsWindow)
         m_diagnosticsWindow = std::make_unique<DiagnosticsWindow>(
-            DiagnosticsWindow::Sources{m_diagnostics, *this, m_line, m_portSettings->settings()},
+            DiagnosticsWindow::Sources{m_station.diagnostics(), *this, m_station.line(),
+                                       m_portSettings->settings()},
             this);
     m_diagnosticsWindow->show();
     m_diagnosticsWindow->raise();
@@ -185,27 +183,27 @@ void MainWindow::run(Button button)
 {
     switch (button.action) {
     case Action::MeasureOnce:
-        return m_measurement.singleMeasurement();
+        return m_station.measurement().singleMeasurement();
     case Action::StartPolling:
-        return m_measurement.startCyclic();
+        return m_station.measurement().startCyclic();
     case Action::StopPolling:
-        return m_measurement.stopCyclic();
+        return m_station.measurement().stopCyclic();
     case Action::SaveSettings:
         return m_portSettings->settingsSave();
     case Action::ChangeAddress:
-        return m_deviceAddress.change();
+        return m_station.deviceAddress().change();
     case Action::QueryAddress:
-        return m_deviceAddress.query();
+        return m_station.deviceAddress().query();
     case Action::ReadLowPoint:
-        return m_calibration.readLowPoint();
+        return m_station.calibration().readLowPoint();
     case Action::ReadHighPoint:
-        return m_calibration.readHighPoint();
+        return m_station.calibration().readHighPoint();
     case Action::Calibrate:
-        return m_calibration.compute();
+        return m_station.calibration().compute();
     case Action::ReadParameter:
-        return m_parameters.read(button.index);
+        return m_station.parameters().read(button.index);
     case Action::WriteParameter:
-        return m_parameters.write(button.index);
+        return m_station.parameters().write(button.index);
     }
 }
 

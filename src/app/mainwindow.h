@@ -2,17 +2,10 @@
 #pragma once
 
 #include "controltable.h"
-#include "diagnostics/diagnostics.h"
 #include "diagnostics/window/diagnosticswindow.h"
-#include "operations/calibration.h"
-#include "operations/deviceaddress.h"
-#include "operations/exchange.h"
 #include "operations/form.h"
-#include "operations/measurement.h"
-#include "operations/parameters.h"
-#include "operations/registerread.h"
 #include "portsettings.h"
-#include "serial/serialline.h"
+#include "station/station.h"
 
 #include <QWidget>
 #include <array>
@@ -26,9 +19,10 @@ class QScrollArea;
 
 namespace app {
 
-// The tool's one window: its controls, their events bound to the operations, and the serial
-// line. Start-up runs before the window is first shown. The controls lie on a client area of
-// fixed size; a screen too small for it gets a window that fits and scrolls the client area.
+// The tool's one window: its controls as the form of its station, their events bound to the
+// station's operations, and the port list bound to its line. Start-up runs before the window is
+// first shown. The controls lie on a client area of fixed size; a screen too small for it gets a
+// window that fits and scrolls the client area.
 class MainWindow : public QWidget, public operations::Form
 {
     Q_OBJECT
@@ -50,11 +44,12 @@ public:
     QWidget *client() const { return m_client; }
     QScrollArea *clientScroll() const { return m_clientScroll; }
 
-    serial::SerialLine &line() { return m_line; }
-    operations::Exchange &exchange() { return m_exchange; }
-    operations::Measurement &measurement() { return m_measurement; }
+    station::Station &station() { return m_station; }
+    serial::SerialLine &line() { return m_station.line(); }
+    operations::Exchange &exchange() { return m_station.exchange(); }
+    operations::Measurement &measurement() { return m_station.measurement(); }
     const PortSettings &portSettings() const { return *m_portSettings; }
-    diagnostics::Diagnostics &diagnostics() { return m_diagnostics; }
+    diagnostics::Diagnostics &diagnostics() { return m_station.diagnostics(); }
 
     // 通信诊断, made when first opened; F12 and the context menu open it.
     void openDiagnostics();
@@ -76,16 +71,8 @@ private:
     std::array<QWidget *, operations::FieldCount> m_fields{};
     std::array<QComboBox *, 2> m_lists{};
     std::array<QLabel *, operations::LightCount> m_lamps{};
-    serial::SerialLine m_line;
-    operations::Exchange m_exchange;
-    operations::RegisterRead m_registerReads;
-    operations::Measurement m_measurement;
-    operations::Parameters m_parameters;
-    operations::DeviceAddress m_deviceAddress;
-    operations::Calibration m_calibration;
+    station::Station m_station;
     std::unique_ptr<PortSettings> m_portSettings;
-    // Kept from the start, so that opening the window after a fault still shows it.
-    diagnostics::Diagnostics m_diagnostics{m_exchange};
     std::unique_ptr<diagnostics::window::DiagnosticsWindow> m_diagnosticsWindow;
 };
 
