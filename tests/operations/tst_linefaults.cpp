@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scriptedsensor.h"
 #include "sensor/registermap.h"
+#include "stationfixture.h"
 #include "windowfixture.h"
 
 #include <QLineEdit>
@@ -44,8 +45,9 @@ private:
 
 } // namespace
 
-// What a noisy line does to the real window while it polls. (An adapter pulled out and plugged
-// back in is the end-to-end suite's, with the simulator behind the port.)
+// What a noisy line does to the real window while it polls, and to the station's exchange. (An
+// adapter pulled out and plugged back in is the end-to-end suite's, with the simulator behind the
+// port.)
 class TestLineFaults : public QObject
 {
     Q_OBJECT
@@ -63,7 +65,7 @@ void TestLineFaults::noiseFloodWhilePolling()
     WindowFixture f;
     f.setText(Field::PollInterval, QStringLiteral("50"));
     f.click(Action::StartPolling);
-    QByteArray noise(2 * 1024 * 1024, Qt::Uninitialized);
+    QByteArray noise(qsizetype(2) * 1024 * 1024, Qt::Uninitialized);
     QRandomGenerator generator(7140);
     generator.fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
     qsizetype heard = 0;
@@ -80,7 +82,7 @@ void TestLineFaults::noiseFloodWhilePolling()
     QVERIFY(flood.done());
     // The window kept polling through the flood, and the input never piled up.
     QVERIFY(ticks.size() >= 2);
-    QVERIFY2(largestBuffer <= 64 * 1024, qPrintable(QString::number(largestBuffer)));
+    QVERIFY2(largestBuffer <= qint64(64) * 1024, qPrintable(QString::number(largestBuffer)));
 
     f.click(Action::StopPolling);
     f.pty.clearReceived();
@@ -94,11 +96,11 @@ void TestLineFaults::noiseFloodWhilePolling()
 
 void TestLineFaults::replyOneByteAtATime()
 {
-    WindowFixture f;
-    f.click(Action::MeasureOnce);
+    StationFixture f;
+    f.station.measurement().singleMeasurement();
     for (int i = 0; i < kWorkedReply.size() - 1; ++i) {
         f.pty.write(kWorkedReply.mid(i, 1));
-        QTRY_COMPARE(f.window->line().bytesWaiting(), i + 1);
+        QTRY_COMPARE(f.line().bytesWaiting(), i + 1);
     }
     QCOMPARE(f.exchange().eventCount(), 0);
     f.pty.write(kWorkedReply.right(1));
@@ -108,8 +110,8 @@ void TestLineFaults::replyOneByteAtATime()
 
 void TestLineFaults::twoRepliesBackToBack()
 {
-    WindowFixture f;
-    f.click(Action::MeasureOnce);
+    StationFixture f;
+    f.station.measurement().singleMeasurement();
     f.pty.write(kWorkedReply + QByteArray::fromHex("01030400640001F9E7"));
     // Both arrive in the buffer before the handler runs, or the second follows on its own: the
     // values are those of whichever reply came last in one piece, never a mixture.
@@ -122,13 +124,13 @@ void TestLineFaults::twoRepliesBackToBack()
 
 void TestLineFaults::replyLargerThanAnyThreshold()
 {
-    WindowFixture f;
+    StationFixture f;
     f.setText(Field::RegisterCount, QStringLiteral("7"));
-    f.click(Action::MeasureOnce);
+    f.station.measurement().singleMeasurement();
     QByteArray big = QByteArray::fromHex("0103FF");
     big.append(QByteArray(600, char(0x7F)));
     f.pty.write(big);
-    QTRY_VERIFY(f.text(Field::Reply).size() >= 3 * 19);
+    QTRY_VERIFY(f.text(Field::Reply).size() >= qsizetype(3) * 19);
     QCOMPARE(f.text(valueField(0)), QStringLiteral("326.39"));
     QCOMPARE(f.text(valueField(3)), QStringLiteral("-328.97"));
 }

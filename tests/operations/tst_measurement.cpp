@@ -3,6 +3,7 @@
 #include "operations/measurement.h"
 #include "operations/measurementdecoder.h"
 #include "scriptedsensor.h"
+#include "stationfixture.h"
 #include "windowfixture.h"
 
 #include <QComboBox>
@@ -22,7 +23,8 @@ QByteArray frame(const char *hex)
 
 } // namespace
 
-// "单次", "循环", "停止" and the polling ticks with the real window, and the measurement decoder.
+// Single and cyclic measurement and the polling ticks on the station, polling resumed by the
+// window's port list, and the measurement decoder.
 class TestMeasurement : public QObject
 {
     Q_OBJECT
@@ -59,11 +61,11 @@ void TestMeasurement::workedExample()
     QFETCH(QString, start);
     QFETCH(QByteArray, request);
     QFETCH(QStringList, values);
-    WindowFixture f;
+    StationFixture f;
     f.setText(Field::StartRegister, start);
-    f.click(Action::MeasureOnce);
+    f.station.measurement().singleMeasurement();
     QTRY_COMPARE(f.pty.received(), request);
-    QCOMPARE(f.window->line().armedLength(), 9);
+    QCOMPARE(f.line().armedLength(), 9);
     QCOMPARE(f.text(Field::Request), QString::fromLatin1(request.toHex(' ').toUpper() + ' '));
     QCOMPARE(f.light(), Light::Yellow);
 
@@ -77,11 +79,11 @@ void TestMeasurement::workedExample()
 
 void TestMeasurement::replyInTwoPieces()
 {
-    WindowFixture f;
-    f.click(Action::MeasureOnce);
+    StationFixture f;
+    f.station.measurement().singleMeasurement();
     QTRY_COMPARE(f.pty.received().size(), 8);
     f.pty.write(kWorkedReply.left(3));
-    QTRY_COMPARE(f.window->line().bytesWaiting(), 3);
+    QTRY_COMPARE(f.line().bytesWaiting(), 3);
     QCOMPARE(f.text(valueField(0)), QStringLiteral("0"));
     f.pty.write(kWorkedReply.mid(3));
     QTRY_COMPARE(f.text(valueField(0)), QStringLiteral("40.00"));
@@ -130,7 +132,7 @@ void TestMeasurement::checksAndConversions_data()
     QTest::addColumn<QStringList>("fields"); // station, function, start, count
     QTest::addColumn<QString>("message");
     QTest::addColumn<QByteArray>("request");
-    const auto row = [](const char *name, QStringList fields, const char *message,
+    const auto row = [](const char *name, const QStringList &fields, const char *message,
                         const char *hex) {
         // clang-format off
         QTest::newRow(name) << fields << QString::fromUtf8(message) << frame(hex);
@@ -160,14 +162,14 @@ void TestMeasurement::checksAndConversions()
     QFETCH(QStringList, fields);
     QFETCH(QString, message);
     QFETCH(QByteArray, request);
-    WindowFixture f;
+    StationFixture f;
     f.setText(Field::Request, QStringLiteral("previous"));
     f.setText(Field::Reply, QStringLiteral(" 01"));
     const Field fieldOrder[] = {Field::Station, Field::Function, Field::StartRegister,
                                 Field::RegisterCount};
     for (int i = 0; i < 4; ++i)
         f.setText(fieldOrder[i], fields[i]);
-    f.click(Action::MeasureOnce);
+    f.station.measurement().singleMeasurement();
     if (!message.isEmpty()) {
         QCOMPARE(f.messages.shown, QList<Message>{Message(message)});
         QCOMPARE(f.text(Field::Request), QStringLiteral("previous"));
@@ -176,7 +178,7 @@ void TestMeasurement::checksAndConversions()
     }
     QVERIFY(f.messages.shown.isEmpty());
     QTRY_COMPARE(f.pty.received(), request);
-    QCOMPARE(f.window->line().armedLength(), 2 * request[5] + 5);
+    QCOMPARE(f.line().armedLength(), 2 * request[5] + 5);
 }
 
 void TestMeasurement::intervalChecks_data()
@@ -199,17 +201,17 @@ void TestMeasurement::intervalChecks()
     QFETCH(QString, text);
     QFETCH(QString, message);
     QFETCH(int, interval);
-    WindowFixture f;
+    StationFixture f;
     f.setText(Field::PollCount, QStringLiteral("7"));
     for (int i = 0; i < 9; ++i)
         f.exchange().receive({});
     f.setText(Field::PollInterval, text);
-    f.click(Action::StartPolling);
+    f.station.measurement().startCyclic();
     // The counters restart even when the interval is refused.
     QCOMPARE(f.text(Field::PollCount), QStringLiteral("1"));
     QCOMPARE(f.text(Field::EventCount), QStringLiteral("1"));
     QCOMPARE(f.exchange().eventCount(), 1);
-    const QTimer &timer = f.window->measurement().pollTimer();
+    const QTimer &timer = f.station.measurement().pollTimer();
     if (message.isEmpty()) {
         QVERIFY(f.messages.shown.isEmpty());
         QVERIFY(timer.isActive());
@@ -260,12 +262,12 @@ void TestMeasurement::cyclicPolling()
 
 void TestMeasurement::stopKeepsDecodingALateReply()
 {
-    WindowFixture f;
+    StationFixture f;
     f.setText(Field::PollInterval, QStringLiteral("50"));
-    f.click(Action::StartPolling);
+    f.station.measurement().startCyclic();
     // A tick comes every 50 ms, as often as the check looks: wait for the first, not for it alone.
     QTRY_VERIFY(f.pty.received().size() >= 8);
-    f.click(Action::StopPolling);
+    f.station.measurement().stopCyclic();
     f.pty.write(kWorkedReply);
     QTRY_COMPARE(f.text(valueField(0)), QStringLiteral("40.00"));
     QCOMPARE(f.light(), Light::Green);
@@ -273,8 +275,8 @@ void TestMeasurement::stopKeepsDecodingALateReply()
 
 void TestMeasurement::counterWrapsAfter65535()
 {
-    WindowFixture f;
-    Measurement &m = f.window->measurement();
+    StationFixture f;
+    Measurement &m = f.station.measurement();
     f.setText(Field::PollCount, QStringLiteral("65535"));
     m.tick();
     QCOMPARE(f.text(Field::PollCount), QStringLiteral("65536"));
@@ -289,8 +291,8 @@ void TestMeasurement::counterWrapsAfter65535()
 
 void TestMeasurement::tickRepairsTheCountAndIsDroppedWhileABoxIsOpen()
 {
-    WindowFixture f;
-    Measurement &m = f.window->measurement();
+    StationFixture f;
+    Measurement &m = f.station.measurement();
     f.messages.open = true;
     m.tick();
     QCOMPARE(f.text(Field::PollCount), QStringLiteral("0"));
