@@ -9,6 +9,7 @@
 #include "modbus/crc.h"
 #include "modbus/request.h"
 #include "modbus/rtubytes.h"
+#include "stationfixture.h"
 #include "windowtraffic.h"
 
 #include <QComboBox>
@@ -28,6 +29,18 @@ using namespace serial;
 namespace {
 
 using Answer = std::function<QByteArray(const QByteArray &request)>;
+// What the operator asks of the station.
+using Step = std::function<void(station::Station &)>;
+
+void measureOnce(station::Station &station)
+{
+    station.measurement().singleMeasurement();
+}
+
+void writeFirstParameter(station::Station &station)
+{
+    station.parameters().write(0);
+}
 
 QString hex(char byte)
 {
@@ -50,9 +63,10 @@ QString text(const TrafficLog &log, qint64 seq, LogColumn column)
 } // namespace
 
 Q_DECLARE_METATYPE(Answer)
+Q_DECLARE_METATYPE(Step)
 
-// The traffic log's verdicts, rows and counters, on the real window with a scripted sensor at
-// the other end of a pseudo-terminal.
+// The traffic log's verdicts, rows and counters, on the station with a scripted sensor at the
+// other end of a pseudo-terminal; the port's events as the real window's port list makes them.
 class TestTrafficLog : public QObject
 {
     Q_OBJECT
@@ -81,7 +95,7 @@ private slots:
 
 void TestTrafficLog::verdicts_data()
 {
-    QTest::addColumn<Action>("action");
+    QTest::addColumn<Step>("step");
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<Verdict>("verdict");
     QTest::addColumn<QString>("verdictText"); // of the last row
@@ -94,34 +108,34 @@ void TestTrafficLog::verdicts_data()
         return Answer([reply](const QByteArray &) { return reply; });
     };
     // clang-format off
-    QTest::newRow("good measurement") << Action::MeasureOnce << fixed(kMeasured) << Verdict::Good << "正常" << "水分 33.33 %，温度 22.34 ℃";
-    QTest::newRow("CRC error") << Action::MeasureOnce << fixed(withLastByteInverted(kMeasured)) << Verdict::CrcError << crcError << "";
+    QTest::newRow("good measurement") << Step(measureOnce) << fixed(kMeasured) << Verdict::Good << "正常" << "水分 33.33 %，温度 22.34 ℃";
+    QTest::newRow("CRC error") << Step(measureOnce) << fixed(withLastByteInverted(kMeasured)) << Verdict::CrcError << crcError << "";
     // Five bytes never reach the receive threshold of 9: found waiting when the time-out runs out.
-    QTest::newRow("exception below the threshold") << Action::MeasureOnce << fixed(exceptionReply(1, 3, 2)) << Verdict::Exception << "异常应答 02 非法数据地址" << "";
-    QTest::newRow("another station") << Action::MeasureOnce << fixed(readReply(2, {3333, 2234})) << Verdict::WrongStation << "站号不符" << "";
-    QTest::newRow("another function") << Action::MeasureOnce << fixed(sealed(QByteArray::fromHex("01040400010002"))) << Verdict::WrongFunction << "功能码不符" << "";
-    QTest::newRow("short") << Action::MeasureOnce << fixed(QByteArray::fromHex("010306000100020003")) << Verdict::Short << "帧过短" << "";
-    QTest::newRow("oversized") << Action::MeasureOnce << fixed(kMeasured + QByteArray(2, '\0')) << Verdict::Oversized << "帧过长" << "";
-    QTest::newRow("another register count") << Action::MeasureOnce << fixed(readReply(1, {1, 2, 3})) << Verdict::WrongLength << "字节数不符" << "";
-    QTest::newRow("time-out") << Action::MeasureOnce << fixed({}) << Verdict::TimeOut << "超时" << "读 站1 寄存器0–1（水分、温度）";
-    QTest::newRow("write confirmed") << Action::WriteParameter << Answer([](const QByteArray &request) { return request; }) << Verdict::Good << "正常" << "写入已确认：水分量程缩放系数 = 1.0000（10000）";
-    QTest::newRow("echo mismatch") << Action::WriteParameter << Answer([](const QByteArray &request) { return echoOfValue(request, 9999); }) << Verdict::EchoMismatch << "回显不符" << "回显不符，写入未确认：回显 水分量程缩放系数 = 0.9999（9999）";
+    QTest::newRow("exception below the threshold") << Step(measureOnce) << fixed(exceptionReply(1, 3, 2)) << Verdict::Exception << "异常应答 02 非法数据地址" << "";
+    QTest::newRow("another station") << Step(measureOnce) << fixed(readReply(2, {3333, 2234})) << Verdict::WrongStation << "站号不符" << "";
+    QTest::newRow("another function") << Step(measureOnce) << fixed(sealed(QByteArray::fromHex("01040400010002"))) << Verdict::WrongFunction << "功能码不符" << "";
+    QTest::newRow("short") << Step(measureOnce) << fixed(QByteArray::fromHex("010306000100020003")) << Verdict::Short << "帧过短" << "";
+    QTest::newRow("oversized") << Step(measureOnce) << fixed(kMeasured + QByteArray(2, '\0')) << Verdict::Oversized << "帧过长" << "";
+    QTest::newRow("another register count") << Step(measureOnce) << fixed(readReply(1, {1, 2, 3})) << Verdict::WrongLength << "字节数不符" << "";
+    QTest::newRow("time-out") << Step(measureOnce) << fixed({}) << Verdict::TimeOut << "超时" << "读 站1 寄存器0–1（水分、温度）";
+    QTest::newRow("write confirmed") << Step(writeFirstParameter) << Answer([](const QByteArray &request) { return request; }) << Verdict::Good << "正常" << "写入已确认：水分量程缩放系数 = 1.0000（10000）";
+    QTest::newRow("echo mismatch") << Step(writeFirstParameter) << Answer([](const QByteArray &request) { return echoOfValue(request, 9999); }) << Verdict::EchoMismatch << "回显不符" << "回显不符，写入未确认：回显 水分量程缩放系数 = 0.9999（9999）";
     // clang-format on
 }
 
 void TestTrafficLog::verdicts()
 {
-    QFETCH(Action, action);
+    QFETCH(Step, step);
     QFETCH(Answer, answer);
     QFETCH(Verdict, verdict);
     QFETCH(QString, verdictText);
     QFETCH(QString, meaning);
-    WindowFixture f;
+    StationFixture f;
     QByteArray sent;
     ScriptedSensor sensor(f.pty, [&](const QByteArray &request) { return sent = answer(request); });
     const TrafficLog &log = logOf(f);
 
-    f.click(action);
+    step(f.station);
     QVERIFY(runUntil([&] { return log.counts().exchanges == 1; }));
     QCOMPARE(log.counts().of(verdict), 1);
     // The request first, then what came back, all of it, each row with the exchange's verdict.
@@ -142,10 +156,10 @@ void TestTrafficLog::verdicts()
 
 void TestTrafficLog::replyAfterTimeOutIsUnexpected()
 {
-    WindowFixture f;
+    StationFixture f;
     ScriptedSensor sensor(f.pty, [](const QByteArray &) { return QByteArray(); });
     const TrafficLog &log = logOf(f);
-    f.click(Action::MeasureOnce);
+    f.station.measurement().singleMeasurement();
     QVERIFY(runUntil([&] { return log.counts().of(Verdict::TimeOut) == 1; }));
     QVERIFY(!log.awaitsReply());
 
@@ -155,24 +169,24 @@ void TestTrafficLog::replyAfterTimeOutIsUnexpected()
     QCOMPARE(log.rows().at(stray).direction, Direction::Received);
     QCOMPARE(text(log, stray, LogColumn::Verdict), QStringLiteral("无请求的接收"));
     QCOMPARE(log.counts().exchanges, 1);
-    // The window decodes it all the same, as it always has.
+    // The measurement decodes it all the same, as it always has.
     QCOMPARE(f.text(valueField(0)), QStringLiteral("33.33"));
 }
 
 void TestTrafficLog::requestBeforeTimeOutLeavesTheEarlierItsReplyTime()
 {
-    WindowFixture f;
+    StationFixture f;
     ScriptedSensor sensor(f.pty, [](const QByteArray &) { return QByteArray(); });
     const TrafficLog &log = logOf(f);
     QSignalSpy changed(&log, &TrafficLog::rowsChanged);
     // After the row of the port's opening.
     const qint64 first = log.rows().end();
-    f.click(Action::MeasureOnce);
+    f.station.measurement().singleMeasurement();
     QCOMPARE(log.rows().end(), first + 1);
     QCOMPARE(changed.size(), 1);
     // Polling faster than the time-out: the next request goes out while the first awaits its
     // reply, which could still come until the line has carried the new request and its reply.
-    f.click(Action::MeasureOnce);
+    f.station.measurement().singleMeasurement();
     QCOMPARE(log.rows().at(first).verdict, Verdict::Pending);
     QVERIFY(runUntil([&] { return log.rows().at(first).verdict == Verdict::TimeOut; }));
     QCOMPARE(log.rows().at(first + 1).verdict, Verdict::Pending);
@@ -184,7 +198,7 @@ void TestTrafficLog::requestBeforeTimeOutLeavesTheEarlierItsReplyTime()
 
 void TestTrafficLog::lateReplyIsCreditedToTheRequestItAnswers()
 {
-    WindowFixture f;
+    StationFixture f;
     const QByteArray first = readReply(1, {1111, 2222});
     const QByteArray second = readReply(1, {3333, 2234});
     // The first request's reply comes only as the second request arrives: sooner after the
@@ -193,8 +207,8 @@ void TestTrafficLog::lateReplyIsCreditedToTheRequestItAnswers()
         return sensor.requests.size() == 2 ? first : QByteArray();
     });
     const TrafficLog &log = logOf(f);
-    f.click(Action::MeasureOnce);
-    f.click(Action::MeasureOnce);
+    f.station.measurement().singleMeasurement();
+    f.station.measurement().singleMeasurement();
     QVERIFY(runUntil([&] { return log.counts().exchanges == 1; }));
     const TrafficRing &rows = log.rows();
     const qint64 reply = trafficRows(log).last();
@@ -233,7 +247,7 @@ void TestTrafficLog::everyByteInOneRow_data()
     // The exception reply never reaches the threshold of 9; the next request drops it.
     QTest::newRow("a late exception, dropped by the next request") << QList<QByteArray>{{}, exception} << true << true << QStringList{"未取走"};
     QTest::newRow("a reply split across the time-out") << QList<QByteArray>{kMeasured.first(5), kMeasured.sliced(5)} << true << false << QStringList{"未取走", "接收"};
-    // Noise that begins like a reply: the window takes it with the reply's head.
+    // Noise that begins like a reply: the exchange takes it with the reply's head.
     QTest::newRow("noise, then a reply in two pieces") << QList<QByteArray>{QByteArray::fromHex("000304"), kMeasured.first(6), kMeasured.sliced(6)} << false << true << QStringList{"接收", "未取走"};
     QTest::newRow("a reply and more after it") << QList<QByteArray>{kMeasured + QByteArray::fromHex("0103")} << false << false << QStringList{"接收"};
     // clang-format on
@@ -245,12 +259,12 @@ void TestTrafficLog::everyByteInOneRow()
     QFETCH(bool, afterTimeOut);
     QFETCH(bool, thenRequest);
     QFETCH(QStringList, directions);
-    WindowFixture f;
+    StationFixture f;
     const TrafficLog &log = logOf(f);
     qsizetype arrived = 0;
-    connect(&f.window->line(), &SerialLine::arrived, this,
+    connect(&f.line(), &SerialLine::arrived, this,
             [&arrived](const QByteArray &bytes) { arrived += bytes.size(); });
-    f.click(Action::MeasureOnce);
+    f.station.measurement().singleMeasurement();
     QByteArray written;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         if (i == 1 && afterTimeOut)
@@ -262,7 +276,7 @@ void TestTrafficLog::everyByteInOneRow()
     QVERIFY(
         runUntil([&] { return bytesShown(log).size() == written.size() && !log.awaitsReply(); }));
     if (thenRequest) {
-        f.click(Action::MeasureOnce);
+        f.station.measurement().singleMeasurement();
         QVERIFY(runUntil([&] { return !log.awaitsReply(); }));
     }
     // Each byte in exactly one row, in the order it came.
@@ -276,19 +290,19 @@ void TestTrafficLog::everyByteInOneRow()
 
 void TestTrafficLog::bytesDroppedForARequestAreARow()
 {
-    WindowFixture f;
+    StationFixture f;
     const TrafficLog &log = logOf(f);
-    f.click(Action::MeasureOnce);
+    f.station.measurement().singleMeasurement();
     f.pty.write(kMeasured);
     QVERIFY(runUntil([&] { return !log.awaitsReply(); }));
     // A polling tick that comes just as stray bytes arrive: the request drops them before they
     // have waited long enough to be shown as a row of their own.
     bool requested = false;
     connect(
-        &f.window->line(), &SerialLine::arrived, this,
+        &f.line(), &SerialLine::arrived, this,
         [&] {
             if (!std::exchange(requested, true))
-                f.click(Action::MeasureOnce);
+                f.station.measurement().singleMeasurement();
         },
         Qt::QueuedConnection);
     const QByteArray stray = exceptionReply(1, 3, 4);
@@ -305,10 +319,10 @@ void TestTrafficLog::bytesDroppedForARequestAreARow()
 
 void TestTrafficLog::requestHasLeftWhenItsRowIsMade()
 {
-    WindowFixture f;
+    StationFixture f;
     const TrafficLog &log = logOf(f);
     f.pty.clearReceived();
-    f.click(Action::MeasureOnce);
+    f.station.measurement().singleMeasurement();
     // On the line before the event loop has had a turn: the row's time is when it left.
     QCOMPARE(f.pty.received(), QByteArray::fromHex("010300000002C40B"));
     QCOMPARE(trafficRows(log).size(), 1);
@@ -316,9 +330,9 @@ void TestTrafficLog::requestHasLeftWhenItsRowIsMade()
 
 void TestTrafficLog::programStallIsARowAndNoTimeOut()
 {
-    WindowFixture f;
+    StationFixture f;
     const TrafficLog &log = logOf(f);
-    f.click(Action::MeasureOnce);
+    f.station.measurement().singleMeasurement();
     f.pty.write(kMeasured);
     // The program stands still past the time-out of 122 ms with the reply unread.
     QThread::msleep(300);
@@ -357,14 +371,14 @@ void TestTrafficLog::csvLines()
 
 void TestTrafficLog::ringDropsOldestAtItsBound()
 {
-    WindowFixture f;
+    StationFixture f;
     ScriptedSensor sensor(f.pty, [](const QByteArray &) { return kMeasured; });
     QCOMPARE(logOf(f).rows().capacity(), 100'000);
     // A second log on the same line with room for three rows.
     TrafficLog small(f.exchange(), {}, 3);
     TrafficModel model(small);
     for (int i = 1; i <= 4; ++i) {
-        f.click(Action::MeasureOnce);
+        f.station.measurement().singleMeasurement();
         QVERIFY(runUntil([&] { return small.counts().exchanges == i; }));
     }
     // At least eight rows: request and reply four times. The last three are kept.
@@ -380,10 +394,10 @@ void TestTrafficLog::ringDropsOldestAtItsBound()
 
 void TestTrafficLog::rowsKeepAtMostTheLongestFrame()
 {
-    WindowFixture f;
+    StationFixture f;
     const TrafficLog &log = logOf(f);
-    // One write into the pseudo-terminal arrives in one piece, and before any request the window
-    // takes whatever comes.
+    // One write into the pseudo-terminal arrives in one piece, and before any request the
+    // exchange takes whatever comes.
     f.pty.write(QByteArray(3000, char(0x7F)));
     QTRY_COMPARE(trafficRows(log).size(), 1);
     const qint64 seq = trafficRows(log).first();
@@ -398,9 +412,9 @@ void TestTrafficLog::rowsKeepAtMostTheLongestFrame()
 // call on the dead line ("Inappropriate ioctl for device"), which point at a fault not there.
 void TestTrafficLog::lostDeviceIsToldInChinese()
 {
-    WindowFixture f;
+    StationFixture f;
     const TrafficLog &log = logOf(f);
-    f.click(Action::MeasureOnce);
+    f.station.measurement().singleMeasurement();
     f.pty.closeMaster();
     QVERIFY(runUntil([&] { return log.counts().of(Verdict::DeviceLost) == 1; }));
     qint64 lost = -1;

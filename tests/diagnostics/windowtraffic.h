@@ -2,9 +2,11 @@
 #pragma once
 
 #include "scriptedsensor.h"
+#include "stationfixture.h"
 #include "windowfixture.h"
 
-// The reply the scripted sensor gives a measurement, and the log of the window it goes to.
+// The reply the scripted sensor gives a measurement, and the log of the window or the station it
+// goes to.
 
 inline const QByteArray kMeasured = readReply(1, {3333, 2234}); // 33.33 %, 22.34 ℃
 
@@ -17,4 +19,9 @@ inline QByteArray withLastByteInverted(QByteArray bytes)
 inline const diagnostics::TrafficLog &logOf(const WindowFixture &f)
 {
     return f.window->diagnostics().log();
+}
+
+inline const diagnostics::TrafficLog &logOf(StationFixture &f)
+{
+    return f.station.diagnostics().log();
 }

@@ -4,19 +4,24 @@
 #include "fieldstore.h"
 #include "ptypair.h"
 #include "recordingmessages.h"
+#include "sandbox.h"
+#include "serial/portnames.h"
 #include "station/station.h"
 
 #include <QTest>
 
 // The window's station without the window: its fields in a FieldStore, its line on a
-// pseudo-terminal at 9600 baud, opened as start-up opens the port, for station 1.
+// pseudo-terminal linked as COM4 and opened at 9600 baud as start-up opens it, for station 1.
 struct StationFixture
 {
     StationFixture()
     {
         setText(operations::Field::Station, QStringLiteral("1"));
         QVERIFY(line().setBaudRate(9600));
-        QVERIFY2(line().open(pty.slavePath()), qPrintable(line().errorString()));
+        sandbox.linkPort(4, pty.slavePath());
+        const auto port = serial::portDevice(4);
+        QVERIFY(port);
+        QVERIFY2(line().open(*port), qPrintable(line().errorString()));
         // Until the first request, every byte that arrives is shown.
         line().arm(1);
         exchange().setPortReady(true);
@@ -28,6 +33,7 @@ struct StationFixture
     operations::Exchange &exchange() { return station.exchange(); }
     operations::Light light() const { return form.lastLight; }
 
+    SettingsSandbox sandbox;
     PtyPair pty;
     FieldStore form;
     RecordingMessages messages;
