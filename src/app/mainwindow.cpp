@@ -4,6 +4,7 @@
 #include "about/about.h"
 #include "controlfactory.h"
 #include "controltable.h"
+#include "operationbinding.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -181,30 +182,9 @@ void MainWindow::bind(const ControlRow &row, QWidget *control)
 
 void MainWindow::run(Button button)
 {
-    switch (button.action) {
-    case Action::MeasureOnce:
-        return m_station.measurement().singleMeasurement();
-    case Action::StartPolling:
-        return m_station.measurement().startCyclic();
-    case Action::StopPolling:
-        return m_station.measurement().stopCyclic();
-    case Action::SaveSettings:
+    if (button.action == Action::SaveSettings)
         return m_portSettings->settingsSave();
-    case Action::ChangeAddress:
-        return m_station.deviceAddress().change();
-    case Action::QueryAddress:
-        return m_station.deviceAddress().query();
-    case Action::ReadLowPoint:
-        return m_station.calibration().readLowPoint();
-    case Action::ReadHighPoint:
-        return m_station.calibration().readHighPoint();
-    case Action::Calibrate:
-        return m_station.calibration().compute();
-    case Action::ReadParameter:
-        return m_station.parameters().read(button.index);
-    case Action::WriteParameter:
-        return m_station.parameters().write(button.index);
-    }
+    runOperation(m_station, button);
 }
 
 QPushButton *MainWindow::button(Button button) const

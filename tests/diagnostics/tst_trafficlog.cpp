@@ -29,18 +29,6 @@ using namespace serial;
 namespace {
 
 using Answer = std::function<QByteArray(const QByteArray &request)>;
-// What the operator asks of the station.
-using Step = std::function<void(station::Station &)>;
-
-void measureOnce(station::Station &station)
-{
-    station.measurement().singleMeasurement();
-}
-
-void writeFirstParameter(station::Station &station)
-{
-    station.parameters().write(0);
-}
 
 QString hex(char byte)
 {
@@ -63,7 +51,6 @@ QString text(const TrafficLog &log, qint64 seq, LogColumn column)
 } // namespace
 
 Q_DECLARE_METATYPE(Answer)
-Q_DECLARE_METATYPE(Step)
 
 // The traffic log's verdicts, rows and counters, on the station with a scripted sensor at the
 // other end of a pseudo-terminal; the port's events as the real window's port list makes them.
@@ -95,7 +82,7 @@ private slots:
 
 void TestTrafficLog::verdicts_data()
 {
-    QTest::addColumn<Step>("step");
+    QTest::addColumn<Action>("action");
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<Verdict>("verdict");
     QTest::addColumn<QString>("verdictText"); // of the last row
@@ -108,24 +95,24 @@ void TestTrafficLog::verdicts_data()
         return Answer([reply](const QByteArray &) { return reply; });
     };
     // clang-format off
-    QTest::newRow("good measurement") << Step(measureOnce) << fixed(kMeasured) << Verdict::Good << "正常" << "水分 33.33 %，温度 22.34 ℃";
-    QTest::newRow("CRC error") << Step(measureOnce) << fixed(withLastByteInverted(kMeasured)) << Verdict::CrcError << crcError << "";
+    QTest::newRow("good measurement") << Action::MeasureOnce << fixed(kMeasured) << Verdict::Good << "正常" << "水分 33.33 %，温度 22.34 ℃";
+    QTest::newRow("CRC error") << Action::MeasureOnce << fixed(withLastByteInverted(kMeasured)) << Verdict::CrcError << crcError << "";
     // Five bytes never reach the receive threshold of 9: found waiting when the time-out runs out.
-    QTest::newRow("exception below the threshold") << Step(measureOnce) << fixed(exceptionReply(1, 3, 2)) << Verdict::Exception << "异常应答 02 非法数据地址" << "";
-    QTest::newRow("another station") << Step(measureOnce) << fixed(readReply(2, {3333, 2234})) << Verdict::WrongStation << "站号不符" << "";
-    QTest::newRow("another function") << Step(measureOnce) << fixed(sealed(QByteArray::fromHex("01040400010002"))) << Verdict::WrongFunction << "功能码不符" << "";
-    QTest::newRow("short") << Step(measureOnce) << fixed(QByteArray::fromHex("010306000100020003")) << Verdict::Short << "帧过短" << "";
-    QTest::newRow("oversized") << Step(measureOnce) << fixed(kMeasured + QByteArray(2, '\0')) << Verdict::Oversized << "帧过长" << "";
-    QTest::newRow("another register count") << Step(measureOnce) << fixed(readReply(1, {1, 2, 3})) << Verdict::WrongLength << "字节数不符" << "";
-    QTest::newRow("time-out") << Step(measureOnce) << fixed({}) << Verdict::TimeOut << "超时" << "读 站1 寄存器0–1（水分、温度）";
-    QTest::newRow("write confirmed") << Step(writeFirstParameter) << Answer([](const QByteArray &request) { return request; }) << Verdict::Good << "正常" << "写入已确认：水分量程缩放系数 = 1.0000（10000）";
-    QTest::newRow("echo mismatch") << Step(writeFirstParameter) << Answer([](const QByteArray &request) { return echoOfValue(request, 9999); }) << Verdict::EchoMismatch << "回显不符" << "回显不符，写入未确认：回显 水分量程缩放系数 = 0.9999（9999）";
+    QTest::newRow("exception below the threshold") << Action::MeasureOnce << fixed(exceptionReply(1, 3, 2)) << Verdict::Exception << "异常应答 02 非法数据地址" << "";
+    QTest::newRow("another station") << Action::MeasureOnce << fixed(readReply(2, {3333, 2234})) << Verdict::WrongStation << "站号不符" << "";
+    QTest::newRow("another function") << Action::MeasureOnce << fixed(sealed(QByteArray::fromHex("01040400010002"))) << Verdict::WrongFunction << "功能码不符" << "";
+    QTest::newRow("short") << Action::MeasureOnce << fixed(QByteArray::fromHex("010306000100020003")) << Verdict::Short << "帧过短" << "";
+    QTest::newRow("oversized") << Action::MeasureOnce << fixed(kMeasured + QByteArray(2, '\0')) << Verdict::Oversized << "帧过长" << "";
+    QTest::newRow("another register count") << Action::MeasureOnce << fixed(readReply(1, {1, 2, 3})) << Verdict::WrongLength << "字节数不符" << "";
+    QTest::newRow("time-out") << Action::MeasureOnce << fixed({}) << Verdict::TimeOut << "超时" << "读 站1 寄存器0–1（水分、温度）";
+    QTest::newRow("write confirmed") << Action::WriteParameter << Answer([](const QByteArray &request) { return request; }) << Verdict::Good << "正常" << "写入已确认：水分量程缩放系数 = 1.0000（10000）";
+    QTest::newRow("echo mismatch") << Action::WriteParameter << Answer([](const QByteArray &request) { return echoOfValue(request, 9999); }) << Verdict::EchoMismatch << "回显不符" << "回显不符，写入未确认：回显 水分量程缩放系数 = 0.9999（9999）";
     // clang-format on
 }
 
 void TestTrafficLog::verdicts()
 {
-    QFETCH(Step, step);
+    QFETCH(Action, action);
     QFETCH(Answer, answer);
     QFETCH(Verdict, verdict);
     QFETCH(QString, verdictText);
@@ -135,7 +122,7 @@ void TestTrafficLog::verdicts()
     ScriptedSensor sensor(f.pty, [&](const QByteArray &request) { return sent = answer(request); });
     const TrafficLog &log = logOf(f);
 
-    step(f.station);
+    f.run(action);
     QVERIFY(runUntil([&] { return log.counts().exchanges == 1; }));
     QCOMPARE(log.counts().of(verdict), 1);
     // The request first, then what came back, all of it, each row with the exchange's verdict.
@@ -159,7 +146,7 @@ void TestTrafficLog::replyAfterTimeOutIsUnexpected()
     StationFixture f;
     ScriptedSensor sensor(f.pty, [](const QByteArray &) { return QByteArray(); });
     const TrafficLog &log = logOf(f);
-    f.station.measurement().singleMeasurement();
+    f.run(Action::MeasureOnce);
     QVERIFY(runUntil([&] { return log.counts().of(Verdict::TimeOut) == 1; }));
     QVERIFY(!log.awaitsReply());
 
@@ -181,12 +168,12 @@ void TestTrafficLog::requestBeforeTimeOutLeavesTheEarlierItsReplyTime()
     QSignalSpy changed(&log, &TrafficLog::rowsChanged);
     // After the row of the port's opening.
     const qint64 first = log.rows().end();
-    f.station.measurement().singleMeasurement();
+    f.run(Action::MeasureOnce);
     QCOMPARE(log.rows().end(), first + 1);
     QCOMPARE(changed.size(), 1);
     // Polling faster than the time-out: the next request goes out while the first awaits its
     // reply, which could still come until the line has carried the new request and its reply.
-    f.station.measurement().singleMeasurement();
+    f.run(Action::MeasureOnce);
     QCOMPARE(log.rows().at(first).verdict, Verdict::Pending);
     QVERIFY(runUntil([&] { return log.rows().at(first).verdict == Verdict::TimeOut; }));
     QCOMPARE(log.rows().at(first + 1).verdict, Verdict::Pending);
@@ -207,8 +194,8 @@ void TestTrafficLog::lateReplyIsCreditedToTheRequestItAnswers()
         return sensor.requests.size() == 2 ? first : QByteArray();
     });
     const TrafficLog &log = logOf(f);
-    f.station.measurement().singleMeasurement();
-    f.station.measurement().singleMeasurement();
+    f.run(Action::MeasureOnce);
+    f.run(Action::MeasureOnce);
     QVERIFY(runUntil([&] { return log.counts().exchanges == 1; }));
     const TrafficRing &rows = log.rows();
     const qint64 reply = trafficRows(log).last();
@@ -264,7 +251,7 @@ void TestTrafficLog::everyByteInOneRow()
     qsizetype arrived = 0;
     connect(&f.line(), &SerialLine::arrived, this,
             [&arrived](const QByteArray &bytes) { arrived += bytes.size(); });
-    f.station.measurement().singleMeasurement();
+    f.run(Action::MeasureOnce);
     QByteArray written;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         if (i == 1 && afterTimeOut)
@@ -276,7 +263,7 @@ void TestTrafficLog::everyByteInOneRow()
     QVERIFY(
         runUntil([&] { return bytesShown(log).size() == written.size() && !log.awaitsReply(); }));
     if (thenRequest) {
-        f.station.measurement().singleMeasurement();
+        f.run(Action::MeasureOnce);
         QVERIFY(runUntil([&] { return !log.awaitsReply(); }));
     }
     // Each byte in exactly one row, in the order it came.
@@ -292,7 +279,7 @@ void TestTrafficLog::bytesDroppedForARequestAreARow()
 {
     StationFixture f;
     const TrafficLog &log = logOf(f);
-    f.station.measurement().singleMeasurement();
+    f.run(Action::MeasureOnce);
     f.pty.write(kMeasured);
     QVERIFY(runUntil([&] { return !log.awaitsReply(); }));
     // A polling tick that comes just as stray bytes arrive: the request drops them before they
@@ -302,7 +289,7 @@ void TestTrafficLog::bytesDroppedForARequestAreARow()
         &f.line(), &SerialLine::arrived, this,
         [&] {
             if (!std::exchange(requested, true))
-                f.station.measurement().singleMeasurement();
+                f.run(Action::MeasureOnce);
         },
         Qt::QueuedConnection);
     const QByteArray stray = exceptionReply(1, 3, 4);
@@ -322,7 +309,7 @@ void TestTrafficLog::requestHasLeftWhenItsRowIsMade()
     StationFixture f;
     const TrafficLog &log = logOf(f);
     f.pty.clearReceived();
-    f.station.measurement().singleMeasurement();
+    f.run(Action::MeasureOnce);
     // On the line before the event loop has had a turn: the row's time is when it left.
     QCOMPARE(f.pty.received(), QByteArray::fromHex("010300000002C40B"));
     QCOMPARE(trafficRows(log).size(), 1);
@@ -332,7 +319,7 @@ void TestTrafficLog::programStallIsARowAndNoTimeOut()
 {
     StationFixture f;
     const TrafficLog &log = logOf(f);
-    f.station.measurement().singleMeasurement();
+    f.run(Action::MeasureOnce);
     f.pty.write(kMeasured);
     // The program stands still past the time-out of 122 ms with the reply unread.
     QThread::msleep(300);
@@ -378,7 +365,7 @@ void TestTrafficLog::ringDropsOldestAtItsBound()
     TrafficLog small(f.exchange(), {}, 3);
     TrafficModel model(small);
     for (int i = 1; i <= 4; ++i) {
-        f.station.measurement().singleMeasurement();
+        f.run(Action::MeasureOnce);
         QVERIFY(runUntil([&] { return small.counts().exchanges == i; }));
     }
     // At least eight rows: request and reply four times. The last three are kept.
@@ -414,7 +401,7 @@ void TestTrafficLog::lostDeviceIsToldInChinese()
 {
     StationFixture f;
     const TrafficLog &log = logOf(f);
-    f.station.measurement().singleMeasurement();
+    f.run(Action::MeasureOnce);
     f.pty.closeMaster();
     QVERIFY(runUntil([&] { return log.counts().of(Verdict::DeviceLost) == 1; }));
     qint64 lost = -1;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "modbus/request.h"
-#include "windowfixture.h"
+#include "stationfixture.h"
 
 using namespace app;
 using namespace modbus;
@@ -23,8 +23,8 @@ const QString kRange = QStringLiteral("请指定正确的设备地址，正确�
 
 } // namespace
 
-// Parameter read and write, address change and query, and the two-point calibration, with the
-// real window on a pseudo-terminal.
+// Parameter read and write, address change and query, and the two-point calibration, as the
+// window's buttons run them on the station, on a pseudo-terminal.
 class TestConfiguration : public QObject
 {
     Q_OBJECT
@@ -71,10 +71,10 @@ void TestConfiguration::requestFrames()
     QFETCH(Button, button);
     QFETCH(QByteArray, request);
     QFETCH(QString, text);
-    WindowFixture f;
+    StationFixture f;
     f.setText(Field::Station, station);
     f.setText(Field::StartRegister, start);
-    f.click(button.action, button.index);
+    f.run(button.action, button.index);
     QVERIFY(f.messages.shown.isEmpty());
     QTRY_COMPARE(f.pty.received(), request);
     if (!text.isEmpty())
@@ -119,18 +119,18 @@ void TestConfiguration::writeConversions()
     QFETCH(QString, typed);
     QFETCH(int, lastRead);
     QFETCH(int, sent);
-    WindowFixture f;
+    StationFixture f;
     f.setText(Field::Station, QStringLiteral("2"));
     if (lastRead >= 0) {
         if (lastRead == 7)
-            f.click(Action::ReadLowPoint);
+            f.run(Action::ReadLowPoint);
         else
-            f.click(Action::ReadParameter, lastRead);
+            f.run(Action::ReadParameter, lastRead);
         QTRY_COMPARE(f.pty.received().size(), 8);
         f.pty.clearReceived();
     }
     f.setText(parameterField(parameter), typed);
-    f.click(Action::WriteParameter, parameter);
+    f.run(Action::WriteParameter, parameter);
     if (sent < 0) {
         QCOMPARE(f.messages.shown, QList<Message>{Message(kBadValue)});
         QCOMPARE(f.pty.received(), QByteArray());
@@ -139,24 +139,24 @@ void TestConfiguration::writeConversions()
     QVERIFY(f.messages.shown.isEmpty());
     QTRY_COMPARE(f.pty.received(), sealed({2, 6, 0x0A, std::uint8_t(2 * parameter),
                                            std::uint8_t(sent >> 8), std::uint8_t(sent & 0xFF)}));
-    QCOMPARE(f.window->line().armedLength(), 6);
+    QCOMPARE(f.line().armedLength(), 6);
     QCOMPARE(f.text(parameterField(parameter)), typed); // the write never changes the field
     QCOMPARE(f.light(), Light::Green);
 }
 
 void TestConfiguration::writeNeedsAStationByte()
 {
-    WindowFixture f;
+    StationFixture f;
     f.setText(Field::Station, QStringLiteral("300"));
-    f.click(Action::WriteParameter, 1);
+    f.run(Action::WriteParameter, 1);
     QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("你输入的设备地址格式有误!")});
     QCOMPARE(f.text(Field::Request), QString());
 
     // With the port closed the write is prepared and shown, and the light turns red.
     f.messages.shown.clear();
     f.setText(Field::Station, QStringLiteral("2"));
-    f.window->line().close();
-    f.click(Action::WriteParameter, 1);
+    f.line().close();
+    f.run(Action::WriteParameter, 1);
     QVERIFY(f.messages.shown.isEmpty());
     QCOMPARE(f.text(Field::Request), QStringLiteral("02 06 0A 02 00 00 2B E1 "));
     QCOMPARE(f.light(), Light::Red);
@@ -199,10 +199,10 @@ void TestConfiguration::addressChecks()
     QFETCH(QString, message);
     QFETCH(int, oldByte);
     QFETCH(int, newByte);
-    WindowFixture f;
+    StationFixture f;
     f.setText(Field::CurrentAddress, oldText);
     f.setText(Field::NewAddress, newText);
-    f.click(Action::ChangeAddress);
+    f.run(Action::ChangeAddress);
     if (!message.isEmpty()) {
         QCOMPARE(f.messages.shown, QList<Message>{Message(message)});
         QCOMPARE(f.text(Field::Request), QString());
@@ -212,7 +212,7 @@ void TestConfiguration::addressChecks()
     QVERIFY(f.messages.shown.isEmpty());
     QTRY_COMPARE(f.pty.received(),
                  sealed({std::uint8_t(oldByte), 6, 0x0B, 0, 0, std::uint8_t(newByte)}));
-    QCOMPARE(f.window->line().armedLength(), 6);
+    QCOMPARE(f.line().armedLength(), 6);
 }
 
 void TestConfiguration::decoders_data()
@@ -250,8 +250,8 @@ void TestConfiguration::decoders()
     QFETCH(QByteArray, reply);
     QFETCH(Field, field);
     QFETCH(QString, text);
-    WindowFixture f;
-    f.click(request.action, request.index);
+    StationFixture f;
+    f.run(request.action, request.index);
     QTRY_COMPARE(f.pty.received().size(), 8);
     f.exchange().receive(reply);
     QCOMPARE(f.text(field), text);
@@ -261,16 +261,16 @@ void TestConfiguration::decoders()
 
 void TestConfiguration::lateReplyGoesToTheNewerTarget()
 {
-    WindowFixture f;
-    f.click(Action::ReadLowPoint);
-    f.click(Action::ReadParameter, 2);
+    StationFixture f;
+    f.run(Action::ReadLowPoint);
+    f.run(Action::ReadParameter, 2);
     QTRY_COMPARE(f.pty.received().size(), 16);
     f.pty.write(frame("0103022710A278")); // the low-point reply, late
     QTRY_COMPARE(f.text(parameterField(2)), QStringLiteral("10000"));
     QCOMPARE(f.text(Field::LowReading), QStringLiteral("0"));
 
-    f.click(Action::ReadLowPoint);
-    f.click(Action::ReadHighPoint);
+    f.run(Action::ReadLowPoint);
+    f.run(Action::ReadHighPoint);
     f.pty.write(frame("0103022710A278"));
     QTRY_COMPARE(f.text(Field::HighReading), QStringLiteral("100.00"));
     QCOMPARE(f.text(Field::LowReading), QStringLiteral("0"));
@@ -282,8 +282,8 @@ void TestConfiguration::calibration_data()
     QTest::addColumn<QString>("slope");
     QTest::addColumn<QString>("offset");
     QTest::addColumn<QString>("message");
-    const auto row = [](const char *name, QStringList fields, const char *slope, const char *offset,
-                        const char *message) {
+    const auto row = [](const char *name, const QStringList &fields, const char *slope,
+                        const char *offset, const char *message) {
         QTest::newRow(name) << fields << QString::fromLatin1(slope) << QString::fromLatin1(offset)
                             << QString::fromUtf8(message);
     };
@@ -311,11 +311,11 @@ void TestConfiguration::calibration()
     QFETCH(QString, slope);
     QFETCH(QString, offset);
     QFETCH(QString, message);
-    WindowFixture f;
+    StationFixture f;
     const Field inputs[] = {Field::LowTrue, Field::HighTrue, Field::LowReading, Field::HighReading};
     for (int i = 0; i < 4; ++i)
         f.setText(inputs[i], fields[i]);
-    f.click(Action::Calibrate);
+    f.run(Action::Calibrate);
     QCOMPARE(f.messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(f.text(parameterField(4)), slope);
     QCOMPARE(f.text(parameterField(5)), offset);

@@ -97,7 +97,7 @@ void TestLineFaults::noiseFloodWhilePolling()
 void TestLineFaults::replyOneByteAtATime()
 {
     StationFixture f;
-    f.station.measurement().singleMeasurement();
+    f.run(Action::MeasureOnce);
     for (int i = 0; i < kWorkedReply.size() - 1; ++i) {
         f.pty.write(kWorkedReply.mid(i, 1));
         QTRY_COMPARE(f.line().bytesWaiting(), i + 1);
@@ -111,7 +111,7 @@ void TestLineFaults::replyOneByteAtATime()
 void TestLineFaults::twoRepliesBackToBack()
 {
     StationFixture f;
-    f.station.measurement().singleMeasurement();
+    f.run(Action::MeasureOnce);
     f.pty.write(kWorkedReply + QByteArray::fromHex("01030400640001F9E7"));
     // Both arrive in the buffer before the handler runs, or the second follows on its own: the
     // values are those of whichever reply came last in one piece, never a mixture.
@@ -126,7 +126,7 @@ void TestLineFaults::replyLargerThanAnyThreshold()
 {
     StationFixture f;
     f.setText(Field::RegisterCount, QStringLiteral("7"));
-    f.station.measurement().singleMeasurement();
+    f.run(Action::MeasureOnce);
     QByteArray big = QByteArray::fromHex("0103FF");
     big.append(QByteArray(600, char(0x7F)));
     f.pty.write(big);

@@ -63,7 +63,7 @@ void TestMeasurement::workedExample()
     QFETCH(QStringList, values);
     StationFixture f;
     f.setText(Field::StartRegister, start);
-    f.station.measurement().singleMeasurement();
+    f.run(Action::MeasureOnce);
     QTRY_COMPARE(f.pty.received(), request);
     QCOMPARE(f.line().armedLength(), 9);
     QCOMPARE(f.text(Field::Request), QString::fromLatin1(request.toHex(' ').toUpper() + ' '));
@@ -80,7 +80,7 @@ void TestMeasurement::workedExample()
 void TestMeasurement::replyInTwoPieces()
 {
     StationFixture f;
-    f.station.measurement().singleMeasurement();
+    f.run(Action::MeasureOnce);
     QTRY_COMPARE(f.pty.received().size(), 8);
     f.pty.write(kWorkedReply.left(3));
     QTRY_COMPARE(f.line().bytesWaiting(), 3);
@@ -169,7 +169,7 @@ void TestMeasurement::checksAndConversions()
                                 Field::RegisterCount};
     for (int i = 0; i < 4; ++i)
         f.setText(fieldOrder[i], fields[i]);
-    f.station.measurement().singleMeasurement();
+    f.run(Action::MeasureOnce);
     if (!message.isEmpty()) {
         QCOMPARE(f.messages.shown, QList<Message>{Message(message)});
         QCOMPARE(f.text(Field::Request), QStringLiteral("previous"));
@@ -206,7 +206,7 @@ void TestMeasurement::intervalChecks()
     for (int i = 0; i < 9; ++i)
         f.exchange().receive({});
     f.setText(Field::PollInterval, text);
-    f.station.measurement().startCyclic();
+    f.run(Action::StartPolling);
     // The counters restart even when the interval is refused.
     QCOMPARE(f.text(Field::PollCount), QStringLiteral("1"));
     QCOMPARE(f.text(Field::EventCount), QStringLiteral("1"));
@@ -264,10 +264,10 @@ void TestMeasurement::stopKeepsDecodingALateReply()
 {
     StationFixture f;
     f.setText(Field::PollInterval, QStringLiteral("50"));
-    f.station.measurement().startCyclic();
+    f.run(Action::StartPolling);
     // A tick comes every 50 ms, as often as the check looks: wait for the first, not for it alone.
     QTRY_VERIFY(f.pty.received().size() >= 8);
-    f.station.measurement().stopCyclic();
+    f.run(Action::StopPolling);
     f.pty.write(kWorkedReply);
     QTRY_COMPARE(f.text(valueField(0)), QStringLiteral("40.00"));
     QCOMPARE(f.light(), Light::Green);

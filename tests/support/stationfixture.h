@@ -2,6 +2,7 @@
 #pragma once
 
 #include "fieldstore.h"
+#include "operationbinding.h"
 #include "ptypair.h"
 #include "recordingmessages.h"
 #include "sandbox.h"
@@ -32,6 +33,8 @@ struct StationFixture
     serial::SerialLine &line() { return station.line(); }
     operations::Exchange &exchange() { return station.exchange(); }
     operations::Light light() const { return form.lastLight; }
+    // What the window's button does, the port settings' "保存设置" aside.
+    void run(app::Action action, int index = 0) { app::runOperation(station, {action, index}); }
 
     SettingsSandbox sandbox;
     PtyPair pty;
