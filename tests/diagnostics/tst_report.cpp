@@ -232,8 +232,8 @@ void TestReport::reportSaysWhatWasNotDone()
 // nobody branded names the project and gives no telephone number.
 void TestReport::reportNamesTheMaker()
 {
-    WindowFixture f;
-    const QString html = QString::fromUtf8(serviceReport({}, f.window->diagnostics()));
+    StationFixture f;
+    const QString html = QString::fromUtf8(serviceReport({}, f.station.diagnostics()));
     QVERIFY2(html.contains(QStringLiteral(
                  "<p>软件提供方：hv7140k-tool 网址：https://github.com/hv7140k/hv7140k-tool</p>")),
              qPrintable(html));
