@@ -246,15 +246,12 @@ int runAddress(const CommandLine &commandLine)
 
 } // namespace
 
-namespace commands {
-
-constexpr CommandSpec address{Command::Address,
-                              "address",
-                              "address query|change NEW|assign FIRST",
-                              "ask for the sensor's address, change it, or number a batch",
-                              description,
-                              runAddress};
-
-} // namespace commands
+constexpr CommandSpec commands::address{
+    Command::Address,
+    "address",
+    "address query|change NEW|assign FIRST",
+    "ask for the sensor's address, change it, or number a batch",
+    description,
+    runAddress};
 
 } // namespace cli

@@ -148,11 +148,8 @@ int runCalibrate(const CommandLine &commandLine)
 
 } // namespace
 
-namespace commands {
-
-constexpr CommandSpec calibrate{Command::Calibrate,          "calibrate", "calibrate RL RH [RA RB]",
-                                "the two-point calibration", description, runCalibrate};
-
-} // namespace commands
+constexpr CommandSpec commands::calibrate{
+    Command::Calibrate,          "calibrate", "calibrate RL RH [RA RB]",
+    "the two-point calibration", description, runCalibrate};
 
 } // namespace cli

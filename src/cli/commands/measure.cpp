@@ -124,12 +124,8 @@ int runMeasure(const CommandLine &commandLine)
 
 } // namespace
 
-namespace commands {
-
-constexpr CommandSpec measure{Command::Measure, "measure",
-                              "measure",        "one reading, or one every --interval",
-                              description,      runMeasure};
-
-} // namespace commands
+constexpr CommandSpec commands::measure{Command::Measure, "measure",
+                                        "measure",        "one reading, or one every --interval",
+                                        description,      runMeasure};
 
 } // namespace cli

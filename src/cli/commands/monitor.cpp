@@ -161,12 +161,8 @@ int runMonitor(const CommandLine &commandLine)
 
 } // namespace
 
-namespace commands {
-
-constexpr CommandSpec monitor{Command::Monitor, "monitor",
-                              "monitor",        "print the frames on a line, sending nothing",
-                              description,      runMonitor};
-
-} // namespace commands
+constexpr CommandSpec commands::monitor{
+    Command::Monitor, "monitor", "monitor", "print the frames on a line, sending nothing",
+    description,      runMonitor};
 
 } // namespace cli

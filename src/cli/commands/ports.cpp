@@ -142,15 +142,11 @@ int runPorts(const CommandLine &commandLine)
 
 } // namespace
 
-namespace commands {
-
-constexpr CommandSpec ports{Command::Ports,
-                            "ports",
-                            "ports [link COMn DEVICE]",
-                            "the serial ports present, and the window's links",
-                            description,
-                            runPorts};
-
-} // namespace commands
+constexpr CommandSpec commands::ports{Command::Ports,
+                                      "ports",
+                                      "ports [link COMn DEVICE]",
+                                      "the serial ports present, and the window's links",
+                                      description,
+                                      runPorts};
 
 } // namespace cli

@@ -315,12 +315,8 @@ int runPublish(const CommandLine &commandLine)
 
 } // namespace
 
-namespace commands {
-
-constexpr CommandSpec publish{
+constexpr CommandSpec commands::publish{
     Command::Publish, "publish", "publish", "a gateway into MQTT, with Home Assistant discovery",
     description,      runPublish};
-
-} // namespace commands
 
 } // namespace cli

@@ -191,12 +191,8 @@ int runRaw(const CommandLine &commandLine)
 
 } // namespace
 
-namespace commands {
-
-constexpr CommandSpec raw{
+constexpr CommandSpec commands::raw{
     Command::Raw, "raw", "raw read REG COUNT|write REG VALUE", "registers as they are",
     description,  runRaw};
-
-} // namespace commands
 
 } // namespace cli

@@ -257,11 +257,7 @@ int runScan(const CommandLine &commandLine)
 
 } // namespace
 
-namespace commands {
-
-constexpr CommandSpec scan{Command::Scan, "scan", "scan", "find sensors on the serial ports",
-                           description,   runScan};
-
-} // namespace commands
+constexpr CommandSpec commands::scan{
+    Command::Scan, "scan", "scan", "find sensors on the serial ports", description, runScan};
 
 } // namespace cli
