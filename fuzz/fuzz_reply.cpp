@@ -9,7 +9,7 @@
 #include "check.h"
 
 #include "cli/outcometext.h"
-#include "cli/readingrow.h"
+#include "cli/rows/readingrow.h"
 #include "modbus/crc.h"
 #include "modbus/replycheck.h"
 #include "modbus/rtubytes.h"

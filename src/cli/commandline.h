@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <span>
 
 namespace cli {
 
@@ -22,6 +23,20 @@ enum class Command
     Publish
 };
 
+class CommandLine;
+
+// A command as the program knows it: the word that names it, its usage and one line on it for
+// the program's help, what its own help tells before its options, and what runs it.
+struct CommandSpec
+{
+    Command command;
+    const char *name;
+    const char *syntax;
+    const char *summary;
+    QString (*description)();
+    int (*run)(const CommandLine &commandLine);
+};
+
 // The command line read: the command, its arguments and the options given, each option checked
 // to be one the command takes. Values are read and checked as a command asks for them; a value
 // that is no good is refused with a UsageError that names the option and what it takes.
@@ -36,14 +51,16 @@ public:
         Version
     };
 
-    // Throws UsageError.
-    explicit CommandLine(const QStringList &arguments);
+    // Read against the commands given, which outlive it. Throws UsageError.
+    CommandLine(const QStringList &arguments, std::span<const CommandSpec *const> commands);
 
     Request request() const { return m_request; }
-    // The help text: of the command given, else of the program.
-    QString helpText() const;
+    // The help text: of the command given, else of the program, which programDescription tells.
+    QString helpText(QString (*programDescription)()) const;
 
     Command command() const { return m_command; }
+    // The command given; only where request() is Run.
+    const CommandSpec &commandSpec() const { return *m_given; }
     // The words after the command.
     QStringList arguments() const { return m_arguments; }
 
@@ -55,10 +72,12 @@ public:
     QStringList list(const QString &option) const;
 
 private:
-    QString parserHelpText() const;
+    QString parserHelpText(QString (*programDescription)()) const;
+    QString commandNames() const;
 
+    std::span<const CommandSpec *const> m_commands;
     Request m_request = Request::Run;
-    std::optional<Command> m_given;
+    const CommandSpec *m_given = nullptr;
     Command m_command = Command::Measure;
     QStringList m_arguments;
     QCommandLineParser m_parser;

@@ -16,11 +16,6 @@ using modbus::ReplyVerdict;
 
 using namespace std::chrono;
 
-milliseconds derivedTimeout(const modbus::RequestFrame &request, int baud)
-{
-    return modbus::replyTimeout(request, baud);
-}
-
 milliseconds lingerAfter(milliseconds timeout)
 {
     // As long again, for a sensor that is slow rather than silent; a long time-out is long
@@ -61,7 +56,7 @@ void Master::transact(const Request &request, Done done)
     m_outcome = {};
     m_outcome.timeout = request.timeout.count() > 0
                             ? request.timeout
-                            : derivedTimeout(request.frame, m_line.baudRate());
+                            : modbus::replyTimeout(request.frame, m_line.baudRate());
     if (m_line.isLost()) {
         m_outcome.lineLost = m_line.lostReason();
         QMetaObject::invokeMethod(this, &Master::finish, Qt::QueuedConnection);

@@ -56,9 +56,6 @@ struct Outcome
     }
 };
 
-// How long a master waits for the reply to a request by default.
-std::chrono::milliseconds derivedTimeout(const modbus::RequestFrame &request, int baud);
-
 // How long the master goes on listening after an attempt's time-out, for a late reply.
 std::chrono::milliseconds lingerAfter(std::chrono::milliseconds timeout);
 

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "measure.h"
 
-#include "commandline.h"
-#include "exitstatus.h"
+#include "cli/exitstatus.h"
+#include "cli/rows/poller.h"
+#include "cli/rows/readingrow.h"
+#include "cli/rows/rowoutput.h"
+#include "cli/session.h"
+#include "cli/textout.h"
+#include "cli/usageerror.h"
 #include "files/wholefile.h"
 #include "quit/quitonsignals.h"
-#include "rowoutput.h"
 #include "sensor/reading.h"
-#include "session.h"
-#include "textout.h"
-#include "usageerror.h"
 
 #include <QCoreApplication>
 #include <limits>
@@ -19,6 +20,17 @@ namespace cli {
 using master::Outcome;
 
 using namespace std::chrono;
+
+namespace {
+
+struct MeasureOptions
+{
+    Rounds rounds;
+    RowFormat format = RowFormat::Text;
+    QList<std::uint8_t> stations;
+    QString output; // a file the rows are appended to; empty: standard output
+    bool header = true;
+};
 
 MeasureOptions measureOptions(const CommandLine &commandLine)
 {
@@ -30,12 +42,12 @@ MeasureOptions measureOptions(const CommandLine &commandLine)
     MeasureOptions options;
     if (const auto interval =
             commandLine.wholeNumber(QStringLiteral("interval"), 1, LongestIntervalMs)) {
-        options.interval = milliseconds(*interval);
-        options.count = 0;
+        options.rounds.interval = milliseconds(*interval);
+        options.rounds.count = 0;
     }
     if (const auto count =
             commandLine.wholeNumber(QStringLiteral("count"), 1, std::numeric_limits<int>::max()))
-        options.count = *count;
+        options.rounds.count = *count;
     options.format = commandLine.isSet(QStringLiteral("csv"))    ? RowFormat::Csv
                      : commandLine.isSet(QStringLiteral("json")) ? RowFormat::Json
                                                                  : RowFormat::Text;
@@ -52,59 +64,30 @@ MeasureOptions measureOptions(const CommandLine &commandLine)
     return options;
 }
 
-Poller::Poller(master::Master &master, QList<master::Request> requests,
-               const MeasureOptions &options, ReadingSink sink, QObject *parent)
-    : QObject(parent), m_master(master), m_requests(std::move(requests)), m_options(options),
-      m_sink(std::move(sink))
-{
-    m_timer.setSingleShot(true);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &Poller::take);
-}
+// clang-format off
+constexpr const char *kHelp = R"(One reading of moisture and temperature, or with --interval MS one every MS milliseconds,
+--count N times or until Ctrl+C; --count alone takes N readings one after another. With
+several stations (--station 1,2,5 or 1-4) each round reads each station in turn.
 
-void Poller::start()
-{
-    m_start = steady_clock::now();
-    take();
-}
+A row per reading, written as it arrives: readable text; with --csv the columns
+time,port,station,moisture_percent,temperature_celsius,status,detail (the time in ISO 8601,
+local time with its offset); with --json an object per line with the same names. A reading
+that fails is a row with its status and, in detail, what went wrong and why: timeout, late,
+echo, collision, crc, wrong-station, wrong-function, wrong-length, oversized, line-lost,
+interrupted or the exception's name (illegal-data-address, ...). The rounds keep to a grid of
+the interval from the first one: a round that overruns the interval skips the grid points it
+passed. --output FILE appends the rows to FILE instead, each synced to the disk before the
+next reading; the CSV header goes only into a new or empty file, and --no-header leaves it out.
 
-void Poller::stop()
-{
-    m_timer.stop();
-    m_master.cancel();
-}
+A series of readings ends, at its count or on Ctrl+C, with a summary on standard error:
+readings sent and answered, each kind of failure, and the latency from request to reply,
+minimum, median and maximum. The exit status is 0 when no reading failed; a series that was
+stopped before it read anything fails.)";
+// clang-format on
 
-void Poller::take()
+QString description()
 {
-    m_tally.sent();
-    m_master.transact(m_requests[m_next], [this](const Outcome &outcome) { ended(outcome); });
-}
-
-void Poller::ended(const Outcome &outcome)
-{
-    m_tally.ended(outcome);
-    const bool written = m_sink(system_clock::now(), m_requests[m_next], outcome);
-    if (!outcome.lineLost.isEmpty() || !written)
-        return emit finished();
-    if (++m_next < m_requests.size())
-        return take();
-    m_next = 0;
-    if (++m_rounds == m_options.count)
-        emit finished();
-    else if (!m_options.interval)
-        take();
-    else
-        waitForNextGridPoint();
-}
-
-void Poller::waitForNextGridPoint()
-{
-    const steady_clock::time_point now = steady_clock::now();
-    const qint64 passed = (now - m_start) / *m_options.interval;
-    const qint64 next = std::max(m_gridPoint + 1, passed + 1);
-    m_tally.skipped(next - m_gridPoint - 1);
-    m_gridPoint = next;
-    m_timer.start(ceil<milliseconds>(m_start + next * *m_options.interval - now));
+    return QString::fromUtf8(kHelp);
 }
 
 int runMeasure(const CommandLine &commandLine)
@@ -124,7 +107,7 @@ int runMeasure(const CommandLine &commandLine)
         requests << line.read(
             modbus::readRegistersHead(station, sensor::MoistureRegister, sensor::ReadingRegisters));
     Poller poller(
-        session->master(), requests, options,
+        session->master(), requests, options.rounds,
         [&](system_clock::time_point at, const master::Request &request, const Outcome &outcome) {
             return output->write(rows.row(at, request, outcome));
         });
@@ -132,11 +115,17 @@ int runMeasure(const CommandLine &commandLine)
                      &QCoreApplication::quit);
     poller.start();
     quit::exec();
-    if (options.count != 1 || options.stations.size() > 1)
+    if (options.rounds.count != 1 || options.stations.size() > 1)
         tell(poller.tally().summary());
     else if (poller.tally().status() != Success && Session::interrupted())
         session->tell(QStringLiteral("stopped before the sensor answered"));
     return output->failed() ? LineFailed : poller.tally().status();
 }
+
+} // namespace
+
+constexpr CommandSpec commands::measure{Command::Measure, "measure",
+                                        "measure",        "one reading, or one every --interval",
+                                        description,      runMeasure};
 
 } // namespace cli

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "publishcommand.h"
+#include "publish.h"
 
-#include "commandline.h"
-#include "exitstatus.h"
-#include "measure.h"
+#include "cli/exitstatus.h"
+#include "cli/rows/poller.h"
+#include "cli/rows/readingrow.h"
+#include "cli/session.h"
+#include "cli/textout.h"
+#include "cli/usageerror.h"
 #include "publish/brokeraddress.h"
 #include "publish/gateway.h"
 #include "publish/mqttclient.h"
 #include "publish/spool.h"
 #include "quit/quitonsignals.h"
 #include "sensor/reading.h"
-#include "session.h"
-#include "textout.h"
-#include "usageerror.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -28,6 +28,34 @@ namespace cli {
 using namespace std::chrono;
 
 namespace {
+
+// clang-format off
+constexpr const char *kHelp = R"(Polls the stations of --station (1,2,5 or 1-4) in turn every --interval and publishes each
+reading to the MQTT broker of --broker at QoS 1, as the JSON object of measure --json, on
+PREFIX/SENSOR/state: SENSOR is the line's name and the station (ttyUSB0_1), or the station's
+--name. A reading that failed is published too, with its status, so that a dashboard sees a
+dead sensor rather than an old value.
+
+PREFIX/LINE/availability says "online" (retained) once connected, and "offline" when the
+gateway stops, or through the broker's last will when it dies. Home Assistant's MQTT discovery
+gets one retained config for each sensor's moisture and temperature, a device per sensor
+(--discovery-prefix, --no-discovery); --remove-discovery takes them out again and ends.
+
+Readings the broker has not acknowledged are kept, in memory or with --spool in a folder
+that survives a restart, at most --spool-max of them (the oldest dropped first, counted), and
+published in order with their own times once the broker is back. The spool's file holds at
+most --spool-max lines and a quarter more (at least 100 more): what was dropped or published
+stays in it, marked done, until it is rewritten at that size. The gateway reconnects
+with a delay growing from 1 s to 60 s while it goes on polling the line. A disk that refuses
+the spool (full) is told once: the readings stay in memory until it takes them again. The
+password comes from --password-file or the environment variable HV7140K_MQTT_PASSWORD, never
+from the command line. Ctrl+C or SIGTERM end it with a summary.)";
+// clang-format on
+
+QString description()
+{
+    return QString::fromUtf8(kHelp);
+}
 
 constexpr int kDefaultIntervalMs = 10000;
 constexpr int kDefaultSpoolMax = 100000;
@@ -183,8 +211,6 @@ private:
     bool m_shown;
 };
 
-} // namespace
-
 int runPublish(const CommandLine &commandLine)
 {
     if (!commandLine.arguments().isEmpty())
@@ -245,14 +271,13 @@ int runPublish(const CommandLine &commandLine)
     for (const std::uint8_t station : stations)
         requests << line.read(
             modbus::readRegistersHead(station, sensor::MoistureRegister, sensor::ReadingRegisters));
-    MeasureOptions series;
-    series.interval = interval;
+    Rounds rounds;
+    rounds.interval = interval;
     // Until stopped, unless a count of rounds is given, as for a run from cron.
-    series.count =
+    rounds.count =
         commandLine.wholeNumber(QStringLiteral("count"), 1, LongestIntervalMs).value_or(0);
-    series.stations = stations;
     const Progress progress(publisher);
-    Poller poller(session->master(), requests, series,
+    Poller poller(session->master(), requests, rounds,
                   [&](system_clock::time_point at, const master::Request &request,
                       const master::Outcome &outcome) {
                       publisher.reading(std::uint8_t(request.frame[0]),
@@ -287,5 +312,11 @@ int runPublish(const CommandLine &commandLine)
                  .arg(spoolMax));
     return refused ? LineFailed : poller.tally().status();
 }
+
+} // namespace
+
+constexpr CommandSpec commands::publish{
+    Command::Publish, "publish", "publish", "a gateway into MQTT, with Home Assistant discovery",
+    description,      runPublish};
 
 } // namespace cli

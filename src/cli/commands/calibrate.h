@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-namespace cli {
+#include "cli/commandline.h"
 
-class CommandLine;
+namespace cli::commands {
 
 // calibrate RL RH RA RB; calibrate RL RH --read-points; --write.
-int runCalibrate(const CommandLine &commandLine);
+extern const CommandSpec calibrate;
 
-} // namespace cli
+} // namespace cli::commands

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "framemeaning.h"
+#include "cli/commandline.h"
+#include "cli/framemeaning.h"
 #include "modbus/framecutter.h"
 
 #include <QObject>
@@ -12,8 +13,6 @@ class Line;
 }
 
 namespace cli {
-
-class CommandLine;
 
 // Listens to a line and prints each frame as it ends: the time its first byte arrived, its
 // bytes, its CRC verdict and its meaning.
@@ -43,6 +42,11 @@ private:
     QTimer m_silence;
 };
 
-int runMonitor(const CommandLine &commandLine);
-
 } // namespace cli
+
+namespace cli::commands {
+
+// monitor: the frames on a line, sending nothing.
+extern const CommandSpec monitor;
+
+} // namespace cli::commands

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tally.h"
 
-#include "outcometext.h"
+#include "cli/outcometext.h"
 
 #include <QStringList>
 

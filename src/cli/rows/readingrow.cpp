@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "readingrow.h"
 
+#include "cli/outcometext.h"
 #include "modbus/rtubytes.h"
-#include "outcometext.h"
 #include "sensor/scales.h"
 
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "parameterfile.h"
 
-#include "parametertext.h"
+#include "cli/parametertext.h"
 
 #include <QDateTime>
 #include <QJsonDocument>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-namespace cli {
+#include "cli/commandline.h"
 
-class CommandLine;
+namespace cli::commands {
 
 // ports: the serial ports present and the window's links; ports link COMn DEVICE.
-int runPorts(const CommandLine &commandLine);
+extern const CommandSpec ports;
 
-} // namespace cli
+} // namespace cli::commands

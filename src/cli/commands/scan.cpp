@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scan.h"
 
-#include "commandline.h"
-#include "exitstatus.h"
-#include "lineoptions.h"
+#include "cli/exitstatus.h"
+#include "cli/lineoptions.h"
+#include "cli/session.h"
+#include "cli/textout.h"
+#include "cli/usageerror.h"
 #include "portscan.h"
 #include "quit/quitonsignals.h"
 #include "sensor/linesettings.h"
 #include "serial/portinfo.h"
 #include "serial/portnames.h"
-#include "session.h"
-#include "textout.h"
-#include "usageerror.h"
 #include "windowport.h"
 
 #include <QCoreApplication>
@@ -31,6 +30,39 @@ using master::LineAddress;
 using serial::DeviceInfo;
 
 namespace {
+
+QString rateList()
+{
+    QStringList rates;
+    for (const int rate : sensor::BaudRates)
+        rates << QString::number(rate);
+    return rates.join(QStringLiteral(", "));
+}
+
+// clang-format off
+constexpr const char *kHelp = R"(Finds sensors: asks station 250, which a sensor answers whatever its address, on every
+serial port present (by-id names first, then ttyUSB, ttyACM and ttyS ports, then what the
+window's ports/COMn links point at) at every rate the window offers:
+%1. Each probe is tried 3 times (--retries), with the time-out derived from
+its rate. Where station 250 gets no answer, --stations asks the stations given one by one,
+once each. The ports are scanned at the same time, the rates of a port one after another; a
+port's scan ends at the first rate where a sensor answers and then answers a reading too.
+
+Prints what was found: port, rate, station and that reading, and the command that points the
+window at it, a port of its own for each find. On standard error, what a rate heard without
+a find (a bad CRC, a late reply, an echo of the request): news of a sensor at the wrong
+settings or of a line in trouble. With --json, each find is a JSON object on a line of its
+own: port, device, baud, station, moisture_percent, temperature_celsius. --ports and --bauds
+narrow the scan. While it runs, a progress line shows on a terminal.
+
+The exit status is 0 when a sensor was found, 3 when none was, 4 when no port is there to
+scan; a scan stopped by Ctrl+C says so and exits with 3.)";
+// clang-format on
+
+QString description()
+{
+    return QString::fromUtf8(kHelp).arg(rateList());
+}
 
 // Every serial port present, by-id names first, then what the window's links point at.
 QList<LineAddress> presentPorts()
@@ -174,8 +206,6 @@ void report(const std::vector<std::unique_ptr<PortScan>> &scans, qint64 elapsedM
              .arg(double(elapsedMs) / 1000, 0, 'f', 3));
 }
 
-} // namespace
-
 int runScan(const CommandLine &commandLine)
 {
     if (!commandLine.arguments().isEmpty())
@@ -224,5 +254,10 @@ int runScan(const CommandLine &commandLine)
     }
     return found > 0 ? Success : NoReply;
 }
+
+} // namespace
+
+constexpr CommandSpec commands::scan{
+    Command::Scan, "scan", "scan", "find sensors on the serial ports", description, runScan};
 
 } // namespace cli

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "portscan.h"
 
+#include "cli/outcometext.h"
 #include "modbus/hextext.h"
 #include "modbus/rtubytes.h"
-#include "outcometext.h"
 #include "sensor/registermap.h"
 
 #include <QMetaObject>

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "raw.h"
 
-#include "commandline.h"
-#include "exitstatus.h"
+#include "cli/exitstatus.h"
+#include "cli/outcometext.h"
+#include "cli/session.h"
+#include "cli/textout.h"
+#include "cli/usageerror.h"
 #include "modbus/rtubytes.h"
-#include "outcometext.h"
 #include "sensor/registermap.h"
-#include "session.h"
-#include "textout.h"
-#include "usageerror.h"
 
 namespace cli {
 
@@ -16,6 +15,22 @@ using master::Outcome;
 using master::Request;
 
 namespace {
+
+// clang-format off
+constexpr const char *kHelp = R"(raw read REG COUNT reads COUNT holding registers (1 to 125) from REG on, and prints each
+register's number, in decimal and hex, and its value, unsigned and signed.
+
+raw write REG VALUE writes one register with function 6 (VALUE from -32768 to 65535, negative
+values in two's complement), checks the echo and reads the value back. The sensor shows a
+parameter written at 0x0A00 + 2 x i in register 2 + i, so that is where it is read back; the
+hardware range, written at 0x0A0C, cannot be read back. REG and VALUE may be hexadecimal
+(0x0A04). The address register is left to address change.)";
+// clang-format on
+
+QString description()
+{
+    return QString::fromUtf8(kHelp);
+}
 
 // The most registers one reply carries.
 constexpr int kMostRegisters = 125;
@@ -145,8 +160,6 @@ int write(Session &session, int reg, std::uint16_t value)
     return Success;
 }
 
-} // namespace
-
 int runRaw(const CommandLine &commandLine)
 {
     const QStringList words = commandLine.arguments();
@@ -175,5 +188,11 @@ int runRaw(const CommandLine &commandLine)
     const std::unique_ptr<Session> session = Session::open(commandLine);
     return session ? write(*session, reg, std::uint16_t(value & 0xFFFF)) : LineFailed;
 }
+
+} // namespace
+
+constexpr CommandSpec commands::raw{
+    Command::Raw, "raw", "raw read REG COUNT|write REG VALUE", "registers as they are",
+    description,  runRaw};
 
 } // namespace cli

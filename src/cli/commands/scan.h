@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-namespace cli {
+#include "cli/commandline.h"
 
-class CommandLine;
+namespace cli::commands {
 
 // scan: finds sensors on the serial ports at the window's rates.
-int runScan(const CommandLine &commandLine);
+extern const CommandSpec scan;
 
-} // namespace cli
+} // namespace cli::commands

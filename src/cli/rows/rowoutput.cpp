@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rowoutput.h"
 
-#include "textout.h"
+#include "cli/textout.h"
 
 namespace cli {
 

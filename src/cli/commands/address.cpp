@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "address.h"
 
-#include "commandline.h"
-#include "exitstatus.h"
-#include "outcometext.h"
+#include "cli/exitstatus.h"
+#include "cli/outcometext.h"
+#include "cli/session.h"
+#include "cli/textout.h"
+#include "cli/typedline.h"
+#include "cli/usageerror.h"
 #include "sensor/linesettings.h"
 #include "sensor/registermap.h"
-#include "session.h"
-#include "textout.h"
-#include "typedline.h"
-#include "usageerror.h"
 
 #include <cstdio>
 
@@ -20,6 +19,27 @@ using master::Request;
 using modbus::readRegistersHead;
 
 namespace {
+
+// clang-format off
+constexpr const char *kHelp = R"(address query asks station 250, which the sensor answers whatever its own address, and
+prints the address it answers from. Only one sensor may be on the line.
+
+address change NEW gives the sensor at --station the address NEW, %1 to %2. It first asks
+NEW and refuses when anything answers there, as two sensors would then share it (--force
+changes it all the same); then it checks the echo, asks the sensor at NEW and reports success
+only when it answers there. When it answers at its old address instead, it did not take the
+change (exit status 1). A write whose echo does not come, or whose sensor answers at neither
+address, is not confirmed: the sensor may have taken it, and address query tells.
+
+address assign FIRST numbers a batch on the bench line: connect one sensor alone, press Enter,
+and it is given FIRST, asked first and verified as address change does, and printed; the next
+sensor gets the next address, until Ctrl+D.)";
+// clang-format on
+
+QString description()
+{
+    return QString::fromUtf8(kHelp).arg(sensor::LowestAddress).arg(sensor::HighestAddress);
+}
 
 int query(const CommandLine &commandLine)
 {
@@ -211,8 +231,6 @@ int assign(const CommandLine &commandLine, const QString &firstText)
     return worst;
 }
 
-} // namespace
-
 int runAddress(const CommandLine &commandLine)
 {
     const QStringList words = commandLine.arguments();
@@ -225,5 +243,15 @@ int runAddress(const CommandLine &commandLine)
     refuse(QStringLiteral("address takes query, change NEW or assign FIRST, not \"%1\"")
                .arg(words.join(QLatin1Char(' '))));
 }
+
+} // namespace
+
+constexpr CommandSpec commands::address{
+    Command::Address,
+    "address",
+    "address query|change NEW|assign FIRST",
+    "ask for the sensor's address, change it, or number a batch",
+    description,
+    runAddress};
 
 } // namespace cli

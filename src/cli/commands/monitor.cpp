@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "monitor.h"
 
-#include "commandline.h"
-#include "exitstatus.h"
-#include "lineoptions.h"
+#include "cli/exitstatus.h"
+#include "cli/lineoptions.h"
+#include "cli/session.h"
+#include "cli/textout.h"
+#include "cli/usageerror.h"
 #include "master/line.h"
 #include "modbus/crc.h"
 #include "modbus/hextext.h"
 #include "modbus/linetiming.h"
 #include "quit/quitonsignals.h"
-#include "session.h"
-#include "textout.h"
-#include "usageerror.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -110,6 +109,25 @@ void Monitor::print(const QList<FrameCutter::Frame> &frames)
     }
 }
 
+namespace {
+
+// clang-format off
+constexpr const char *kHelp = R"(Listens to the line and sends nothing: the bus monitor for a line where another master (a
+PLC, a logger) talks to the sensor. Each frame is printed with the time its first byte
+arrived, its bytes, its CRC verdict and what it means ("request: read 2 registers from 0,
+station 1", "reply: moisture 33.33 %, temperature 22.34 °C").
+
+A frame ends after 3.5 characters of silence at --baud. Where a USB adapter blurs the timing,
+joining frames or pausing within one, the lengths that a frame's first bytes tell and its CRC
+find the frames, as long as such a pause lasts no more than 255 ms. Bytes that make no frame
+are printed as they came. Runs until Ctrl+C.)";
+// clang-format on
+
+QString description()
+{
+    return QString::fromUtf8(kHelp);
+}
+
 int runMonitor(const CommandLine &commandLine)
 {
     if (!commandLine.arguments().isEmpty())
@@ -140,5 +158,11 @@ int runMonitor(const CommandLine &commandLine)
     }
     return Success;
 }
+
+} // namespace
+
+constexpr CommandSpec commands::monitor{
+    Command::Monitor, "monitor", "monitor", "print the frames on a line, sending nothing",
+    description,      runMonitor};
 
 } // namespace cli

@@ -1,21 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "params.h"
 
-#include "commandline.h"
-#include "exitstatus.h"
+#include "cli/exitstatus.h"
+#include "cli/outcometext.h"
+#include "cli/parametertext.h"
+#include "cli/session.h"
+#include "cli/textout.h"
+#include "cli/usageerror.h"
+#include "cli/verifiedwrite.h"
 #include "fieldtext/fieldnumber.h"
 #include "files/wholefile.h"
 #include "modbus/hextext.h"
 #include "modbus/rtubytes.h"
-#include "outcometext.h"
 #include "parameterfile.h"
-#include "parametertext.h"
 #include "sensor/reading.h"
 #include "sensor/registermap.h"
-#include "session.h"
-#include "textout.h"
-#include "usageerror.h"
-#include "verifiedwrite.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -28,6 +27,52 @@ namespace cli {
 using sensor::Parameter;
 
 namespace {
+
+QString parameterTable()
+{
+    QStringList rows;
+    for (const sensor::ParameterInfo &p : sensor::parameters())
+        rows << QStringLiteral("  %1  %2 %3;\n                       %4")
+                    .arg(int(p.parameter))
+                    .arg(QString::fromLatin1(p.name), -16)
+                    .arg(QString::fromLatin1(p.description), rangeText(p.parameter));
+    return rows.join(QLatin1Char('\n'));
+}
+
+// clang-format off
+constexpr const char *kHelp = R"(Reads the seven parameters in one request and prints each: its number, name, register
+value and what that stands for; with --csv or --json the six that can be read, as a table.
+
+params save FILE reads them and writes them to FILE, a JSON object with the model, the time,
+the port and station, and the register value of each parameter that can be read (all but the
+hardware range) by name. params restore FILE
+writes every parameter FILE holds, each checked like params set, the moisture minimum and
+maximum in the order that never puts the minimum above the maximum, the slope before the
+offset; it stops at the first that fails and tells what became of each: confirmed, refused,
+not confirmed (sent, its echo or read-back did not come: it may have been taken) or not sent.
+Parameters FILE does not hold are named and left as the sensor has them. --dry-run prints the
+requests instead. So a production line gives each sensor the settings of a tested one.
+
+FILE is written whole or not at all: on a full disk save fails and a file there before is as it
+was. Only a regular file or a new name is written, and only a regular file of at most 64 KiB
+read; a device, a FIFO or a folder is refused.
+
+params set NAME|INDEX VALUE writes one. VALUE is taken as the window takes it: the moisture
+scale as a factor (1.2345), every other parameter as its register value (a moisture maximum
+of 9000 is 90.00 %); a moisture minimum of 1, 2, 4 or 8 is written as the hardware range's
+code 12 to 15. A value outside the range the sensor is documented for is refused before
+anything is sent. The write's echo is checked, the register read back, and the command fails
+unless it holds the value. The hardware range has no register of its own to read back (a read
+there gives the PT100 resistance): its echo is checked.
+
+The parameters and their documented ranges:
+%1)";
+// clang-format on
+
+QString description()
+{
+    return QString::fromUtf8(kHelp).arg(parameterTable());
+}
 
 QString parameterNames()
 {
@@ -297,8 +342,6 @@ int restore(const CommandLine &commandLine, const QString &path)
     return status;
 }
 
-} // namespace
-
 int runParams(const CommandLine &commandLine)
 {
     const QStringList words = commandLine.arguments();
@@ -322,5 +365,14 @@ int runParams(const CommandLine &commandLine)
                           "not \"%1\"")
                .arg(words.join(QLatin1Char(' '))));
 }
+
+} // namespace
+
+constexpr CommandSpec commands::params{Command::Params,
+                                       "params",
+                                       "params [set NAME|INDEX VALUE|save FILE|restore FILE]",
+                                       "the seven parameters; write one; save or restore them",
+                                       description,
+                                       runParams};
 
 } // namespace cli

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "master/master.h"
-#include "readingrow.h"
 #include "tally.h"
 
 #include <QList>
@@ -14,23 +13,15 @@
 
 namespace cli {
 
-class CommandLine;
-
 // The longest interval between readings, a day.
 inline constexpr int LongestIntervalMs = 86400000;
 
-struct MeasureOptions
+// When the rounds of a series are taken, and how many.
+struct Rounds
 {
     std::optional<std::chrono::milliseconds> interval; // nothing: one round after another
-    qint64 count = 1;                                  // rounds; 0: until stopped
-    RowFormat format = RowFormat::Text;
-    QList<std::uint8_t> stations;
-    QString output; // a file the rows are appended to; empty: standard output
-    bool header = true;
+    qint64 count = 1;                                  // 0: until stopped
 };
-
-// Throws UsageError.
-MeasureOptions measureOptions(const CommandLine &commandLine);
 
 // What becomes of each reading as it ends: a row written, a message published. False stops the
 // series: the output failed.
@@ -46,7 +37,7 @@ class Poller : public QObject
     Q_OBJECT
 
 public:
-    Poller(master::Master &master, QList<master::Request> requests, const MeasureOptions &options,
+    Poller(master::Master &master, QList<master::Request> requests, const Rounds &rounds,
            ReadingSink sink, QObject *parent = nullptr);
 
     void start();
@@ -65,16 +56,14 @@ private:
 
     master::Master &m_master;
     QList<master::Request> m_requests;
-    MeasureOptions m_options;
+    Rounds m_rounds;
     ReadingSink m_sink;
     Tally m_tally;
     QTimer m_timer;
     std::chrono::steady_clock::time_point m_start;
     qint64 m_gridPoint = 0;
-    qint64 m_rounds = 0;
+    qint64 m_roundsTaken = 0;
     qsizetype m_next = 0; // the request of the round under way
 };
-
-int runMeasure(const CommandLine &commandLine);
 
 } // namespace cli

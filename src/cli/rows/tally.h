@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "exitstatus.h"
+#include "cli/exitstatus.h"
 #include "master/master.h"
 
 #include "modbus/latencystats.h"

@@ -1,19 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calibrate.h"
 
-#include "commandline.h"
-#include "exitstatus.h"
+#include "cli/exitstatus.h"
+#include "cli/outcometext.h"
+#include "cli/session.h"
+#include "cli/textout.h"
+#include "cli/typedline.h"
+#include "cli/usageerror.h"
+#include "cli/verifiedwrite.h"
 #include "fieldtext/fieldnumber.h"
 #include "modbus/rtubytes.h"
-#include "outcometext.h"
 #include "sensor/reading.h"
 #include "sensor/registermap.h"
 #include "sensor/twopoint.h"
-#include "session.h"
-#include "textout.h"
-#include "typedline.h"
-#include "usageerror.h"
-#include "verifiedwrite.h"
 
 #include <cstdio>
 #include <variant>
@@ -21,6 +20,22 @@
 namespace cli {
 
 namespace {
+
+// clang-format off
+constexpr const char *kHelp = R"(The two-point calibration of the PT100 channel, with the window's arithmetic. At a low and a
+high temperature, RL and RH are the element's true resistances (measured with a meter) and
+RA and RB the sensor's own readings of it (register 8), all in ohm. Prints LA, the
+temperature slope (parameter 4), and OF, the temperature offset (parameter 5).
+
+With --read-points the sensor's readings are read from it: calibrate RL RH --read-points asks
+you to bring the sensor to each point in turn and press Enter, then reads it. With --write LA
+and OF are written to the sensor, each checked like params set.)";
+// clang-format on
+
+QString description()
+{
+    return QString::fromUtf8(kHelp);
+}
 
 double ohmArgument(const QString &text, const char *name)
 {
@@ -72,8 +87,6 @@ sensor::Correction correction(const sensor::TwoPoints &points)
                    : QStringLiteral("these points give a slope or an offset beyond any number"));
     return std::get<sensor::Correction>(result);
 }
-
-} // namespace
 
 int runCalibrate(const CommandLine &commandLine)
 {
@@ -132,5 +145,11 @@ int runCalibrate(const CommandLine &commandLine)
     return slope == Success ? writeVerified(*session, sensor::Parameter::TempOffset, of).status
                             : slope;
 }
+
+} // namespace
+
+constexpr CommandSpec commands::calibrate{
+    Command::Calibrate,          "calibrate", "calibrate RL RH [RA RB]",
+    "the two-point calibration", description, runCalibrate};
 
 } // namespace cli

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ports.h"
 
-#include "commandline.h"
-#include "exitstatus.h"
+#include "cli/exitstatus.h"
+#include "cli/textout.h"
+#include "cli/usageerror.h"
 #include "serial/portinfo.h"
 #include "serial/portnames.h"
-#include "textout.h"
-#include "usageerror.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +18,21 @@ using serial::DeviceInfo;
 using serial::portLinkPath;
 
 namespace {
+
+// clang-format off
+constexpr const char *kHelp = R"(Lists the serial ports present, with their /dev/serial/by-id names, USB vendor, product and
+serial number where known, and the window's port COMn that points at each; then the window's
+links that point elsewhere.
+
+ports link COMn DEVICE points the window's port COMn, COM1 to COM%2, at DEVICE, a serial port
+or the /dev/serial/by-id name of an adapter not plugged in yet: it makes the link
+%1/ports/COMn, replacing a link that is there.)";
+// clang-format on
+
+QString description()
+{
+    return QString::fromUtf8(kHelp).arg(serial::settingsFolder()).arg(serial::WindowPortCount);
+}
 
 void printDevice(const DeviceInfo &device, const QStringList &windowPorts)
 {
@@ -115,8 +129,6 @@ int link(const QString &portName, const QString &device)
     return Success;
 }
 
-} // namespace
-
 int runPorts(const CommandLine &commandLine)
 {
     const QStringList words = commandLine.arguments();
@@ -127,5 +139,14 @@ int runPorts(const CommandLine &commandLine)
     refuse(QStringLiteral("ports takes nothing, or link COMn DEVICE, not \"%1\"")
                .arg(words.join(QLatin1Char(' '))));
 }
+
+} // namespace
+
+constexpr CommandSpec commands::ports{Command::Ports,
+                                      "ports",
+                                      "ports [link COMn DEVICE]",
+                                      "the serial ports present, and the window's links",
+                                      description,
+                                      runPorts};
 
 } // namespace cli

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-namespace cli {
+#include "cli/commandline.h"
 
-class CommandLine;
+namespace cli::commands {
 
 // params: the seven parameters read; params set NAME|INDEX VALUE.
-int runParams(const CommandLine &commandLine);
+extern const CommandSpec params;
 
-} // namespace cli
+} // namespace cli::commands

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-namespace cli {
+#include "cli/commandline.h"
 
-class CommandLine;
+namespace cli::commands {
 
 // publish: the line's sensors polled in turn, each reading published to an MQTT broker.
-int runPublish(const CommandLine &commandLine);
+extern const CommandSpec publish;
 
-} // namespace cli
+} // namespace cli::commands
