@@ -63,9 +63,9 @@ QString writeText(const Request &write)
 QString exceptionText(std::uint8_t code)
 {
     const QString number = QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0'));
-    const meaning::ExceptionName *name = meaning::exceptionName(code);
-    return name ? QStringLiteral("exception %1 (%2)").arg(number, QLatin1String(name->english))
-                : QStringLiteral("exception %1").arg(number);
+    const QString name = meaning::exceptionName(code);
+    return name.isEmpty() ? QStringLiteral("exception %1").arg(number)
+                          : QStringLiteral("exception %1 (%2)").arg(number, name);
 }
 
 QString describe(const Request &request)

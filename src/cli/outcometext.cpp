@@ -120,9 +120,8 @@ QString statusWord(const Outcome &o)
     case ReplyVerdict::WrongFunction:
         return QStringLiteral("wrong-function");
     case ReplyVerdict::Exception: {
-        const meaning::ExceptionName *name = meaning::exceptionName(o.check.exceptionCode);
-        return name ? QString::fromLatin1(name->english).replace(QLatin1Char(' '), QLatin1Char('-'))
-                    : QStringLiteral("exception-%1").arg(o.check.exceptionCode);
+        const QString word = meaning::exceptionWord(o.check.exceptionCode);
+        return word.isEmpty() ? QStringLiteral("exception-%1").arg(o.check.exceptionCode) : word;
     }
     case ReplyVerdict::WrongLength:
         return QStringLiteral("wrong-length");

@@ -145,9 +145,8 @@ QString parameterEngineeringText(int parameter, std::uint16_t raw)
 
 QString exceptionText(std::uint8_t code)
 {
-    const meaning::ExceptionName *name = meaning::exceptionName(code);
-    return name ? QCoreApplication::translate("meaning::Exceptions", name->chinese)
-                : QCoreApplication::translate("diagnostics::Meaning", "未知异常");
+    const QString name = meaning::exceptionName(code);
+    return name.isEmpty() ? QCoreApplication::translate("diagnostics::Meaning", "未知异常") : name;
 }
 
 QString describe(const Request &request)

@@ -1,19 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
 #include <cstdint>
 
 namespace meaning {
 
-// The standard Modbus exception codes by name, in both the languages the programs speak.
-struct ExceptionName
-{
-    std::uint8_t code;
-    const char *english; // "illegal data address"
-    const char *chinese; // "非法数据地址", UTF-8
-};
+// The name of a standard Modbus exception, in the language of the installed translation: the
+// Chinese source text without one, the English catalogue's words with it ("illegal data
+// address"). Empty for a code the standard does not name.
+QString exceptionName(std::uint8_t code);
 
-// Nothing for a code the standard does not name.
-const ExceptionName *exceptionName(std::uint8_t code);
+// The exception as a word that scripts match ("illegal-data-address"), the same in every
+// language. Empty for a code the standard does not name.
+QString exceptionWord(std::uint8_t code);
 
 } // namespace meaning

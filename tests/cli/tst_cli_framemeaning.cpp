@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/english.h"
 #include "cli/framemeaning.h"
+#include "diagnostics/meaningtext.h"
+#include "meaning/frame.h"
 #include "modbus/crc.h"
 
 #include <QTest>
@@ -25,6 +28,8 @@ class FrameMeaningTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { installEnglish(); }
+
     void meaning_data()
     {
         QTest::addColumn<QList<QByteArray>>("frames");
@@ -51,6 +56,34 @@ private slots:
         for (const QByteArray &f : std::as_const(frames))
             got << meaning.describe(f);
         QCOMPARE(got, meanings);
+    }
+
+    // The command line and the English window name an exception in the same words.
+    void exceptionNames_data()
+    {
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<QString>("name");
+        // clang-format off
+        QTest::newRow("01") << frame("018301") << "illegal function";
+        QTest::newRow("02") << frame("018302") << "illegal data address";
+        QTest::newRow("03") << frame("018303") << "illegal data value";
+        QTest::newRow("04") << frame("018304") << "server device failure";
+        QTest::newRow("05") << frame("018305") << "acknowledge";
+        QTest::newRow("06") << frame("018306") << "server device busy";
+        QTest::newRow("08") << frame("018308") << "memory parity error";
+        QTest::newRow("0A") << frame("01830a") << "gateway path unavailable";
+        QTest::newRow("0B") << frame("01830b") << "gateway target device failed to respond";
+        // clang-format on
+    }
+
+    void exceptionNames()
+    {
+        QFETCH(QByteArray, frame);
+        QFETCH(QString, name);
+        const QString commandLine = FrameMeaning().describe(frame);
+        const QString window = diagnostics::describe(meaning::hear(frame, std::nullopt).reply);
+        QVERIFY2(commandLine.contains(name), qPrintable(commandLine));
+        QVERIFY2(window.contains(name), qPrintable(window));
     }
 };
 

@@ -136,13 +136,13 @@ private slots:
         QCOMPARE(heard.reply.values[2].raw, 3);
     }
 
-    void exceptionNamesInBothLanguages()
+    void exceptionNamesAndWords()
     {
-        const ExceptionName *name = exceptionName(0x02);
-        QVERIFY(name);
-        QCOMPARE(QLatin1String(name->english), QLatin1String("illegal data address"));
-        QCOMPARE(QString::fromUtf8(name->chinese), QStringLiteral("非法数据地址"));
-        QCOMPARE(exceptionName(0x42), nullptr);
+        // Without a translation, the name is the source text.
+        QCOMPARE(exceptionName(0x02), QStringLiteral("非法数据地址"));
+        QCOMPARE(exceptionWord(0x02), QStringLiteral("illegal-data-address"));
+        QVERIFY(exceptionName(0x42).isEmpty());
+        QVERIFY(exceptionWord(0x42).isEmpty());
     }
 };
 
