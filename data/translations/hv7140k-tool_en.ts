@@ -1291,19 +1291,19 @@ sensor: RB=</translation>
     <name>serial::OpenFailure</name>
     <message>
         <source>普通文件</source>
-        <translation>a plain file</translation>
+        <translation>a regular file</translation>
     </message>
     <message>
         <source>文件夹</source>
-        <translation>a folder</translation>
+        <translation>a directory</translation>
     </message>
     <message>
         <source>其他类型的设备</source>
-        <translation>another kind of device</translation>
+        <translation>a device of another kind</translation>
     </message>
     <message>
         <source>管道或套接字</source>
-        <translation>a pipe or socket</translation>
+        <translation>a pipe or a socket</translation>
     </message>
     <message>
         <source>%1（%2）</source>
@@ -1319,11 +1319,15 @@ sensor: RB=</translation>
     </message>
     <message>
         <source>链接 %1 指向的 %2 不存在：请检查转换器是否插好。</source>
-        <translation>%2, where the link %1 leads, does not exist: is the adapter plugged in?</translation>
+        <translation>the link %1 leads to %2, which does not exist: is the adapter plugged in?</translation>
     </message>
     <message>
         <source>%1 不存在：请检查转换器是否插好、端口是否选对。</source>
         <translation>%1 does not exist: is the adapter plugged in, and is it the right port?</translation>
+    </message>
+    <message>
+        <source>%1 不是串口，而是%2</source>
+        <translation>%1 is not a serial port but %2</translation>
     </message>
     <message>
         <source>%1 不是串口，而是%2：请检查端口是否选对。</source>
@@ -1331,27 +1335,27 @@ sensor: RB=</translation>
     </message>
     <message>
         <source>无权使用 %1：请把当前用户加入 %2 组（sudo usermod -aG %2 $USER），然后注销并重新登录。</source>
-        <translation>no permission to use %1: add the current user to the group %2 (sudo usermod -aG %2 $USER), then log out and in again.</translation>
+        <translation>%1: permission denied. Its users are the group %2: add yourself with &quot;sudo usermod -aG %2 $USER&quot;, then log out and in again.</translation>
     </message>
     <message>
         <source>无权使用 %1。</source>
-        <translation>no permission to use %1.</translation>
+        <translation>%1: permission denied.</translation>
     </message>
     <message>
         <source>无权使用 %1，只有 %2 能打开它：可用 udev 规则把它交给 %3 组，再把当前用户加入该组（sudo usermod -aG %3 $USER），然后注销并重新登录。%4</source>
-        <translation>no permission to use %1, which only %2 may open: a udev rule can give it to the group %3; then add the current user to that group (sudo usermod -aG %3 $USER) and log out and in again. %4</translation>
+        <translation>%1: permission denied, and only %2 may open it: a udev rule can give it to the %3 group, which you then join with &quot;sudo usermod -aG %3 $USER&quot; before logging out and in again.%4</translation>
     </message>
     <message>
         <source>此类 USB 转换器通常属于该组。</source>
-        <translation>USB adapters of this kind usually belong to that group.</translation>
+        <translation> USB adapters such as this one are normally in that group.</translation>
     </message>
     <message>
         <source>%1 正被其他程序占用，请先关闭该程序。</source>
-        <translation>%1 is in use by another program: close that program first.</translation>
+        <translation>%1 is in use by another program; close it and try again.</translation>
     </message>
     <message>
         <source>%1 正被 %2 占用，请先关闭该程序。</source>
-        <translation>%1 is in use by %2: close that program first.</translation>
+        <translation>%1 is in use by %2; close it and try again.</translation>
     </message>
     <message>
         <source>、</source>

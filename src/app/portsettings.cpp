@@ -97,7 +97,7 @@ void PortSettings::openPort()
     const auto port = serial::portDevice(m_settings.port);
     if (port && !m_line.open(*port))
         std::fprintf(stderr, "hv7140k-tool: %s\n",
-                     qPrintable(serial::explanation(m_line.openFailure())));
+                     qPrintable(serial::openFailureText(m_line.openFailure())));
     // Until the first request, every byte that arrives is shown.
     m_line.arm(1);
     m_exchange.setPortReady(true);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "devicenode.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #ifdef Q_OS_UNIX
@@ -27,21 +28,6 @@ bool isTerminalOrClosedToUs(const QByteArray &path)
 }
 #endif
 
-QString nodeName(NonSerialNode node)
-{
-    switch (node) {
-    case NonSerialNode::RegularFile:
-        return QStringLiteral("a regular file");
-    case NonSerialNode::Directory:
-        return QStringLiteral("a directory");
-    case NonSerialNode::OtherDevice:
-        return QStringLiteral("a device of another kind");
-    case NonSerialNode::PipeOrSocket:
-        break;
-    }
-    return QStringLiteral("a pipe or a socket");
-}
-
 } // namespace
 
 std::optional<NonSerialNode> nonSerialNode(const QString &path)
@@ -66,9 +52,25 @@ std::optional<NonSerialNode> nonSerialNode(const QString &path)
 #endif
 }
 
+QString nodeName(NonSerialNode node)
+{
+    switch (node) {
+    case NonSerialNode::RegularFile:
+        return QCoreApplication::translate("serial::OpenFailure", "普通文件");
+    case NonSerialNode::Directory:
+        return QCoreApplication::translate("serial::OpenFailure", "文件夹");
+    case NonSerialNode::OtherDevice:
+        return QCoreApplication::translate("serial::OpenFailure", "其他类型的设备");
+    case NonSerialNode::PipeOrSocket:
+        break;
+    }
+    return QCoreApplication::translate("serial::OpenFailure", "管道或套接字");
+}
+
 QString notASerialPortText(const QString &path, NonSerialNode node)
 {
-    return QStringLiteral("%1 is not a serial port but %2").arg(path, nodeName(node));
+    return QCoreApplication::translate("serial::OpenFailure", "%1 不是串口，而是%2")
+        .arg(path, nodeName(node));
 }
 
 } // namespace serial

@@ -19,7 +19,9 @@ enum class NonSerialNode
 // a path that leads nowhere, and for a device this user may not open to ask.
 std::optional<NonSerialNode> nonSerialNode(const QString &path);
 
-// In English: "/dev/null is not a serial port but a device of another kind".
+// What the path leads to, "a device of another kind", in the language of the installed translation.
+QString nodeName(NonSerialNode node);
+// "/dev/null is not a serial port but a device of another kind", in that language too.
 QString notASerialPortText(const QString &path, NonSerialNode node);
 
 } // namespace serial

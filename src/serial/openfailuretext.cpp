@@ -4,29 +4,11 @@
 #include <QCoreApplication>
 
 #include "serial/deviceaccess.h"
+#include "serial/devicenode.h"
 #include "serial/portinfo.h"
 #include "serial/systemreason.h"
 
 namespace serial {
-
-namespace {
-
-QString nodeName(NonSerialNode node)
-{
-    switch (node) {
-    case NonSerialNode::RegularFile:
-        return QCoreApplication::translate("serial::OpenFailure", "普通文件");
-    case NonSerialNode::Directory:
-        return QCoreApplication::translate("serial::OpenFailure", "文件夹");
-    case NonSerialNode::OtherDevice:
-        return QCoreApplication::translate("serial::OpenFailure", "其他类型的设备");
-    case NonSerialNode::PipeOrSocket:
-        break;
-    }
-    return QCoreApplication::translate("serial::OpenFailure", "管道或套接字");
-}
-
-} // namespace
 
 QString portText(const QString &port, const QString &device)
 {
@@ -42,19 +24,14 @@ QString adapterGoneText(const QString &port)
         .arg(port);
 }
 
-QString openFailureText(const OpenFailure &failure)
+QString reasonText(const OpenFailure &failure)
 {
     switch (failure.kind) {
     case OpenFailure::Kind::NoSuchDevice:
-        // Not a wrong port but its adapter gone; the diagnostics window, which shows no port
-        // list, learns which port from this alone.
         if (!failure.link.isEmpty())
-            return (failure.port.isEmpty()
-                        ? QString()
-                        : failure.port + QCoreApplication::translate("serial::OpenFailure", "：")) +
-                   QCoreApplication::translate("serial::OpenFailure",
+            return QCoreApplication::translate("serial::OpenFailure",
                                                "链接 %1 指向的 %2 不存在：请检查转换器是否插好。")
-                       .arg(failure.link, failure.device);
+                .arg(failure.link, failure.device);
         return QCoreApplication::translate("serial::OpenFailure",
                                            "%1 不存在：请检查转换器是否插好、端口是否选对。")
             .arg(failure.device);
@@ -95,6 +72,17 @@ QString openFailureText(const OpenFailure &failure)
     }
     return QCoreApplication::translate("serial::OpenFailure", "%1：%2")
         .arg(failure.device, systemReason(failure.error, failure.systemText));
+}
+
+QString openFailureText(const OpenFailure &failure)
+{
+    // Not a wrong port but its adapter gone; the diagnostics window, which shows no port list,
+    // learns which port from this alone.
+    if (failure.kind == OpenFailure::Kind::NoSuchDevice && !failure.link.isEmpty() &&
+        !failure.port.isEmpty())
+        return failure.port + QCoreApplication::translate("serial::OpenFailure", "：") +
+               reasonText(failure);
+    return reasonText(failure);
 }
 
 } // namespace serial

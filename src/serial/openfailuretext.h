@@ -7,7 +7,10 @@ namespace serial {
 
 struct OpenFailure;
 
-// Why a port did not open, in the window's language, with the fix where one is known.
+// Why a port did not open, in the language of the installed translation, with the fix where
+// one is known; the port's name is the caller's to add.
+QString reasonText(const OpenFailure &failure);
+// The same for the window, which names the port where a link led to a device that is gone.
 QString openFailureText(const OpenFailure &failure);
 // A port whose device is gone, its adapter pulled out or not plugged in, and that the window
 // takes up again by itself once it is back.

@@ -2,6 +2,7 @@
 #include "portinfo.h"
 
 #include "serial/deviceaccess.h"
+#include "serial/openfailuretext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -162,54 +163,27 @@ OpenFailure diagnoseOpenFailure(const QString &device, QSerialPort::SerialPortEr
     return failure;
 }
 
-namespace {
-
-QString deviceExplanation(const OpenFailure &failure)
-{
-    switch (failure.kind) {
-    case OpenFailure::Kind::NoSuchDevice:
-        if (!failure.link.isEmpty())
-            return QStringLiteral("the link %1 leads to %2, which does not exist: is the adapter "
-                                  "plugged in? (hv7140k ports lists the ports present)")
-                .arg(failure.link, failure.device);
-        return QStringLiteral("%1 does not exist: is the adapter plugged in, and is it the right "
-                              "port?")
-            .arg(failure.device);
-    case OpenFailure::Kind::NotASerialPort:
-        return notASerialPortText(failure.device, failure.node) +
-               QStringLiteral(": is it the right port? (hv7140k ports lists the ports present)");
-    case OpenFailure::Kind::PermissionDenied:
-        if (!failure.group.isEmpty())
-            return QStringLiteral("%1: permission denied. Its users are the group %2: add "
-                                  "yourself with \"sudo usermod -aG %2 $USER\", then log out "
-                                  "and in again.")
-                .arg(failure.device, failure.group);
-        if (failure.owner.isEmpty())
-            return QStringLiteral("%1: permission denied.").arg(failure.device);
-        return QStringLiteral("%1: permission denied, and only %2 may open it: a udev rule can "
-                              "give it to the %3 group, which you then join with \"sudo usermod "
-                              "-aG %3 $USER\" before logging out and in again.%4")
-            .arg(failure.device, failure.owner, SerialPortGroup,
-                 failure.usbAdapter
-                     ? QStringLiteral(" USB adapters such as this one are normally in that group.")
-                     : QString());
-    case OpenFailure::Kind::Busy:
-        if (failure.holders.isEmpty())
-            return QStringLiteral("%1 is in use by another program; close it and try again.")
-                .arg(failure.device);
-        return QStringLiteral("%1 is in use by %2; close it and try again.")
-            .arg(failure.device, failure.holders.join(QStringLiteral(", ")));
-    case OpenFailure::Kind::Other:
-        break;
-    }
-    return QStringLiteral("%1: %2").arg(failure.device, failure.systemText);
-}
-
-} // namespace
-
 QString explanation(const OpenFailure &failure)
 {
-    const QString text = deviceExplanation(failure);
+    QString text;
+    switch (failure.kind) {
+    case OpenFailure::Kind::NoSuchDevice:
+        text = reasonText(failure);
+        if (!failure.link.isEmpty())
+            text += QStringLiteral(" (hv7140k ports lists the ports present)");
+        break;
+    case OpenFailure::Kind::NotASerialPort:
+        text = reasonText(failure) + QStringLiteral(" (hv7140k ports lists the ports present)");
+        break;
+    case OpenFailure::Kind::PermissionDenied:
+    case OpenFailure::Kind::Busy:
+        text = reasonText(failure);
+        break;
+    case OpenFailure::Kind::Other:
+        // The system's own words, as a search for them finds them.
+        text = QStringLiteral("%1: %2").arg(failure.device, failure.systemText);
+        break;
+    }
     return failure.port.isEmpty() ? text : failure.port + QStringLiteral(": ") + text;
 }
 

@@ -63,7 +63,9 @@ struct OpenFailure
 OpenFailure diagnoseOpenFailure(const QString &device, QSerialPort::SerialPortError error,
                                 const QString &systemText);
 
-// In English, with the fix where one is known, after the port's name where there is one.
+// For the command line: the reason as the window words it, after the port's name where there is
+// one, with where to look for the right port, and a failure the system alone explains in its
+// own words.
 QString explanation(const OpenFailure &failure);
 
 } // namespace serial

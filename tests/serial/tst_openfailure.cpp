@@ -8,8 +8,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <optional>
 #include <sys/stat.h>
 
@@ -28,6 +30,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
+        QVERIFY(m_english.load(
+            QCoreApplication::applicationDirPath() +
+            QStringLiteral("/../share/hv7140k-tool/translations/hv7140k-tool_en.qm")));
         QVERIFY(m_pty.isValid());
         QCOMPARE(::mkfifo(QFile::encodeName(fifoPath()).constData(), 0600), 0);
     }
@@ -125,19 +130,26 @@ private slots:
             << "/dev/null 不是串口，而是其他类型的设备：请检查端口是否选对。";
     }
 
+    // The command line's English is the window's English catalogue, with the port's name and
+    // where to look for the right port around the same words.
     void adviceInBothLanguages()
     {
         QFETCH(OpenFailure, failure);
         QFETCH(QString, english);
         QFETCH(QString, chinese);
-        QCOMPARE(explanation(failure), english);
         QCOMPARE(openFailureText(failure), chinese);
+        QVERIFY(QCoreApplication::installTranslator(&m_english));
+        const auto chineseAgain =
+            qScopeGuard([this] { QCoreApplication::removeTranslator(&m_english); });
+        QCOMPARE(explanation(failure), english);
+        QVERIFY2(english.contains(openFailureText(failure)), qPrintable(openFailureText(failure)));
     }
 
 private:
     QString fifoPath() const { return m_dir.filePath(QStringLiteral("fifo")); }
 
     QTemporaryDir m_dir;
+    QTranslator m_english;
     PtyPair m_pty;
 };
 
