@@ -24,7 +24,7 @@ int runCommandLine(const QStringList &arguments)
         case CommandLine::Request::Run:
             break;
         }
-        const int status = commandLine.commandSpec().run(commandLine);
+        const int status = commandLine.commandEntry().run(commandLine);
         // Rows that never reached their file or pipe are a failure, whatever the sensor did.
         return outputFailed() ? LineFailed : status;
     } catch (const UsageError &error) {

@@ -110,7 +110,8 @@ QString unmarked(QString text)
 
 } // namespace
 
-CommandLine::CommandLine(const QStringList &arguments, std::span<const CommandSpec *const> commands)
+CommandLine::CommandLine(const QStringList &arguments,
+                         std::span<const CommandEntry *const> commands)
     : m_commands(commands)
 {
     m_parser.addHelpOption();
@@ -122,9 +123,9 @@ CommandLine::CommandLine(const QStringList &arguments, std::span<const CommandSp
 
     const QStringList words = m_parser.positionalArguments();
     if (!words.isEmpty()) {
-        for (const CommandSpec *spec : m_commands)
-            if (words.first() == QLatin1String(spec->name))
-                m_given = spec;
+        for (const CommandEntry *entry : m_commands)
+            if (words.first() == QLatin1String(entry->name))
+                m_given = entry;
         if (!m_given)
             refuse(QStringLiteral("unknown command \"%1\": the commands are %2")
                        .arg(unmarked(words.first()), commandNames()));
@@ -198,8 +199,8 @@ QString CommandLine::parserHelpText(QString (*programDescription)()) const
 QString CommandLine::commandNames() const
 {
     QStringList names;
-    for (const CommandSpec *spec : m_commands)
-        names << QString::fromLatin1(spec->name);
+    for (const CommandEntry *entry : m_commands)
+        names << QString::fromLatin1(entry->name);
     return names.join(QStringLiteral(", "));
 }
 

@@ -27,7 +27,7 @@ class CommandLine;
 
 // A command as the program knows it: the word that names it, its usage and one line on it for
 // the program's help, what its own help tells before its options, and what runs it.
-struct CommandSpec
+struct CommandEntry
 {
     Command command;
     const char *name;
@@ -52,7 +52,7 @@ public:
     };
 
     // Read against the commands given, which outlive it. Throws UsageError.
-    CommandLine(const QStringList &arguments, std::span<const CommandSpec *const> commands);
+    CommandLine(const QStringList &arguments, std::span<const CommandEntry *const> commands);
 
     Request request() const { return m_request; }
     // The help text: of the command given, else of the program, which programDescription tells.
@@ -60,7 +60,7 @@ public:
 
     Command command() const { return m_command; }
     // The command given; only where request() is Run.
-    const CommandSpec &commandSpec() const { return *m_given; }
+    const CommandEntry &commandEntry() const { return *m_given; }
     // The words after the command.
     QStringList arguments() const { return m_arguments; }
 
@@ -75,9 +75,9 @@ private:
     QString parserHelpText(QString (*programDescription)()) const;
     QString commandNames() const;
 
-    std::span<const CommandSpec *const> m_commands;
+    std::span<const CommandEntry *const> m_commands;
     Request m_request = Request::Run;
-    const CommandSpec *m_given = nullptr;
+    const CommandEntry *m_given = nullptr;
     Command m_command = Command::Measure;
     QStringList m_arguments;
     QCommandLineParser m_parser;

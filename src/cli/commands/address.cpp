@@ -246,7 +246,7 @@ int runAddress(const CommandLine &commandLine)
 
 } // namespace
 
-constexpr CommandSpec commands::address{
+constexpr CommandEntry commands::address{
     Command::Address,
     "address",
     "address query|change NEW|assign FIRST",

@@ -6,6 +6,6 @@
 namespace cli::commands {
 
 // address query; address change NEW.
-extern const CommandSpec address;
+extern const CommandEntry address;
 
 } // namespace cli::commands

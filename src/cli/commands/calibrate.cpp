@@ -148,7 +148,7 @@ int runCalibrate(const CommandLine &commandLine)
 
 } // namespace
 
-constexpr CommandSpec commands::calibrate{
+constexpr CommandEntry commands::calibrate{
     Command::Calibrate,          "calibrate", "calibrate RL RH [RA RB]",
     "the two-point calibration", description, runCalibrate};
 

@@ -6,6 +6,6 @@
 namespace cli::commands {
 
 // calibrate RL RH RA RB; calibrate RL RH --read-points; --write.
-extern const CommandSpec calibrate;
+extern const CommandEntry calibrate;
 
 } // namespace cli::commands

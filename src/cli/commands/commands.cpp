@@ -28,7 +28,7 @@ constexpr std::array kAll{&measure, &params, &address, &calibrate, &scan,
 
 } // namespace
 
-std::span<const CommandSpec *const> all()
+std::span<const CommandEntry *const> all()
 {
     return kAll;
 }
@@ -36,13 +36,13 @@ std::span<const CommandSpec *const> all()
 QString programDescription()
 {
     qsizetype width = 0;
-    for (const CommandSpec *spec : all())
-        width = std::max(width, qsizetype(qstrlen(spec->syntax)));
+    for (const CommandEntry *entry : all())
+        width = std::max(width, qsizetype(qstrlen(entry->syntax)));
     QString commands;
-    for (const CommandSpec *spec : all())
+    for (const CommandEntry *entry : all())
         commands += QStringLiteral("  %1  %2\n")
-                        .arg(QString::fromLatin1(spec->syntax), -int(width))
-                        .arg(QString::fromLatin1(spec->summary));
+                        .arg(QString::fromLatin1(entry->syntax), -int(width))
+                        .arg(QString::fromLatin1(entry->summary));
     const modbus::RequestFrame reading = modbus::sealedFrame(
         modbus::readRegistersHead(1, sensor::MoistureRegister, sensor::ReadingRegisters));
     return QStringLiteral(R"(

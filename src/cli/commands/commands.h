@@ -9,7 +9,7 @@
 namespace cli::commands {
 
 // Every command of hv7140k, in the order its help lists them.
-std::span<const CommandSpec *const> all();
+std::span<const CommandEntry *const> all();
 
 // What hv7140k --help tells before the options: the commands, the line, the exit status.
 QString programDescription();

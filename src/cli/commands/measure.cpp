@@ -124,8 +124,8 @@ int runMeasure(const CommandLine &commandLine)
 
 } // namespace
 
-constexpr CommandSpec commands::measure{Command::Measure, "measure",
-                                        "measure",        "one reading, or one every --interval",
-                                        description,      runMeasure};
+constexpr CommandEntry commands::measure{Command::Measure, "measure",
+                                         "measure",        "one reading, or one every --interval",
+                                         description,      runMeasure};
 
 } // namespace cli

@@ -6,6 +6,6 @@
 namespace cli::commands {
 
 // measure: one reading of moisture and temperature, or a series of them.
-extern const CommandSpec measure;
+extern const CommandEntry measure;
 
 } // namespace cli::commands

@@ -161,7 +161,7 @@ int runMonitor(const CommandLine &commandLine)
 
 } // namespace
 
-constexpr CommandSpec commands::monitor{
+constexpr CommandEntry commands::monitor{
     Command::Monitor, "monitor", "monitor", "print the frames on a line, sending nothing",
     description,      runMonitor};
 

@@ -47,6 +47,6 @@ private:
 namespace cli::commands {
 
 // monitor: the frames on a line, sending nothing.
-extern const CommandSpec monitor;
+extern const CommandEntry monitor;
 
 } // namespace cli::commands

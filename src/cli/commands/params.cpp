@@ -368,11 +368,11 @@ int runParams(const CommandLine &commandLine)
 
 } // namespace
 
-constexpr CommandSpec commands::params{Command::Params,
-                                       "params",
-                                       "params [set NAME|INDEX VALUE|save FILE|restore FILE]",
-                                       "the seven parameters; write one; save or restore them",
-                                       description,
-                                       runParams};
+constexpr CommandEntry commands::params{Command::Params,
+                                        "params",
+                                        "params [set NAME|INDEX VALUE|save FILE|restore FILE]",
+                                        "the seven parameters; write one; save or restore them",
+                                        description,
+                                        runParams};
 
 } // namespace cli

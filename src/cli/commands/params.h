@@ -6,6 +6,6 @@
 namespace cli::commands {
 
 // params: the seven parameters read; params set NAME|INDEX VALUE.
-extern const CommandSpec params;
+extern const CommandEntry params;
 
 } // namespace cli::commands

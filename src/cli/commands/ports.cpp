@@ -142,11 +142,11 @@ int runPorts(const CommandLine &commandLine)
 
 } // namespace
 
-constexpr CommandSpec commands::ports{Command::Ports,
-                                      "ports",
-                                      "ports [link COMn DEVICE]",
-                                      "the serial ports present, and the window's links",
-                                      description,
-                                      runPorts};
+constexpr CommandEntry commands::ports{Command::Ports,
+                                       "ports",
+                                       "ports [link COMn DEVICE]",
+                                       "the serial ports present, and the window's links",
+                                       description,
+                                       runPorts};
 
 } // namespace cli

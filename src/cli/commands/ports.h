@@ -6,6 +6,6 @@
 namespace cli::commands {
 
 // ports: the serial ports present and the window's links; ports link COMn DEVICE.
-extern const CommandSpec ports;
+extern const CommandEntry ports;
 
 } // namespace cli::commands

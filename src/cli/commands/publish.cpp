@@ -315,7 +315,7 @@ int runPublish(const CommandLine &commandLine)
 
 } // namespace
 
-constexpr CommandSpec commands::publish{
+constexpr CommandEntry commands::publish{
     Command::Publish, "publish", "publish", "a gateway into MQTT, with Home Assistant discovery",
     description,      runPublish};
 

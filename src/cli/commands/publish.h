@@ -6,6 +6,6 @@
 namespace cli::commands {
 
 // publish: the line's sensors polled in turn, each reading published to an MQTT broker.
-extern const CommandSpec publish;
+extern const CommandEntry publish;
 
 } // namespace cli::commands

@@ -191,7 +191,7 @@ int runRaw(const CommandLine &commandLine)
 
 } // namespace
 
-constexpr CommandSpec commands::raw{
+constexpr CommandEntry commands::raw{
     Command::Raw, "raw", "raw read REG COUNT|write REG VALUE", "registers as they are",
     description,  runRaw};
 

@@ -7,6 +7,6 @@ namespace cli::commands {
 
 // raw read REG COUNT: holding registers as they are; raw write REG VALUE: one register by
 // function 6, its echo and a read-back checked.
-extern const CommandSpec raw;
+extern const CommandEntry raw;
 
 } // namespace cli::commands

@@ -257,7 +257,7 @@ int runScan(const CommandLine &commandLine)
 
 } // namespace
 
-constexpr CommandSpec commands::scan{
+constexpr CommandEntry commands::scan{
     Command::Scan, "scan", "scan", "find sensors on the serial ports", description, runScan};
 
 } // namespace cli

@@ -6,6 +6,6 @@
 namespace cli::commands {
 
 // scan: finds sensors on the serial ports at the window's rates.
-extern const CommandSpec scan;
+extern const CommandEntry scan;
 
 } // namespace cli::commands
