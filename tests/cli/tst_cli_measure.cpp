@@ -8,9 +8,11 @@
 #include "sensorprocess.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -462,6 +464,31 @@ private slots:
         QVERIFY2(cli.err().contains(QStringLiteral("%1 is in use by ").arg(line.slavePath())),
                  cli.diagnosis());
         QVERIFY2(cli.err().contains(QLatin1String("hv7140k-sim (pid ")), cli.diagnosis());
+    }
+
+    // A copy of the program with no TCP plugin where it looks: a serial line works without it, a
+    // tcp:// line says what is missing.
+    void withoutTheTcpPlugin()
+    {
+        QTemporaryDir folder;
+        const QString program = folder.filePath(QStringLiteral("hv7140k"));
+        QVERIFY(QFile::copy(QStringLiteral(HV_CLI_PATH), program));
+        auto sensor = SensorProcess::simulator({});
+        QVERIFY(sensor->isListening());
+        const auto measure = [&program](const QString &port, int exitCode) {
+            QProcess cli;
+            cli.start(program, {QStringLiteral("measure"), QStringLiteral("--port"), port});
+            const bool ended = cli.waitForFinished(60000);
+            const QString err = QString::fromUtf8(cli.readAllStandardError());
+            return ended && cli.exitCode() == exitCode ? err : QStringLiteral("failed: ") + err;
+        };
+        QCOMPARE(measure(sensor->devicePath(), 0), QString());
+        const QString err = measure(QStringLiteral("tcp://127.0.0.1:1"), 4);
+        QVERIFY2(err.startsWith(
+                     QStringLiteral("hv7140k: tcp://127.0.0.1:1: TCP lines are not available: "
+                                    "hv7140k-tcp.so is missing from %1 and ")
+                         .arg(folder.path())),
+                 qPrintable(err));
     }
 
 private:
