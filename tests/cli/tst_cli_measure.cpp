@@ -342,9 +342,20 @@ private slots:
         QVERIFY2(!QFileInfo::exists(portLockPath(pty.slavePath())), cli.diagnosis());
     }
 
+    void lineLostDuringASeries_data()
+    {
+        QTest::addColumn<QStringList>("line");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("pseudo-terminal") << QStringList{} << "the device was unplugged";
+        QTest::newRow("TCP") << QStringList{"--tcp", "0"}
+                             << "the device server closed the connection";
+    }
+
     void lineLostDuringASeries()
     {
-        auto sensor = SensorProcess::simulator({}, 19200);
+        QFETCH(QStringList, line);
+        QFETCH(QString, reason);
+        auto sensor = SensorProcess::simulator(line, 19200);
         CliProcess cli({"measure", "--port", sensor->devicePath(), "--baud", "19200", "--interval",
                         "50", "--csv"});
         QVERIFY2(QTest::qWaitFor([&] { return cli.outLines().size() >= 3; }, 30000),
@@ -353,6 +364,7 @@ private slots:
         QVERIFY2(cli.finish(), cli.diagnosis());
         QVERIFY2(cli.exitCode() == 4, cli.diagnosis());
         QVERIFY2(cli.outLines().last().contains(QLatin1String(",,,line-lost,")), cli.diagnosis());
+        QVERIFY2(cli.outLines().last().endsWith(reason), cli.diagnosis());
         QVERIFY2(cli.err().contains(QLatin1String("1 line-lost")), cli.diagnosis());
     }
 
