@@ -8,7 +8,8 @@
 # - measure --interval 50 at 19200 baud against the simulated sensor for the polling duration:
 #   replies the sensor sent and rows that are not "ok";
 # - start of the program to its first request on the line, from strace's time stamps of the
-#   execve and of the request's write, and the instructions of a whole single reading;
+#   execve and of the request's write, and the instructions of a whole single reading against
+#   those of the least Qt Core and Qt SerialPort program that makes the same reading;
 # - one-shot measure against mbpoll reading the same two registers from the same peer, 20 runs
 #   each: wall time, CPU time and peak resident size per call, medians.
 cli_instructions() {
@@ -16,6 +17,14 @@ cli_instructions() {
   nice valgrind --tool=callgrind --callgrind-out-file="$out" \
     "$bin/hv7140k" measure --port "$peer_line" --baud 19200 --station 2 --count "$n" \
     >/dev/null 2>&1 || return 1
+  awk '/^totals:/ {print $2}' "$out"
+}
+
+# The floor of one whole reading: hv-bench-oneshot, the same reading from the same peer.
+oneshot_instructions() {
+  local out=$scratch/callgrind.oneshot.$RANDOM
+  nice valgrind --tool=callgrind --callgrind-out-file="$out" \
+    "$bin/hv-bench-oneshot" "$peer_line" 19200 2 >/dev/null 2>&1 || return 1
   awk '/^totals:/ {print $2}' "$out"
 }
 
@@ -72,7 +81,7 @@ run_cli() {
   row "cli measure / QSerialPort floor" "${cli_ratio}x" "<= 1.3x" "$(verdict "$cli_ratio" 1.3)"
 
   # Start to the first request: strace's clock at the execve and at the write of the request.
-  local first=() out ir=()
+  local first=() out
   if command -v strace >/dev/null; then
     for ((i = 0; i < 10; i++)); do
       out=$scratch/strace.cli
@@ -83,8 +92,19 @@ run_cli() {
     done
     row "cli start to first request, median of 10" "$(median "${first[@]}") ms"
   fi
-  for ((i = 0; i < repeats; i++)); do ir+=("$(cli_instructions 1)"); done
-  row "cli measure, one reading, whole program" "$(ratio "$(median "${ir[@]}")" 1000000 1) M instr"
+  local one=() one_floor=()
+  for ((i = 0; i < repeats; i++)); do
+    one+=("$(cli_instructions 1)")
+    one_floor+=("$(oneshot_instructions)")
+  done
+  local one_median one_floor_median one_ratio
+  one_median=$(median "${one[@]}")
+  one_floor_median=$(median "${one_floor[@]}")
+  one_ratio=$(ratio "$one_median" "$one_floor_median")
+  row "cli measure, one reading, whole program" \
+    "$(ratio "$one_median" 1000000 1) M instr (floor $(ratio "$one_floor_median" 1000000 1) M)"
+  row "cli one reading / Qt Core + SerialPort floor" "${one_ratio}x" "<= 1.3x" \
+    "$(verdict "$one_ratio" 1.3)"
   run_oneshot
   stop_peer
 

@@ -4,7 +4,7 @@
 #include "usageerror.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
+#include <algorithm>
 #include <initializer_list>
 
 namespace cli {
@@ -91,13 +91,19 @@ QCommandLineOption versionOption()
 // options 5, 0 and 0. Marked, it passes as a word and is unmarked when read.
 const QChar kNegativeMark(0x1F);
 
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 QStringList markNegativeNumbers(const QStringList &arguments)
 {
-    static const QRegularExpression negative(QStringLiteral("^-[0-9.]"));
     QStringList marked = arguments;
-    for (qsizetype i = 1; i < marked.size(); ++i)
-        if (negative.match(marked[i]).hasMatch())
+    for (qsizetype i = 1; i < marked.size(); ++i) {
+        const QString &word = marked[i];
+        if (word.size() > 1 && word[0] == u'-' && (isDigit(word[1]) || word[1] == u'.'))
             marked[i].prepend(kNegativeMark);
+    }
     return marked;
 }
 
@@ -234,9 +240,10 @@ QStringList CommandLine::list(const QString &option) const
 
 int wholeNumber(const QString &text, const QString &what, int lowest, int highest)
 {
-    static const QRegularExpression digits(QStringLiteral("^-?[0-9]+$"));
+    const QStringView digits = QStringView(text).sliced(text.startsWith(u'-') ? 1 : 0);
+    const bool whole = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), isDigit);
     bool ok = false;
-    const qlonglong n = digits.match(text).hasMatch() ? text.toLongLong(&ok) : 0;
+    const qlonglong n = whole ? text.toLongLong(&ok) : 0;
     if (!ok || n < lowest || n > highest)
         refuse(QStringLiteral("%1 must be a whole number from %2 to %3, not \"%4\"")
                    .arg(what)

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "line.h"
 
+#include "tcpconnector.h"
+
+#include "plugins/plugin.h"
 #include "serial/portinfo.h"
 #include "serial/portsetup.h"
 
 #include <QSerialPort>
-#include <QTcpSocket>
 
 namespace master {
 
@@ -22,9 +24,9 @@ Line::Line(const LineAddress &address, int baud) : m_address(address), m_baud(ba
 
 Line::~Line()
 {
-    // A socket closing on its way out says it disconnected: not to a line half gone.
-    if (m_device)
-        m_device->disconnect(this);
+    // A port closing on its way out may report an error: not to a line half gone.
+    if (m_serial)
+        m_serial->disconnect(this);
 }
 
 bool Line::openSerial(QIODevice::OpenMode mode, QString *error)
@@ -50,27 +52,30 @@ bool Line::openSerial(QIODevice::OpenMode mode, QString *error)
         if (e == QSerialPort::ResourceError || e == QSerialPort::ReadError)
             loseLine(QStringLiteral("the device was unplugged"));
     });
-    m_serial = port.get();
-    m_device = std::move(port);
+    m_serial = std::move(port);
+    m_device = m_serial.get();
     return true;
 }
 
 bool Line::connectTcp(QIODevice::OpenMode mode, QString *error)
 {
-    auto socket = std::make_unique<QTcpSocket>();
-    socket->connectToHost(m_address.host, m_address.tcpPort, mode);
-    if (!socket->waitForConnected(ConnectTimeoutMs)) {
+    QString why;
+    auto *connector = plugins::load<TcpConnector>(QStringLiteral("hv7140k-tcp"), &why);
+    if (!connector) {
+        *error = QStringLiteral("%1: TCP lines are not available: %2").arg(m_address.name, why);
+        return false;
+    }
+    m_tcp = connector->connect(
+        m_address.host, m_address.tcpPort, mode, ConnectTimeoutMs,
+        [this] { loseLine(QStringLiteral("the device server closed the connection")); }, &why);
+    if (!m_tcp) {
         *error = QStringLiteral("%1: %2. Is the device server on, and does it carry the serial "
                                 "line's bytes on TCP port %3?")
-                     .arg(m_address.name, socket->errorString())
+                     .arg(m_address.name, why)
                      .arg(m_address.tcpPort);
         return false;
     }
-    // A request must leave at once, not wait to be joined with more bytes.
-    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    connect(socket.get(), &QTcpSocket::disconnected, this,
-            [this] { loseLine(QStringLiteral("the device server closed the connection")); });
-    m_device = std::move(socket);
+    m_device = &m_tcp->device();
     return true;
 }
 
@@ -96,7 +101,7 @@ bool Line::send(QByteArrayView bytes)
     if (m_serial)
         m_serial->flush();
     else
-        static_cast<QTcpSocket *>(m_device.get())->flush();
+        m_tcp->flush();
     return true;
 }
 

@@ -9,9 +9,10 @@
 #include <memory>
 
 class QSerialPort;
-class QTcpSocket;
 
 namespace master {
+
+class TcpConnection;
 
 // An open line to the sensor: a serial port at 8 data bits, no parity and 1 stop bit, or a TCP
 // connection to a serial device server, which carries the same bytes.
@@ -24,7 +25,8 @@ public:
     static constexpr int ConnectTimeoutMs = 3000;
 
     // Opened for reading and writing, or for reading only. Nothing, with what went wrong, why and
-    // the fix where one is known in *error, when it does not open.
+    // the fix where one is known in *error, when it does not open. A TCP line is made by the TCP
+    // plugin, so that a serial line does not load Qt's network module.
     static std::unique_ptr<Line> open(const LineAddress &address, int baud,
                                       QIODevice::OpenMode mode, QString *error);
     ~Line() override;
@@ -58,8 +60,9 @@ private:
 
     LineAddress m_address;
     int m_baud;
-    std::unique_ptr<QIODevice> m_device;
-    QSerialPort *m_serial = nullptr;
+    std::unique_ptr<QSerialPort> m_serial;
+    std::unique_ptr<TcpConnection> m_tcp;
+    QIODevice *m_device = nullptr;
     QString m_lostReason;
 };
 

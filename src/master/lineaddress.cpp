@@ -5,14 +5,23 @@
 #include "serial/portnames.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
 
 namespace master {
 
 namespace {
 
 const QLatin1String kTcpScheme("tcp://");
+
+// COM and a number, in any case.
+bool isPortName(const QString &text)
+{
+    const QStringView digits = QStringView(text).sliced(std::min<qsizetype>(3, text.size()));
+    return text.startsWith(QLatin1String("COM"), Qt::CaseInsensitive) && !digits.isEmpty() &&
+           std::all_of(digits.begin(), digits.end(),
+                       [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
 
 std::optional<LineAddress> tcpAddress(const QString &text, QString *error)
 {
@@ -66,9 +75,7 @@ std::optional<LineAddress> lineAddress(const QString &text, QString *error)
     }
     if (text.startsWith(kTcpScheme, Qt::CaseInsensitive))
         return tcpAddress(text, error);
-    static const QRegularExpression portName(QStringLiteral("^COM[0-9]+$"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    if (portName.match(text).hasMatch()) {
+    if (isPortName(text)) {
         const QString name = text.toUpper();
         const auto n = serial::portNumberOf(name);
         const auto port = n ? serial::portDevice(*n) : std::nullopt;

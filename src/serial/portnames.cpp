@@ -3,8 +3,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace serial {
 
@@ -16,9 +16,11 @@ QString settingsFolder()
 
 std::optional<int> portNumberOf(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^COM([1-9][0-9]*)$"));
-    const QRegularExpressionMatch match = pattern.match(name);
-    const int n = match.hasMatch() ? match.captured(1).toInt() : 0;
+    const QStringView digits = QStringView(name).sliced(std::min<qsizetype>(3, name.size()));
+    const bool numbered =
+        name.startsWith(QLatin1String("COM")) && !digits.isEmpty() && digits[0] != u'0' &&
+        std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const int n = numbered ? digits.toInt() : 0;
     if (n < 1 || n > HighestPortNumber)
         return std::nullopt;
     return n;

@@ -8,9 +8,11 @@
 #include "sensorprocess.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -340,9 +342,20 @@ private slots:
         QVERIFY2(!QFileInfo::exists(portLockPath(pty.slavePath())), cli.diagnosis());
     }
 
+    void lineLostDuringASeries_data()
+    {
+        QTest::addColumn<QStringList>("line");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("pseudo-terminal") << QStringList{} << "the device was unplugged";
+        QTest::newRow("TCP") << QStringList{"--tcp", "0"}
+                             << "the device server closed the connection";
+    }
+
     void lineLostDuringASeries()
     {
-        auto sensor = SensorProcess::simulator({}, 19200);
+        QFETCH(QStringList, line);
+        QFETCH(QString, reason);
+        auto sensor = SensorProcess::simulator(line, 19200);
         CliProcess cli({"measure", "--port", sensor->devicePath(), "--baud", "19200", "--interval",
                         "50", "--csv"});
         QVERIFY2(QTest::qWaitFor([&] { return cli.outLines().size() >= 3; }, 30000),
@@ -351,6 +364,7 @@ private slots:
         QVERIFY2(cli.finish(), cli.diagnosis());
         QVERIFY2(cli.exitCode() == 4, cli.diagnosis());
         QVERIFY2(cli.outLines().last().contains(QLatin1String(",,,line-lost,")), cli.diagnosis());
+        QVERIFY2(cli.outLines().last().endsWith(reason), cli.diagnosis());
         QVERIFY2(cli.err().contains(QLatin1String("1 line-lost")), cli.diagnosis());
     }
 
@@ -462,6 +476,31 @@ private slots:
         QVERIFY2(cli.err().contains(QStringLiteral("%1 is in use by ").arg(line.slavePath())),
                  cli.diagnosis());
         QVERIFY2(cli.err().contains(QLatin1String("hv7140k-sim (pid ")), cli.diagnosis());
+    }
+
+    // A copy of the program with no TCP plugin where it looks: a serial line works without it, a
+    // tcp:// line says what is missing.
+    void withoutTheTcpPlugin()
+    {
+        QTemporaryDir folder;
+        const QString program = folder.filePath(QStringLiteral("hv7140k"));
+        QVERIFY(QFile::copy(QStringLiteral(HV_CLI_PATH), program));
+        auto sensor = SensorProcess::simulator({});
+        QVERIFY(sensor->isListening());
+        const auto measure = [&program](const QString &port, int exitCode) {
+            QProcess cli;
+            cli.start(program, {QStringLiteral("measure"), QStringLiteral("--port"), port});
+            const bool ended = cli.waitForFinished(60000);
+            const QString err = QString::fromUtf8(cli.readAllStandardError());
+            return ended && cli.exitCode() == exitCode ? err : QStringLiteral("failed: ") + err;
+        };
+        QCOMPARE(measure(sensor->devicePath(), 0), QString());
+        const QString err = measure(QStringLiteral("tcp://127.0.0.1:1"), 4);
+        QVERIFY2(err.startsWith(
+                     QStringLiteral("hv7140k: tcp://127.0.0.1:1: TCP lines are not available: "
+                                    "hv7140k-tcp.so is missing from %1 and ")
+                         .arg(folder.path())),
+                 qPrintable(err));
     }
 
 private:

@@ -96,6 +96,7 @@ private slots:
         QTest::newRow("unknown option") << QStringList{"measure", "--fast"} << "Unknown option 'fast'";
         QTest::newRow("another command's option") << QStringList{"params", "--interval", "5"} << "params does not take --interval";
         QTest::newRow("station 0") << QStringList{"measure", "--station", "0"} << "--station must be a whole number from 1 to 247, not \"0\"";
+        QTest::newRow("station +2") << QStringList{"measure", "--station", "+2"} << "--station must be a whole number from 1 to 247, not \"+2\"";
         QTest::newRow("station not a number") << QStringList{"measure", "--station", "one"} << "--station must be a whole number";
         QTest::newRow("count 0") << QStringList{"measure", "--count", "0"} << "--count must be a whole number from 1";
         QTest::newRow("interval 1.5") << QStringList{"measure", "--interval", "1.5"} << "--interval must be a whole number";

@@ -450,6 +450,10 @@ void TestMaster::lineAddresses_data()
     device("the highest port", "COM255", "/dev/ttyS254", "COM255 (/dev/ttyS254)");
     bad("COM0", noPort);
     bad("COM256", noPort);
+    bad("COM01", noPort);
+    bad("COM99999999999", noPort);
+    device("COM alone", "COM", "COM", "COM");
+    device("COM and more than a number", "COM4a", "COM4a", "COM4a");
     device("a device path", "/dev/ttyUSB0", "/dev/ttyUSB0", "/dev/ttyUSB0");
 }
 

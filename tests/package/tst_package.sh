@@ -61,13 +61,25 @@ check "hv7140k-tool --lang en finds its translation" english
 # The plugins, where the programs look for them from bin/, with every library they need.
 plugins() {
   local plugin found
-  for plugin in hv7140k-mqtt hv7140k-plot; do
+  for plugin in hv7140k-mqtt hv7140k-plot hv7140k-tcp; do
     found=$(find "$root/usr/lib" -path "*/hv7140k-tool/$plugin.so")
     [ -n "$found" ] || { echo "$plugin.so is missing"; return 1; }
     ! ldd "$found" | grep "not found"
   done
 }
 check "plugins in place" plugins
+
+# A serial line's start does not load Qt's network module; a tcp:// line finds the plugin that
+# does, and gets as far as the device server that is not there.
+tcp_plugin() {
+  local status=0
+  ! readelf -d "$root/usr/bin/hv7140k" | grep -i "network"
+  env XDG_CONFIG_HOME="$config" "$root/usr/bin/hv7140k" measure --port tcp://127.0.0.1:1 \
+    2>"$work/tcp.err" || status=$?
+  cat "$work/tcp.err"
+  [ "$status" -eq 4 ] && grep -q "^hv7140k: tcp://127.0.0.1:1: Connection refused" "$work/tcp.err"
+}
+check "hv7140k loads Qt Network only for tcp://" tcp_plugin
 
 # Mistyped at a text console, over ssh or in a unit: an unknown option is bad usage, not a crash
 # for want of a display.
