@@ -57,14 +57,13 @@ std::optional<LineAddress> lineAddressAgain(const LineAddress &address, QString 
 {
     if (address.link.isEmpty())
         return address;
-    const QString port = QFileInfo(address.link).fileName();
-    if (const auto device = serial::linkTarget(address.link))
-        return portAddress(serial::PortDevice{port, *device, address.link});
-    serial::OpenFailure failure =
-        serial::diagnoseOpenFailure(address.link, QSerialPort::DeviceNotFoundError, {});
-    failure.port = port;
-    *error = serial::explanation(failure);
-    return std::nullopt;
+    const auto port = serial::portAgain(
+        serial::PortDevice{QFileInfo(address.link).fileName(), address.device, address.link});
+    if (const auto *failure = std::get_if<serial::OpenFailure>(&port)) {
+        *error = serial::explanation(*failure);
+        return std::nullopt;
+    }
+    return portAddress(std::get<serial::PortDevice>(port));
 }
 
 std::optional<LineAddress> lineAddress(const QString &text, QString *error)

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSerialPortInfo>
 #include <algorithm>
+#include <cerrno>
 
 namespace serial {
 
@@ -160,6 +161,18 @@ OpenFailure diagnoseOpenFailure(const QString &device, QSerialPort::SerialPortEr
         failure.kind = OpenFailure::Kind::Busy;
         failure.holders = holdersOf(canonicalDevice(device));
     }
+    return failure;
+}
+
+std::variant<PortDevice, OpenFailure> portAgain(const PortDevice &port)
+{
+    if (port.link.isEmpty())
+        return port;
+    if (const auto target = linkTarget(port.link))
+        return PortDevice{port.name, *target, port.link};
+    OpenFailure failure =
+        diagnoseOpenFailure(port.link, QSerialPort::DeviceNotFoundError, qt_error_string(ENOENT));
+    failure.port = port.name;
     return failure;
 }
 

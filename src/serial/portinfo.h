@@ -2,12 +2,14 @@
 #pragma once
 
 #include "serial/devicenode.h"
+#include "serial/portnames.h"
 
 #include <QLatin1String>
 #include <QList>
 #include <QSerialPort>
 #include <QString>
 #include <QStringList>
+#include <variant>
 
 namespace serial {
 
@@ -62,6 +64,11 @@ struct OpenFailure
 
 OpenFailure diagnoseOpenFailure(const QString &device, QSerialPort::SerialPortError error,
                                 const QString &systemText);
+
+// The same port once more, after it went away: its link followed anew, since an adapter plugged
+// back in may be another device behind it. Why not, where the link has gone: the platform's port
+// of that number would be another port.
+std::variant<PortDevice, OpenFailure> portAgain(const PortDevice &port);
 
 // For the command line: the reason as the window words it, after the port's name where there is
 // one, with where to look for the right port, and a failure the system alone explains in its

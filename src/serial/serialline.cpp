@@ -71,14 +71,10 @@ bool SerialLine::reopen()
 {
     if (m_port.isOpen())
         return true;
-    if (m_link.isEmpty())
-        return open(PortDevice{m_portName, m_device, {}});
-    if (const auto target = linkTarget(m_link))
-        return open(PortDevice{m_portName, *target, m_link});
-    OpenFailure failure =
-        diagnoseOpenFailure(m_link, QSerialPort::DeviceNotFoundError, qt_error_string(ENOENT));
-    failure.port = m_portName;
-    return refuseOpening(failure);
+    const auto port = portAgain(PortDevice{m_portName, m_device, m_link});
+    if (const auto *failure = std::get_if<OpenFailure>(&port))
+        return refuseOpening(*failure);
+    return open(std::get<PortDevice>(port));
 }
 
 bool SerialLine::refuseOpening(const OpenFailure &failure)
