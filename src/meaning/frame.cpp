@@ -117,8 +117,11 @@ Heard hear(QByteArrayView frame, const std::optional<modbus::RequestFrame> &befo
 {
     Heard heard;
     const std::uint8_t function = byteAt(frame, 1);
-    const bool echo =
-        before && frame == modbus::frameBytes(*before) && function == modbus::WriteSingleRegister;
+    // After a write, the station it went to speaks next with its echo, the same or not: the
+    // window's log judges such a frame an echo that differs, and so does a listener.
+    const bool echo = before && function == modbus::WriteSingleRegister &&
+                      (*before)[1] == modbus::WriteSingleRegister &&
+                      byteAt(frame, 0) == (*before)[0] && frame.size() == modbus::RequestLength;
     heard.isReply =
         (function & modbus::ExceptionFlag) || echo ||
         (function == modbus::ReadHoldingRegisters && frame.size() != modbus::RequestLength);

@@ -108,6 +108,8 @@ private slots:
         QTest::newRow("a read and its reply") << QList<QByteArray>{frame("010300000002"), frame("0103040d0508ba")} << QList<bool>{false, true};
         // A write's echo is the write itself: it is the reply only after the write.
         QTest::newRow("a write and its echo") << QList<QByteArray>{frame("01060a042328"), frame("01060a042328")} << QList<bool>{false, true};
+        QTest::newRow("a write and an echo of another value") << QList<QByteArray>{frame("01060a042328"), frame("01060a041f40")} << QList<bool>{false, true};
+        QTest::newRow("a write, then another station's") << QList<QByteArray>{frame("01060a042328"), frame("02060a042328")} << QList<bool>{false, false};
         QTest::newRow("an exception without its request") << QList<QByteArray>{frame("018304")} << QList<bool>{true};
         // clang-format on
     }
