@@ -322,148 +322,12 @@ sensor: RB=</translation>
 <context>
     <name>diagnostics::Meaning</name>
     <message>
-        <source>水分量程缩放系数</source>
-        <translation>Moisture scale</translation>
+        <source>所发请求原样返回（转换器回显？）：%1</source>
+        <translation>the request came back as sent (echo of the adapter?): %1</translation>
     </message>
     <message>
-        <source>水分偏移校准值</source>
-        <translation>Moisture offset</translation>
-    </message>
-    <message>
-        <source>水分最大值</source>
-        <translation>Moisture max.</translation>
-    </message>
-    <message>
-        <source>水分最小值</source>
-        <translation>Moisture min.</translation>
-    </message>
-    <message>
-        <source>温度斜率LA</source>
-        <translation>temperature slope LA</translation>
-    </message>
-    <message>
-        <source>温度偏移量OF</source>
-        <translation>temperature offset OF</translation>
-    </message>
-    <message>
-        <source>硬件量程</source>
-        <translation>hardware range</translation>
-    </message>
-    <message>
-        <source>水分</source>
-        <translation>moisture</translation>
-    </message>
-    <message>
-        <source>温度</source>
-        <translation>temperature</translation>
-    </message>
-    <message>
-        <source>PT100电阻</source>
-        <translation>PT100 resistance</translation>
-    </message>
-    <message>
-        <source>寄存器%1</source>
-        <translation>register %1</translation>
-    </message>
-    <message>
-        <source>%1（%2）</source>
-        <translation>%1 (%2)</translation>
-    </message>
-    <message>
-        <source>水分 %1 %</source>
-        <translation>moisture %1 %</translation>
-    </message>
-    <message>
-        <source>温度 %1 ℃</source>
-        <translation>temperature %1 °C</translation>
-    </message>
-    <message>
-        <source>PT100电阻 %1 Ω</source>
-        <translation>PT100 resistance %1 Ω</translation>
-    </message>
-    <message>
-        <source>寄存器%1 = %2</source>
-        <translation>register %1 = %2</translation>
-    </message>
-    <message>
-        <source>读 站%1 寄存器%2</source>
-        <translation>read station %1 register %2</translation>
-    </message>
-    <message>
-        <source>，0 个</source>
-        <translation>, none</translation>
-    </message>
-    <message>
-        <source>（%1）</source>
-        <translation> (%1)</translation>
-    </message>
-    <message>
-        <source>–%1（%2）</source>
-        <translation>–%1 (%2)</translation>
-    </message>
-    <message>
-        <source>、</source>
-        <translation>, </translation>
-    </message>
-    <message>
-        <source>设备地址改为 %1</source>
-        <translation>device address to %1</translation>
-    </message>
-    <message>
-        <source>寄存器0x%1 = %2</source>
-        <translation>register 0x%1 = %2</translation>
-    </message>
-    <message>
-        <source>未知异常</source>
-        <translation>unknown exception</translation>
-    </message>
-    <message>
-        <source>查询设备地址（站%1）</source>
-        <translation>query the device address (station %1)</translation>
-    </message>
-    <message>
-        <source>改设备地址 站%1 → %2</source>
-        <translation>change the device address, station %1 → %2</translation>
-    </message>
-    <message>
-        <source>写 站%1 </source>
-        <translation>write station %1 </translation>
-    </message>
-    <message>
-        <source>站%1 功能码%2（传感器只认功能码3和6）</source>
-        <translation>station %1 function %2 (the sensor knows only functions 3 and 6)</translation>
-    </message>
-    <message>
-        <source>，</source>
-        <translation>, </translation>
-    </message>
-    <message>
-        <source>设备地址 %1</source>
-        <translation>device address %1</translation>
-    </message>
-    <message>
-        <source>写入已确认：</source>
-        <translation>write confirmed: </translation>
-    </message>
-    <message>
-        <source>回显不符，写入未确认：回显 </source>
-        <translation>echo differs, write not confirmed: echo </translation>
-    </message>
-    <message>
-        <source>异常应答 %1 %2（站%3）</source>
-        <translation>exception %1 %2 (station %3)</translation>
-    </message>
-    <message>
-        <source>站%1 的 %2 个寄存器：%3</source>
-        <translation>station %1, %2 register(s): %3</translation>
-    </message>
-    <message>
-        <source>所发请求原样返回（转换器回显？）：</source>
-        <translation>the request came back as sent (echo of the adapter?): </translation>
-    </message>
-    <message>
-        <source>一条请求（另一台主站？）：</source>
-        <translation>a request (another master?): </translation>
+        <source>一条请求（另一台主站？）：%1</source>
+        <translation>a request (another master?): %1</translation>
     </message>
 </context>
 <context>
@@ -1231,6 +1095,117 @@ sensor: RB=</translation>
         <source>网关目标设备无响应</source>
         <translation>gateway target device failed to respond</translation>
     </message>
+    <message>
+        <source>异常应答 %1 %2</source>
+        <translation>exception %1 (%2)</translation>
+    </message>
+    <message>
+        <source>未知异常</source>
+        <translation>unknown code</translation>
+    </message>
+</context>
+<context>
+    <name>meaning::Frames</name>
+    <message>
+        <source>水分</source>
+        <translation>moisture</translation>
+    </message>
+    <message>
+        <source>温度</source>
+        <translation>temperature</translation>
+    </message>
+    <message>
+        <source>PT100电阻</source>
+        <translation>PT100 resistance</translation>
+    </message>
+    <message>
+        <source>寄存器%1</source>
+        <translation>register %1</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>水分 %1 %</source>
+        <translation>moisture %1 %</translation>
+    </message>
+    <message>
+        <source>温度 %1 ℃</source>
+        <translation>temperature %1 °C</translation>
+    </message>
+    <message>
+        <source>PT100电阻 %1 Ω</source>
+        <translation>PT100 resistance %1 Ω</translation>
+    </message>
+    <message>
+        <source>寄存器%1 = %2</source>
+        <translation>register %1 = %2</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>设备地址改为 %1</source>
+        <translation>device address set to %1</translation>
+    </message>
+    <message>
+        <source>寄存器0x%1 = %2</source>
+        <translation>register 0x%1 = %2</translation>
+    </message>
+    <message>
+        <source>查询设备地址（站%1）</source>
+        <translation>query the device address (station %1)</translation>
+    </message>
+    <message>
+        <source>改设备地址 站%1 → %2</source>
+        <translation>change the device address of station %1 to %2</translation>
+    </message>
+    <message>
+        <source>站%1 功能码%2（传感器只认功能码3和6）</source>
+        <translation>station %1 function %2 (the sensor knows only functions 3 and 6)</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>设备地址 %1</source>
+        <translation>device address %1</translation>
+    </message>
+    <message>
+        <source>站%1 的 %2 个寄存器：%3</source>
+        <translation>%2 register(s) from station %1: %3</translation>
+    </message>
+    <message>
+        <source>读 站%1 寄存器%2，0 个</source>
+        <translation>read station %1, 0 registers from %2</translation>
+    </message>
+    <message>
+        <source>读 站%1 寄存器%2（%3）</source>
+        <translation>read station %1 register %2 (%3)</translation>
+    </message>
+    <message>
+        <source>读 站%1 寄存器%2–%3（%4）</source>
+        <translation>read station %1 registers %2–%3 (%4)</translation>
+    </message>
+    <message>
+        <source>写 站%1 %2</source>
+        <translation>write to station %1: %2</translation>
+    </message>
+    <message>
+        <source>写入已确认：%1</source>
+        <translation>write confirmed: %1</translation>
+    </message>
+    <message>
+        <source>回显不符，写入未确认：回显 %1</source>
+        <translation>the echo differs, write not confirmed: it echoes %1</translation>
+    </message>
+    <message>
+        <source>%1（站%2）</source>
+        <translation>%1, station %2</translation>
+    </message>
 </context>
 <context>
     <name>operations</name>
@@ -1285,6 +1260,37 @@ sensor: RB=</translation>
     <message>
         <source>你输入的定时时长格式有误，应该为数字，值范围为50-60000!</source>
         <translation>The interval you entered is malformed: it must be a number from 50 to 60000!</translation>
+    </message>
+</context>
+<context>
+    <name>sensor::Parameters</name>
+    <message>
+        <source>水分量程缩放系数</source>
+        <translation>moisture scale factor</translation>
+    </message>
+    <message>
+        <source>水分偏移校准值</source>
+        <translation>moisture offset</translation>
+    </message>
+    <message>
+        <source>水分最大值</source>
+        <translation>moisture maximum</translation>
+    </message>
+    <message>
+        <source>水分最小值</source>
+        <translation>moisture minimum</translation>
+    </message>
+    <message>
+        <source>温度斜率LA</source>
+        <translation>temperature slope LA</translation>
+    </message>
+    <message>
+        <source>温度偏移量OF</source>
+        <translation>temperature offset OF</translation>
+    </message>
+    <message>
+        <source>硬件量程</source>
+        <translation>hardware range</translation>
     </message>
 </context>
 <context>

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "framemeaning.h"
 
-#include "meaning/frame.h"
-#include "meaningtext.h"
+#include "meaning/frametext.h"
 
 namespace cli {
 
@@ -12,10 +11,10 @@ QString FrameMeaning::describe(QByteArrayView frame)
     if (heard.isReply) {
         // Answered: the same write sent again is a request again, not an echo.
         m_request.reset();
-        return QStringLiteral("reply: ") + cli::describe(heard.reply);
+        return QStringLiteral("reply: ") + meaning::describe(heard.reply);
     }
     m_request = modbus::requestFrameOf(frame);
-    return QStringLiteral("request: ") + cli::describe(heard.request);
+    return QStringLiteral("request: ") + meaning::describe(heard.request);
 }
 
 } // namespace cli

@@ -10,8 +10,8 @@
 namespace cli {
 
 // What the frames overheard on the sensor's bus mean, one after another, a reply held against
-// the request heard before it: "request: read 2 registers from 0, station 1", "reply: moisture
-// 33.33 %, temperature 22.34 °C".
+// the request heard before it, in the English window's words: "request: read station 1
+// registers 0–1 (moisture, temperature)", "reply: moisture 33.33 %, temperature 22.34 °C".
 class FrameMeaning
 {
 public:

@@ -2,7 +2,6 @@
 #include "outcometext.h"
 
 #include "meaning/exceptions.h"
-#include "meaningtext.h"
 #include "modbus/hextext.h"
 #include "modbus/rtubytes.h"
 #include "textout.h"
@@ -82,7 +81,7 @@ QString failureText(const Request &request, const Outcome &o)
             .arg(reply);
     case ReplyVerdict::Exception:
         return QStringLiteral("the sensor refused the request: %1")
-            .arg(exceptionText(c.exceptionCode));
+            .arg(meaning::exceptionText(c.exceptionCode));
     case ReplyVerdict::WrongLength:
         return QStringLiteral("a reply of another length than the %1 register(s) asked for (%2)")
             .arg(modbus::wordAt(frameBytes(request.frame), 4))

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rowtext.h"
 
+#include "meaning/exceptions.h"
 #include "meaningtext.h"
 #include "modbus/hextext.h"
 #include "trafficlog.h"
@@ -38,14 +39,13 @@ QString directionText(Direction direction)
 
 QString verdictText(const TrafficRow &row)
 {
+    if (row.verdict == Verdict::Exception)
+        return meaning::exceptionText(row.detail.exceptionCode);
     QString name = verdictName(row.verdict);
     if (row.verdict == Verdict::CrcError)
         return name + QCoreApplication::translate("diagnostics::Rows", "（收到 %1，应为 %2）")
                           .arg(modbus::crcText(row.detail.receivedCrc),
                                modbus::crcText(row.detail.computedCrc));
-    if (row.verdict == Verdict::Exception)
-        return name + QStringLiteral(" %1 %2").arg(modbus::twoDigitHex(row.detail.exceptionCode),
-                                                   exceptionText(row.detail.exceptionCode));
     return name;
 }
 

@@ -5,7 +5,7 @@
 #include "counttext.h"
 #include "diagnostics.h"
 #include "fieldtext/fieldnumber.h"
-#include "meaningtext.h"
+#include "meaning/frametext.h"
 #include "rowtext.h"
 #include "sensor/reading.h"
 #include "sensor/twopoint.h"
@@ -133,14 +133,15 @@ QString parameters(const SensorSnapshot &snapshot)
     for (int i = 0; i < sensor::ParameterCount; ++i) {
         const auto &known = snapshot.parameter(i);
         if (!known) {
-            rows << cells({QString::number(i), parameterName(i),
+            rows << cells({QString::number(i), meaning::parameterName(sensor::Parameter(i)),
                            QCoreApplication::translate("diagnostics::Report", "未读出"), QString(),
                            QString()});
             continue;
         }
         rows << cells(
-            {QString::number(i), parameterName(i), QString::number(known->raw),
-             parameterEngineeringText(i, known->raw),
+            {QString::number(i), meaning::parameterName(sensor::Parameter(i)),
+             QString::number(known->raw),
+             meaning::parameterValueText(sensor::Parameter(i), known->raw),
              (known->written ? QCoreApplication::translate("diagnostics::Report", "写入确认 ")
                              : QCoreApplication::translate("diagnostics::Report", "读出 ")) +
                  timeText(known->wallMsecs)});

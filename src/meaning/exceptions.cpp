@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exceptions.h"
 
+#include "modbus/hextext.h"
+
 #include <QCoreApplication>
 #include <algorithm>
 #include <iterator>
@@ -44,6 +46,15 @@ QString exceptionName(std::uint8_t code)
     const Exception *exception = find(code);
     return exception ? QCoreApplication::translate("meaning::Exceptions", exception->name)
                      : QString();
+}
+
+QString exceptionText(std::uint8_t code)
+{
+    const QString name = exceptionName(code);
+    return QCoreApplication::translate("meaning::Exceptions", "异常应答 %1 %2")
+        .arg(modbus::twoDigitHex(code),
+             name.isEmpty() ? QCoreApplication::translate("meaning::Exceptions", "未知异常")
+                            : name);
 }
 
 QString exceptionWord(std::uint8_t code)

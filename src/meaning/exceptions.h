@@ -11,6 +11,10 @@ namespace meaning {
 // address"). Empty for a code the standard does not name.
 QString exceptionName(std::uint8_t code);
 
+// The exception reply told by its code and name: "异常应答 02 非法数据地址", in English "exception
+// 02 (illegal data address)"; a code the standard does not name is told as unknown.
+QString exceptionText(std::uint8_t code);
+
 // The exception as a word that scripts match ("illegal-data-address"), the same in every
 // language. Empty for a code the standard does not name.
 QString exceptionWord(std::uint8_t code);

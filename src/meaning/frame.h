@@ -9,7 +9,7 @@
 #include <vector>
 
 // What the frames on the sensor's bus mean for this sensor, told from their bytes and the sensor
-// model, in no language: renderings put it into words.
+// model, in no language: frametext puts it into words.
 namespace meaning {
 
 // What a register holds.

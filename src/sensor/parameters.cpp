@@ -12,16 +12,19 @@ namespace {
 
 constexpr float LargestTyped = 65535;
 
+// Marks a title for lupdate, which takes it for QT_TRANSLATE_NOOP, without Qt.
+#define HV_TRANSLATE_NOOP(context, text) (text)
+
 // In the order of their numbers. The ranges are those printed beside the window's fields.
 // clang-format off
 constexpr ParameterInfo Parameters[] = {
-    {Parameter::MoistureScale, "moisture-scale", "moisture scale factor", "", FactorScale, 0, false, 2000, 50000},
-    {Parameter::MoistureOffset, "moisture-offset", "moisture offset", "%", HundredthsPerUnit, 0, true, 1000, 64535},
-    {Parameter::MoistureMax, "moisture-max", "moisture maximum", "%", HundredthsPerUnit, 0, false, 1000, 10000},
-    {Parameter::MoistureMin, "moisture-min", "moisture minimum", "%", HundredthsPerUnit, 0, false, 0, 1000},
-    {Parameter::TempSlope, "temp-slope", "temperature slope LA", "", FactorScale, 0, false, 5000, 15000},
-    {Parameter::TempOffset, "temp-offset", "temperature offset OF", "ohm", HundredthsPerUnit, OffsetZero, false, 0, 9500},
-    {Parameter::HardwareRange, "hardware-range", "hardware range (1: 100 %, 2: 50 %, 3: 25 %)", "", 1, 0, false, 1, 3},
+    {Parameter::MoistureScale, "moisture-scale", HV_TRANSLATE_NOOP("sensor::Parameters", "水分量程缩放系数"), "", FactorScale, 0, false, 2000, 50000},
+    {Parameter::MoistureOffset, "moisture-offset", HV_TRANSLATE_NOOP("sensor::Parameters", "水分偏移校准值"), "%", HundredthsPerUnit, 0, true, 1000, 64535},
+    {Parameter::MoistureMax, "moisture-max", HV_TRANSLATE_NOOP("sensor::Parameters", "水分最大值"), "%", HundredthsPerUnit, 0, false, 1000, 10000},
+    {Parameter::MoistureMin, "moisture-min", HV_TRANSLATE_NOOP("sensor::Parameters", "水分最小值"), "%", HundredthsPerUnit, 0, false, 0, 1000},
+    {Parameter::TempSlope, "temp-slope", HV_TRANSLATE_NOOP("sensor::Parameters", "温度斜率LA"), "", FactorScale, 0, false, 5000, 15000},
+    {Parameter::TempOffset, "temp-offset", HV_TRANSLATE_NOOP("sensor::Parameters", "温度偏移量OF"), "ohm", HundredthsPerUnit, OffsetZero, false, 0, 9500},
+    {Parameter::HardwareRange, "hardware-range", HV_TRANSLATE_NOOP("sensor::Parameters", "硬件量程"), "", 1, 0, false, 1, 3},
 };
 // clang-format on
 

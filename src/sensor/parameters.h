@@ -23,15 +23,18 @@ enum class Parameter
 struct ParameterInfo
 {
     Parameter parameter;
-    const char *name;        // for the command line: "moisture-scale"
-    const char *description; // "moisture scale factor"
-    const char *unit;        // of the engineering value: "", "%", "ohm"
-    double rawPerUnit;       // register steps per unit of the engineering value
-    double rawZero;          // the register value of an engineering value of 0
-    bool twosComplement;     // the register holds a signed number
-    std::uint16_t lowest;    // the range the sensor is documented for, in register values
+    const char *name;     // for the command line: "moisture-scale"
+    const char *title;    // what people call it, a source text of the translations (UTF-8)
+    const char *unit;     // of the engineering value: "", "%", "ohm"
+    double rawPerUnit;    // register steps per unit of the engineering value
+    double rawZero;       // the register value of an engineering value of 0
+    bool twosComplement;  // the register holds a signed number
+    std::uint16_t lowest; // the range the sensor is documented for, in register values
     std::uint16_t highest;
 };
+
+// The translations' context of the titles; the sensor model speaks no language itself.
+inline constexpr const char *TitleContext = "sensor::Parameters";
 
 std::span<const ParameterInfo> parameters();
 const ParameterInfo &parameterInfo(Parameter p);

@@ -68,16 +68,21 @@ private slots:
         QVERIFY2(master.exitCode() == 0, master.readAll().constData());
 
         const QStringList expected{
-            "01 03 00 00 00 02 C4 0B  crc ok  request: read 2 registers from 0, station 1",
+            "01 03 00 00 00 02 C4 0B  crc ok  request: read station 1 registers 0–1 \\(moisture, "
+            "temperature\\)",
             "01 03 04 [0-9A-F ]{17}  crc ok  reply: moisture \\d+\\.\\d\\d %, temperature "
             "-?\\d+\\.\\d\\d \u00B0C",
-            "01 06 0A 04 23 28 [0-9A-F ]{5}  crc ok  request: write moisture-max = 9000 \\(90.00 "
-            "%\\), station 1",
-            "01 06 0A 04 23 28 [0-9A-F ]{5}  crc ok  reply: echo, station 1 takes it",
-            "01 03 00 02 00 07 A5 C8  crc ok  request: read 7 registers from 2, station 1",
-            "01 03 0E [0-9A-F ]{47}  crc ok  reply: moisture-scale 1.0000, moisture-offset 0.00 %, "
-            "moisture-max 90.00 %, moisture-min 0.00 %, temp-slope 1.0000, temp-offset 0.00 ohm, "
-            "PT100 resistance \\d+\\.\\d\\d ohm",
+            "01 06 0A 04 23 28 [0-9A-F ]{5}  crc ok  request: write to station 1: moisture maximum "
+            "= 90.00 % \\(9000\\)",
+            "01 06 0A 04 23 28 [0-9A-F ]{5}  crc ok  reply: write confirmed: moisture maximum = "
+            "90.00 % \\(9000\\)",
+            "01 03 00 02 00 07 A5 C8  crc ok  request: read station 1 registers 2–8 \\(moisture "
+            "scale factor, moisture offset, moisture maximum, moisture minimum, temperature slope "
+            "LA, temperature offset OF, PT100 resistance\\)",
+            "01 03 0E [0-9A-F ]{47}  crc ok  reply: moisture scale factor 1.0000 \\(10000\\), "
+            "moisture offset 0.00 % \\(0\\), moisture maximum 90.00 % \\(9000\\), moisture "
+            "minimum 0.00 % \\(0\\), temperature slope LA 1.0000 \\(10000\\), temperature offset "
+            "OF 0.00 Ω \\(5000\\), PT100 resistance \\d+\\.\\d\\d Ω",
         };
         QVERIFY2(printed(monitor, expected), monitor.diagnosis());
         monitor.interrupt();
@@ -109,15 +114,18 @@ private slots:
         line.write(read + reading);
 
         const QStringList expected{
-            "01 03 00 00 00 02 C4 0B  crc ok  request: read 2 registers from 0, station 1",
+            "01 03 00 00 00 02 C4 0B  crc ok  request: read station 1 registers 0–1 \\(moisture, "
+            "temperature\\)",
             "01 03 04 0D 05 08 BA 6E ED  crc ok  reply: moisture 33.33 %, temperature 22.34 "
             "\u00B0C",
             "FF EE  no frame",
             "01 03 04 0D 05 08 BA 6E ED  crc ok  reply: 2 register\\(s\\) from station 1: 3333 "
             "2234",
-            "01 03 00 00 00 02 C4 0B  crc ok  request: read 2 registers from 0, station 1",
+            "01 03 00 00 00 02 C4 0B  crc ok  request: read station 1 registers 0–1 \\(moisture, "
+            "temperature\\)",
             "01 03 04 0D 05 08 BA 6E 12  crc BAD, received 6E 12, computed 6E ED",
-            "01 03 00 00 00 02 C4 0B  crc ok  request: read 2 registers from 0, station 1",
+            "01 03 00 00 00 02 C4 0B  crc ok  request: read station 1 registers 0–1 \\(moisture, "
+            "temperature\\)",
             "01 03 04 0D 05 08 BA 6E ED  crc ok  reply: moisture 33.33 %, temperature 22.34 "
             "\u00B0C",
         };
@@ -140,7 +148,8 @@ private slots:
         QTimer::singleShot(30ms, Qt::PreciseTimer, [&] { line.write(reading.sliced(4)); });
 
         const QStringList expected{
-            "01 03 00 00 00 02 C4 0B  crc ok  request: read 2 registers from 0, station 1",
+            "01 03 00 00 00 02 C4 0B  crc ok  request: read station 1 registers 0–1 \\(moisture, "
+            "temperature\\)",
             "01 03 04 0D 05 08 BA 6E ED  crc ok  reply: moisture 33.33 %, temperature 22.34 "
             "\u00B0C",
         };

@@ -253,8 +253,8 @@ private slots:
         QCOMPARE(line.requests(), QList<QByteArray>{kReadingRequest});
         QVERIFY2(cli.err().contains(QStringLiteral("dropped %1").arg(hexText(stale))),
                  cli.diagnosis());
-        QVERIFY2(cli.err().contains(QStringLiteral("sent    %1  request: read 2 registers from 0, "
-                                                   "station 1")
+        QVERIFY2(cli.err().contains(QStringLiteral("sent    %1  request: read station 1 "
+                                                   "registers 0–1 (moisture, temperature)")
                                         .arg(hexText(kReadingRequest))),
                  cli.diagnosis());
         QVERIFY2(cli.err().contains(QLatin1String("line: ") + pty.slavePath() +

@@ -112,15 +112,16 @@ void Monitor::print(const QList<FrameCutter::Frame> &frames)
 namespace {
 
 // clang-format off
-constexpr const char *kHelp = R"(Listens to the line and sends nothing: the bus monitor for a line where another master (a
+constexpr const char *kHelp = R"help(Listens to the line and sends nothing: the bus monitor for a line where another master (a
 PLC, a logger) talks to the sensor. Each frame is printed with the time its first byte
-arrived, its bytes, its CRC verdict and what it means ("request: read 2 registers from 0,
-station 1", "reply: moisture 33.33 %, temperature 22.34 °C").
+arrived, its bytes, its CRC verdict and what it means, in the English window's words
+("request: read station 1 registers 0–1 (moisture, temperature)", "reply: moisture 33.33 %,
+temperature 22.34 °C").
 
 A frame ends after 3.5 characters of silence at --baud. Where a USB adapter blurs the timing,
 joining frames or pausing within one, the lengths that a frame's first bytes tell and its CRC
 find the frames, as long as such a pause lasts no more than 255 ms. Bytes that make no frame
-are printed as they came. Runs until Ctrl+C.)";
+are printed as they came. Runs until Ctrl+C.)help";
 // clang-format on
 
 QString description()

@@ -10,6 +10,7 @@
 #include "cli/verifiedwrite.h"
 #include "fieldtext/fieldnumber.h"
 #include "files/wholefile.h"
+#include "meaning/frametext.h"
 #include "modbus/hextext.h"
 #include "modbus/rtubytes.h"
 #include "parameterfile.h"
@@ -28,14 +29,27 @@ using sensor::Parameter;
 
 namespace {
 
+// "1: 100 %, 2: 50 %, 3: 25 %": the full scales the hardware range's codes stand for.
+QString fullScales()
+{
+    const sensor::ParameterInfo &range = sensor::parameterInfo(Parameter::HardwareRange);
+    QStringList scales;
+    for (std::uint16_t code = range.lowest; code <= range.highest; ++code)
+        scales << QStringLiteral("%1: %2 %").arg(code).arg(sensor::fullScalePercent(code));
+    return scales.join(QStringLiteral(", "));
+}
+
 QString parameterTable()
 {
     QStringList rows;
     for (const sensor::ParameterInfo &p : sensor::parameters())
-        rows << QStringLiteral("  %1  %2 %3;\n                       %4")
+        rows << QStringLiteral("  %1  %2 %3;\n                       %4%5")
                     .arg(int(p.parameter))
                     .arg(QString::fromLatin1(p.name), -16)
-                    .arg(QString::fromLatin1(p.description), rangeText(p.parameter));
+                    .arg(meaning::parameterName(p.parameter), rangeText(p.parameter),
+                         p.parameter == Parameter::HardwareRange
+                             ? QStringLiteral(" (%1)").arg(fullScales())
+                             : QString());
     return rows.join(QLatin1Char('\n'));
 }
 

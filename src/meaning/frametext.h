@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "frame.h"
+#include "sensor/parameters.h"
+
+#include <QString>
+#include <cstdint>
+
+// What a frame means, in words: the Chinese source texts, or the installed translation's. The
+// window's diagnostics, the service report and the command line all say a frame this way.
+namespace meaning {
+
+// "水分量程缩放系数".
+QString parameterName(sensor::Parameter p);
+// "1.0000", "0.00 Ω": what a parameter's register value stands for, with its unit.
+QString parameterValueText(sensor::Parameter p, std::uint16_t raw);
+
+// "读 站1 寄存器0–1（水分、温度）".
+QString describe(const Request &request);
+// "水分 33.33 %，温度 22.34 ℃", a confirmed write or the mismatch of its echo, an address, an
+// exception. Empty when it tells nothing.
+QString describe(const Reply &reply);
+
+} // namespace meaning
