@@ -190,6 +190,7 @@ private slots:
         QTest::newRow("late") << QStringList{"--fault", "late=250"} << QStringList{"--timeout", "150"} << "late" << "late: a reply came 1" << 3;
         QTest::newRow("CRC") << QStringList{"--fault", "bad-crc"} << kPatient << "crc" << "crc: a reply with a bad CRC: received " << 3;
         QTest::newRow("exception") << QStringList{"--fault", "exception=4"} << kPatient << "server-device-failure" << "the sensor refused the request: exception 04 (server device failure)" << 1;
+        QTest::newRow("an exception the standard does not name") << QStringList{"--fault", "exception=12"} << kPatient << "exception-12" << "the sensor refused the request: exception 0C (unknown code)" << 1;
         // clang-format on
     }
 
@@ -217,7 +218,7 @@ private slots:
                      QRegularExpression(QStringLiteral(",,,%1,\"?[a-z].{20,}$").arg(status))),
                  csv.diagnosis());
         QVERIFY2(
-            csv.outLines().value(2).contains(QRegularExpression(QStringLiteral(",,,[a-z-]+,"))),
+            csv.outLines().value(2).contains(QRegularExpression(QStringLiteral(",,,[a-z0-9-]+,"))),
             csv.diagnosis());
         QVERIFY2(csv.err().contains(QStringLiteral("2 sent, 0 answered")), csv.diagnosis());
     }

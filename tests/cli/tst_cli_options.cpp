@@ -143,7 +143,7 @@ private slots:
         QTest::newRow("link to /dev/null") << QStringList{"ports", "link", "COM3", "/dev/null"} << "/dev/null is not a serial port but a device of another kind";
         QTest::newRow("link to a regular file") << QStringList{"ports", "link", "COM3", commSet} << commSet + " is not a serial port but a regular file";
         QTest::newRow("link to a directory") << QStringList{"ports", "link", "COM3", m_sandbox.folder()} << m_sandbox.folder() + " is not a serial port but a directory";
-        QTest::newRow("link to nothing") << QStringList{"ports", "link", "COM3", "/dev/nothing-here"} << "/dev/nothing-here does not exist";
+        QTest::newRow("link to nothing") << QStringList{"ports", "link", "COM3", "/dev/nothing-here"} << "/dev/nothing-here does not exist: is the adapter plugged in, and is it the right port? hv7140k ports lists the ports present";
         // clang-format on
     }
 

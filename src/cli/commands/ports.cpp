@@ -4,6 +4,7 @@
 #include "cli/exitstatus.h"
 #include "cli/textout.h"
 #include "cli/usageerror.h"
+#include "serial/openfailuretext.h"
 #include "serial/portinfo.h"
 #include "serial/portnames.h"
 
@@ -98,11 +99,15 @@ int windowPortNumber(const QString &name)
 void checkLinkTarget(const QFileInfo &target)
 {
     if (!target.exists() &&
-        !target.absoluteFilePath().startsWith(serial::ByIdFolder + QLatin1Char('/')))
-        refuse(QStringLiteral("%1 does not exist: is the adapter plugged in? hv7140k ports lists "
-                              "the ports present; only a %2 name may be linked while its adapter "
-                              "is unplugged")
-                   .arg(target.filePath(), serial::ByIdFolder));
+        !target.absoluteFilePath().startsWith(serial::ByIdFolder + QLatin1Char('/'))) {
+        serial::OpenFailure missing;
+        missing.kind = serial::OpenFailure::Kind::NoSuchDevice;
+        missing.device = target.filePath();
+        refuse(serial::reasonText(missing) +
+               QStringLiteral(" hv7140k ports lists the ports present; only a %1 name may be "
+                              "linked while its adapter is unplugged")
+                   .arg(serial::ByIdFolder));
+    }
     if (const auto node = serial::nonSerialNode(target.absoluteFilePath()))
         refuse(serial::notASerialPortText(target.filePath(), *node));
 }
