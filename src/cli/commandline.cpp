@@ -11,59 +11,50 @@ namespace cli {
 
 namespace {
 
-constexpr unsigned bit(Command c)
-{
-    return 1u << unsigned(c);
-}
-
-constexpr unsigned kTalking = bit(Command::Measure) | bit(Command::Params) | bit(Command::Address) |
-                              bit(Command::Calibrate) | bit(Command::Raw) | bit(Command::Publish);
-constexpr unsigned kAsking = kTalking | bit(Command::Scan);
-constexpr unsigned kOnLine = kTalking | bit(Command::Monitor);
-
 struct OptionInfo
 {
     const char *name;
     const char *shortName; // empty for none
     const char *valueName; // empty for a switch
     const char *help;
-    unsigned commands; // that take it
+    Option option;
 };
 
 // clang-format off
 constexpr OptionInfo kOptions[] = {
-    {"port", "p", "port", "The sensor's line: a device path, COMn, or tcp://HOST:PORT. Default: the port in comm.set.", kOnLine},
-    {"baud", "b", "rate", "Baud rate, 8N1 always. Default: the rate in comm.set for the port saved there, else 9600.", kOnLine},
-    {"station", "a", "n", "Station address of the sensor, 1 to 247. Default: 1. measure takes several, polled in turn: 1,2,5 or 1-4.", kTalking},
-    {"timeout", "t", "ms", "Time-out of each attempt, 1 to 60000 milliseconds. Default: derived from the baud rate.", kAsking},
-    {"retries", "r", "n", "Attempts after the first, 0 to 10. Default: 2 for reads and scan probes, 0 for writes.", kAsking},
-    {"verbose", "v", "", "Every frame sent, every piece heard and every byte dropped, in hex with its time, and what a whole frame means, on standard error.", kTalking},
-    {"force", "", "", "Change the address even when a sensor answers at the new one already.", bit(Command::Address)},
-    {"interval", "", "ms", "A reading every MS milliseconds, 1 to 86400000, until Ctrl+C or --count; for publish a round of the stations, default 10000.", bit(Command::Measure) | bit(Command::Publish)},
-    {"count", "", "n", "N readings, then end; for publish N rounds of the stations.", bit(Command::Measure) | bit(Command::Publish)},
-    {"csv", "", "", "Rows as CSV: time,port,station,moisture_percent,temperature_celsius,status,detail; for params index,name,register,value,unit.", bit(Command::Measure) | bit(Command::Params)},
-    {"json", "", "", "Rows as JSON, one object per line; for params one array; for scan an object per find.", bit(Command::Measure) | bit(Command::Params) | bit(Command::Scan)},
-    {"output", "o", "file", "Append the rows to FILE, each synced to the disk; the header only into a new or empty file.", bit(Command::Measure)},
-    {"no-header", "", "", "No header row.", bit(Command::Measure)},
-    {"dry-run", "", "", "Print the requests of params set or restore instead of sending them.", bit(Command::Params)},
-    {"read-points", "", "", "Read RA and RB from the sensor at each point, once you confirm it.", bit(Command::Calibrate)},
-    {"write", "", "", "Write LA and OF to the sensor, each checked like params set.", bit(Command::Calibrate)},
-    {"ports", "", "list", "Only these ports, comma-separated: device paths or COMn.", bit(Command::Scan)},
-    {"bauds", "", "list", "Only these rates, comma-separated.", bit(Command::Scan)},
-    {"broker", "", "url", "The MQTT broker: mqtt://HOST[:PORT] (1883) or mqtts://HOST[:PORT] (TLS, 8883).", bit(Command::Publish)},
-    {"client-id", "", "id", "The gateway's MQTT client id. Default: hv7140k- and the line's name.", bit(Command::Publish)},
-    {"username", "", "name", "The user at the broker; the password comes from --password-file or HV7140K_MQTT_PASSWORD.", bit(Command::Publish)},
-    {"password-file", "", "file", "The broker password, the first line of FILE.", bit(Command::Publish)},
-    {"cafile", "", "file", "The CA certificate of an mqtts:// broker. Default: the system's store.", bit(Command::Publish)},
-    {"insecure", "", "", "TLS without checking the broker's host name: for a test bench only.", bit(Command::Publish)},
-    {"topic-prefix", "", "prefix", "Topics start with it. Default: hv7140k.", bit(Command::Publish)},
-    {"name", "", "list", "Names of the stations for topics and Home Assistant: 1=10cm,2=30cm.", bit(Command::Publish)},
-    {"discovery-prefix", "", "prefix", "Home Assistant's discovery prefix. Default: homeassistant.", bit(Command::Publish)},
-    {"no-discovery", "", "", "No Home Assistant discovery configs.", bit(Command::Publish)},
-    {"remove-discovery", "", "", "Take the stations' configs out of Home Assistant (empty retained messages), then end; nothing is polled.", bit(Command::Publish)},
-    {"spool", "", "folder", "Keep readings the broker has not acknowledged in FOLDER, across restarts.", bit(Command::Publish)},
-    {"spool-max", "", "n", "At most N readings waiting, in memory and in the spool's file; past it the oldest are dropped. Default: 100000.", bit(Command::Publish)},
-    {"stations", "", "list", "Where station 250 gets no answer, ask these stations one by one: 1-35 sweeps every address a sensor takes.", bit(Command::Scan)},
+    {"port", "p", "port", "The sensor's line: a device path, COMn, or tcp://HOST:PORT. Default: the port in comm.set.", Option::Port},
+    {"baud", "b", "rate", "Baud rate, 8N1 always. Default: the rate in comm.set for the port saved there, else 9600.", Option::Baud},
+    {"station", "a", "n", "Station address of the sensor, 1 to 247. Default: 1. measure takes several, polled in turn: 1,2,5 or 1-4.", Option::Station},
+    {"station", "a", "n", "Station addresses of the sensors, 1 to 247, polled in turn: 1,2,5 or 1-4. Default: 1.", Option::StationList},
+    {"timeout", "t", "ms", "Time-out of each attempt, 1 to 60000 milliseconds. Default: derived from the baud rate.", Option::Timeout},
+    {"retries", "r", "n", "Attempts after the first, 0 to 10. Default: 2 for reads and scan probes, 0 for writes.", Option::Retries},
+    {"verbose", "v", "", "Every frame sent, every piece heard and every byte dropped, in hex with its time, and what a whole frame means, on standard error.", Option::Verbose},
+    {"force", "", "", "Change the address even when a sensor answers at the new one already.", Option::Force},
+    {"interval", "", "ms", "A reading every MS milliseconds, 1 to 86400000, until Ctrl+C or --count; for publish a round of the stations, default 10000.", Option::Interval},
+    {"count", "", "n", "N readings, then end; for publish N rounds of the stations.", Option::Count},
+    {"csv", "", "", "Rows as CSV: time,port,station,moisture_percent,temperature_celsius,status,detail; for params index,name,register,value,unit.", Option::Csv},
+    {"json", "", "", "Rows as JSON, one object per line; for params one array; for scan an object per find.", Option::Json},
+    {"output", "o", "file", "Append the rows to FILE, each synced to the disk; the header only into a new or empty file.", Option::Output},
+    {"no-header", "", "", "No header row.", Option::NoHeader},
+    {"dry-run", "", "", "Print the requests of params set or restore instead of sending them.", Option::DryRun},
+    {"read-points", "", "", "Read RA and RB from the sensor at each point, once you confirm it.", Option::ReadPoints},
+    {"write", "", "", "Write LA and OF to the sensor, each checked like params set.", Option::Write},
+    {"ports", "", "list", "Only these ports, comma-separated: device paths or COMn.", Option::Ports},
+    {"bauds", "", "list", "Only these rates, comma-separated.", Option::Bauds},
+    {"broker", "", "url", "The MQTT broker: mqtt://HOST[:PORT] (1883) or mqtts://HOST[:PORT] (TLS, 8883).", Option::Broker},
+    {"client-id", "", "id", "The gateway's MQTT client id. Default: hv7140k- and the line's name.", Option::ClientId},
+    {"username", "", "name", "The user at the broker; the password comes from --password-file or HV7140K_MQTT_PASSWORD.", Option::Username},
+    {"password-file", "", "file", "The broker password, the first line of FILE.", Option::PasswordFile},
+    {"cafile", "", "file", "The CA certificate of an mqtts:// broker. Default: the system's store.", Option::Cafile},
+    {"insecure", "", "", "TLS without checking the broker's host name: for a test bench only.", Option::Insecure},
+    {"topic-prefix", "", "prefix", "Topics start with it. Default: hv7140k.", Option::TopicPrefix},
+    {"name", "", "list", "Names of the stations for topics and Home Assistant: 1=10cm,2=30cm.", Option::Name},
+    {"discovery-prefix", "", "prefix", "Home Assistant's discovery prefix. Default: homeassistant.", Option::DiscoveryPrefix},
+    {"no-discovery", "", "", "No Home Assistant discovery configs.", Option::NoDiscovery},
+    {"remove-discovery", "", "", "Take the stations' configs out of Home Assistant (empty retained messages), then end; nothing is polled.", Option::RemoveDiscovery},
+    {"spool", "", "folder", "Keep readings the broker has not acknowledged in FOLDER, across restarts.", Option::Spool},
+    {"spool-max", "", "n", "At most N readings waiting, in memory and in the spool's file; past it the oldest are dropped. Default: 100000.", Option::SpoolMax},
+    {"stations", "", "list", "Where station 250 gets no answer, ask these stations one by one: 1-35 sweeps every address a sensor takes.", Option::Stations},
 };
 // clang-format on
 
@@ -78,6 +69,27 @@ QCommandLineOption optionOf(const OptionInfo &o)
 bool named(const OptionInfo &o, const QString &name)
 {
     return name == QLatin1String(o.name) || name == QLatin1String(o.shortName);
+}
+
+// An option the commands take in more than one sense (--station, one or several) is told to the
+// parser once.
+bool firstOfItsName(const OptionInfo &o)
+{
+    return std::find_if(std::begin(kOptions), std::end(kOptions), [&o](const OptionInfo &other) {
+               return qstrcmp(other.name, o.name) == 0;
+           }) == &o;
+}
+
+bool takenBy(const CommandEntry &entry, const OptionInfo &o)
+{
+    return entry.options & optionSet({o.option});
+}
+
+// Taken by more than one command: an option of the line or the device.
+bool shared(std::span<const CommandEntry *const> commands, const OptionInfo &o)
+{
+    return std::count_if(commands.begin(), commands.end(),
+                         [&o](const CommandEntry *entry) { return takenBy(*entry, o); }) > 1;
 }
 
 // -V as mbpoll and most tools of the field have it: -v is --verbose.
@@ -123,7 +135,8 @@ CommandLine::CommandLine(const QStringList &arguments,
     m_parser.addHelpOption();
     m_parser.addOption(versionOption());
     for (const OptionInfo &o : kOptions)
-        m_parser.addOption(optionOf(o));
+        if (firstOfItsName(o))
+            m_parser.addOption(optionOf(o));
     if (!m_parser.parse(markNegativeNumbers(arguments)))
         refuse(m_parser.errorText() + QStringLiteral(" (hv7140k --help lists the options)"));
 
@@ -135,7 +148,6 @@ CommandLine::CommandLine(const QStringList &arguments,
         if (!m_given)
             refuse(QStringLiteral("unknown command \"%1\": the commands are %2")
                        .arg(unmarked(words.first()), commandNames()));
-        m_command = m_given->command;
         for (const QString &word : words.sliced(1))
             m_arguments << unmarked(word);
     }
@@ -152,10 +164,15 @@ CommandLine::CommandLine(const QStringList &arguments,
         refuse(QStringLiteral("a command is missing: %1 (hv7140k --help tells more)")
                    .arg(commandNames()));
     for (const QString &name : m_parser.optionNames()) {
-        for (const OptionInfo &o : kOptions)
-            if (named(o, name) && !(o.commands & bit(m_command)))
-                refuse(QStringLiteral("%1 does not take --%2 (hv7140k %1 --help lists its options)")
-                           .arg(QString::fromLatin1(m_given->name), QString::fromLatin1(o.name)));
+        const auto isNamed = [&name](const OptionInfo &o) { return named(o, name); };
+        const auto taken = [this, &name](const OptionInfo &o) {
+            return named(o, name) && takenBy(*m_given, o);
+        };
+        const auto *option = std::find_if(std::begin(kOptions), std::end(kOptions), isNamed);
+        if (option != std::end(kOptions) &&
+            std::none_of(std::begin(kOptions), std::end(kOptions), taken))
+            refuse(QStringLiteral("%1 does not take --%2 (hv7140k %1 --help lists its options)")
+                       .arg(QString::fromLatin1(m_given->name), QString::fromLatin1(option->name)));
     }
 }
 
@@ -188,7 +205,7 @@ QString CommandLine::parserHelpText(QString (*programDescription)()) const
                                      QStringLiteral("command [arguments]"));
         // The line and device options; a command's own are in its help.
         for (const OptionInfo &o : kOptions)
-            if (o.commands & (o.commands - 1))
+            if (firstOfItsName(o) && shared(m_commands, o))
                 parser.addOption(optionOf(o));
         return parser.helpText();
     }
@@ -197,7 +214,7 @@ QString CommandLine::parserHelpText(QString (*programDescription)()) const
                                  QString::fromUtf8(m_given->summary),
                                  QString::fromLatin1(m_given->syntax));
     for (const OptionInfo &o : kOptions)
-        if (o.commands & bit(m_command))
+        if (takenBy(*m_given, o))
             parser.addOption(optionOf(o));
     return parser.helpText();
 }

@@ -5,36 +5,83 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 
 namespace cli {
 
-enum class Command
+// The options of the command line. A command's entry marks those it takes; the grammar knows
+// no command by itself.
+enum class Option : unsigned
 {
-    Measure,
-    Params,
-    Address,
-    Calibrate,
-    Scan,
-    Monitor,
+    Port,
+    Baud,
+    Station,
+    StationList, // --station as a command that polls several takes it: 1,2,5 or 1-4
+    Timeout,
+    Retries,
+    Verbose,
+    Force,
+    Interval,
+    Count,
+    Csv,
+    Json,
+    Output,
+    NoHeader,
+    DryRun,
+    ReadPoints,
+    Write,
     Ports,
-    Raw,
-    Publish
+    Bauds,
+    Broker,
+    ClientId,
+    Username,
+    PasswordFile,
+    Cafile,
+    Insecure,
+    TopicPrefix,
+    Name,
+    DiscoveryPrefix,
+    NoDiscovery,
+    RemoveDiscovery,
+    Spool,
+    SpoolMax,
+    Stations
 };
+
+using OptionSet = std::uint64_t;
+
+constexpr OptionSet optionSet(std::initializer_list<Option> options)
+{
+    OptionSet set = 0;
+    for (const Option o : options)
+        set |= OptionSet(1) << unsigned(o);
+    return set;
+}
+
+// What a command that opens the line takes: the port and its rate.
+inline constexpr OptionSet LineChoice = optionSet({Option::Port, Option::Baud});
+// What a command that asks and waits for replies takes.
+inline constexpr OptionSet Asking = optionSet({Option::Timeout, Option::Retries});
+// A command that talks to one station, each frame shown with --verbose.
+inline constexpr OptionSet Talking =
+    LineChoice | Asking | optionSet({Option::Station, Option::Verbose});
 
 class CommandLine;
 
 // A command as the program knows it: the word that names it, its usage and one line on it for
-// the program's help, what its own help tells before its options, and what runs it.
+// the program's help, what its own help tells before its options, what runs it, and the options
+// it takes.
 struct CommandEntry
 {
-    Command command;
     const char *name;
     const char *syntax;
     const char *summary;
     QString (*description)();
     int (*run)(const CommandLine &commandLine);
+    OptionSet options;
 };
 
 // The command line read: the command, its arguments and the options given, each option checked
@@ -58,9 +105,10 @@ public:
     // The help text: of the command given, else of the program, which programDescription tells.
     QString helpText(QString (*programDescription)()) const;
 
-    Command command() const { return m_command; }
     // The command given; only where request() is Run.
     const CommandEntry &commandEntry() const { return *m_given; }
+    // Whether the command given takes the option.
+    bool takes(Option option) const { return m_given->options & optionSet({option}); }
     // The words after the command.
     QStringList arguments() const { return m_arguments; }
 
@@ -78,7 +126,6 @@ private:
     std::span<const CommandEntry *const> m_commands;
     Request m_request = Request::Run;
     const CommandEntry *m_given = nullptr;
-    Command m_command = Command::Measure;
     QStringList m_arguments;
     QCommandLineParser m_parser;
 };

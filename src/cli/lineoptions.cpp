@@ -129,9 +129,9 @@ LineOptions lineOptions(const CommandLine &commandLine)
     QString unsaved;
     const auto saved = savedSettings(&unsaved);
     LineOptions options;
-    const bool several =
-        commandLine.command() == Command::Measure || commandLine.command() == Command::Publish;
-    options.station = several ? stationListOption(commandLine).first() : stationOption(commandLine);
+    options.station = commandLine.takes(Option::StationList)
+                          ? stationListOption(commandLine).first()
+                          : stationOption(commandLine);
     options.timeout = timeoutOption(commandLine);
     options.retries = retriesOption(commandLine);
     options.address = portOption(commandLine, saved, unsaved);

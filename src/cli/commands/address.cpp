@@ -247,11 +247,11 @@ int runAddress(const CommandLine &commandLine)
 } // namespace
 
 constexpr CommandEntry commands::address{
-    Command::Address,
     "address",
     "address query|change NEW|assign FIRST",
     "ask for the sensor's address, change it, or number a batch",
     description,
-    runAddress};
+    runAddress,
+    Talking | optionSet({Option::Force})};
 
 } // namespace cli

@@ -148,8 +148,12 @@ int runCalibrate(const CommandLine &commandLine)
 
 } // namespace
 
-constexpr CommandEntry commands::calibrate{
-    Command::Calibrate,          "calibrate", "calibrate RL RH [RA RB]",
-    "the two-point calibration", description, runCalibrate};
+constexpr CommandEntry commands::calibrate{"calibrate",
+                                           "calibrate RL RH [RA RB]",
+                                           "the two-point calibration",
+                                           description,
+                                           runCalibrate,
+                                           Talking |
+                                               optionSet({Option::ReadPoints, Option::Write})};
 
 } // namespace cli

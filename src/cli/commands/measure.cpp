@@ -124,8 +124,14 @@ int runMeasure(const CommandLine &commandLine)
 
 } // namespace
 
-constexpr CommandEntry commands::measure{Command::Measure, "measure",
-                                         "measure",        "one reading, or one every --interval",
-                                         description,      runMeasure};
+constexpr CommandEntry commands::measure{
+    "measure",
+    "measure",
+    "one reading, or one every --interval",
+    description,
+    runMeasure,
+    LineChoice | Asking |
+        optionSet({Option::StationList, Option::Verbose, Option::Interval, Option::Count,
+                   Option::Csv, Option::Json, Option::Output, Option::NoHeader})};
 
 } // namespace cli

@@ -163,7 +163,7 @@ int runMonitor(const CommandLine &commandLine)
 } // namespace
 
 constexpr CommandEntry commands::monitor{
-    Command::Monitor, "monitor", "monitor", "print the frames on a line, sending nothing",
-    description,      runMonitor};
+    "monitor",   "monitor",  "print the frames on a line, sending nothing",
+    description, runMonitor, LineChoice};
 
 } // namespace cli

@@ -382,11 +382,12 @@ int runParams(const CommandLine &commandLine)
 
 } // namespace
 
-constexpr CommandEntry commands::params{Command::Params,
-                                        "params",
+constexpr CommandEntry commands::params{"params",
                                         "params [set NAME|INDEX VALUE|save FILE|restore FILE]",
                                         "the seven parameters; write one; save or restore them",
                                         description,
-                                        runParams};
+                                        runParams,
+                                        Talking |
+                                            optionSet({Option::Csv, Option::Json, Option::DryRun})};
 
 } // namespace cli

@@ -147,11 +147,11 @@ int runPorts(const CommandLine &commandLine)
 
 } // namespace
 
-constexpr CommandEntry commands::ports{Command::Ports,
-                                       "ports",
+constexpr CommandEntry commands::ports{"ports",
                                        "ports [link COMn DEVICE]",
                                        "the serial ports present, and the window's links",
                                        description,
-                                       runPorts};
+                                       runPorts,
+                                       0};
 
 } // namespace cli

@@ -316,7 +316,16 @@ int runPublish(const CommandLine &commandLine)
 } // namespace
 
 constexpr CommandEntry commands::publish{
-    Command::Publish, "publish", "publish", "a gateway into MQTT, with Home Assistant discovery",
-    description,      runPublish};
+    "publish",
+    "publish",
+    "a gateway into MQTT, with Home Assistant discovery",
+    description,
+    runPublish,
+    LineChoice | Asking |
+        optionSet({Option::StationList, Option::Verbose, Option::Interval, Option::Count,
+                   Option::Broker, Option::ClientId, Option::Username, Option::PasswordFile,
+                   Option::Cafile, Option::Insecure, Option::TopicPrefix, Option::Name,
+                   Option::DiscoveryPrefix, Option::NoDiscovery, Option::RemoveDiscovery,
+                   Option::Spool, Option::SpoolMax})};
 
 } // namespace cli

@@ -192,7 +192,7 @@ int runRaw(const CommandLine &commandLine)
 } // namespace
 
 constexpr CommandEntry commands::raw{
-    Command::Raw, "raw", "raw read REG COUNT|write REG VALUE", "registers as they are",
-    description,  runRaw};
+    "raw",  "raw read REG COUNT|write REG VALUE", "registers as they are", description, runRaw,
+    Talking};
 
 } // namespace cli

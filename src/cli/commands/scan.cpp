@@ -258,6 +258,11 @@ int runScan(const CommandLine &commandLine)
 } // namespace
 
 constexpr CommandEntry commands::scan{
-    Command::Scan, "scan", "scan", "find sensors on the serial ports", description, runScan};
+    "scan",
+    "scan",
+    "find sensors on the serial ports",
+    description,
+    runScan,
+    Asking | optionSet({Option::Json, Option::Ports, Option::Bauds, Option::Stations})};
 
 } // namespace cli
