@@ -4,16 +4,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 
 namespace publish {
-
-QString topicLevel(const QString &text)
-{
-    static const QRegularExpression other(QStringLiteral("[^A-Za-z0-9_-]"));
-    QString level = text;
-    return level.replace(other, QStringLiteral("_"));
-}
 
 QList<PublishedSensor> publishedSensors(const QString &gateway, const QList<std::uint8_t> &stations,
                                         const QList<std::pair<std::uint8_t, QString>> &names)
@@ -30,18 +22,8 @@ QList<PublishedSensor> publishedSensors(const QString &gateway, const QList<std:
     return sensors;
 }
 
-QString stateTopic(const QString &prefix, const PublishedSensor &sensor)
-{
-    return QStringLiteral("%1/%2/state").arg(prefix, sensor.id);
-}
-
-QString availabilityTopic(const QString &prefix, const QString &gateway)
-{
-    return QStringLiteral("%1/%2/availability").arg(prefix, gateway);
-}
-
 QList<RetainedMessage> discoveryConfigs(const QString &discoveryPrefix, const QString &prefix,
-                                        const QString &gateway, const QString &line,
+                                        const QString &gatewayId, const QString &line,
                                         const PublishedSensor &sensor)
 {
     struct Quantity
@@ -56,7 +38,8 @@ QList<RetainedMessage> discoveryConfigs(const QString &discoveryPrefix, const QS
         {"moisture", "Moisture", "moisture", "%", "moisture_percent"},
         {"temperature", "Temperature", "temperature", "\u00B0C", "temperature_celsius"},
     };
-    const QString uniqueBase = QStringLiteral("hv7140k_%1").arg(topicLevel(sensor.id));
+    const QString node = QStringLiteral("hv7140k_") + gatewayId;
+    const QString uniqueBase = node + QLatin1Char('_') + sensor.id;
     const QJsonObject device{
         {QStringLiteral("identifiers"), QJsonArray{uniqueBase}},
         {QStringLiteral("name"), sensor.name},
@@ -77,11 +60,11 @@ QList<RetainedMessage> discoveryConfigs(const QString &discoveryPrefix, const QS
             {QStringLiteral("device_class"), QLatin1String(q.deviceClass)},
             {QStringLiteral("unit_of_measurement"), QString::fromUtf8(q.unit)},
             {QStringLiteral("state_class"), QStringLiteral("measurement")},
-            {QStringLiteral("availability_topic"), availabilityTopic(prefix, gateway)},
+            {QStringLiteral("availability_topic"), availabilityTopic(prefix, gatewayId)},
             {QStringLiteral("device"), device},
         };
-        configs << RetainedMessage{QStringLiteral("%1/sensor/%2/%3/config")
-                                       .arg(discoveryPrefix, uniqueBase, QLatin1String(q.key)),
+        configs << RetainedMessage{QStringLiteral("%1/sensor/%2/%3_%4/config")
+                                       .arg(discoveryPrefix, node, sensor.id, QLatin1String(q.key)),
                                    QJsonDocument(config).toJson(QJsonDocument::Compact)};
     }
     return configs;

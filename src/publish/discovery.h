@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "topics.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -21,12 +23,6 @@ struct PublishedSensor
 QList<PublishedSensor> publishedSensors(const QString &gateway, const QList<std::uint8_t> &stations,
                                         const QList<std::pair<std::uint8_t, QString>> &names);
 
-// A topic level made of the line's name: letters, digits, '-' and '_', others '_'.
-QString topicLevel(const QString &text);
-
-QString stateTopic(const QString &prefix, const PublishedSensor &sensor);
-QString availabilityTopic(const QString &prefix, const QString &gateway);
-
 struct RetainedMessage
 {
     QString topic;
@@ -34,9 +30,10 @@ struct RetainedMessage
 };
 
 // Home Assistant's MQTT discovery: one config for each sensor's moisture and temperature, a
-// device per sensor, tied to the gateway's availability.
+// device per sensor, tied to the gateway's availability. The gateway's id is in every topic and
+// id, so that gateways whose sensors share names stay apart.
 QList<RetainedMessage> discoveryConfigs(const QString &discoveryPrefix, const QString &prefix,
-                                        const QString &gateway, const QString &line,
+                                        const QString &gatewayId, const QString &line,
                                         const PublishedSensor &sensor);
 
 } // namespace publish

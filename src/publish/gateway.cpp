@@ -51,11 +51,11 @@ void Gateway::reading(std::uint8_t station, const QByteArray &payload)
 void Gateway::connected()
 {
     emit news(QStringLiteral("connected to the broker"));
-    m_client.publish(availabilityTopic(m_settings.prefix, m_settings.gateway), kOnline, true);
+    m_client.publish(availabilityTopic(m_settings.prefix, m_settings.id), kOnline, true);
     if (!m_settings.discoveryPrefix.isEmpty())
         for (const PublishedSensor &sensor : std::as_const(m_settings.sensors))
             for (const RetainedMessage &config :
-                 discoveryConfigs(m_settings.discoveryPrefix, m_settings.prefix, m_settings.gateway,
+                 discoveryConfigs(m_settings.discoveryPrefix, m_settings.prefix, m_settings.id,
                                   m_settings.line, sensor))
                 m_client.publish(config.topic, config.payload, true);
     pump();
@@ -118,7 +118,7 @@ void Gateway::sayGoodbye()
 {
     if (m_goodbye >= 0)
         return;
-    m_goodbye = m_client.publish(availabilityTopic(m_settings.prefix, m_settings.gateway),
+    m_goodbye = m_client.publish(availabilityTopic(m_settings.prefix, m_settings.id),
                                  QByteArrayLiteral("offline"), true);
 }
 

@@ -16,7 +16,7 @@ class Spool;
 
 struct GatewaySettings
 {
-    QString gateway;         // the line's topic level
+    QString id;              // the gateway's, unique on the broker (--gateway-id)
     QString line;            // the line's name, for people
     QString prefix;          // of the topics
     QString discoveryPrefix; // empty: no discovery

@@ -48,6 +48,21 @@ int counted(const QString &err, const QString &words)
     return number.match(err).captured(1).toInt();
 }
 
+// What the subscriber heard on the topics that end so, as "/top_moisture/config".
+QList<Subscriber::Message> endingWith(const Subscriber &subscriber, const QString &end)
+{
+    QList<Subscriber::Message> found;
+    for (const Subscriber::Message &m : subscriber.messages())
+        if (m.topic.endsWith(end))
+            found << m;
+    return found;
+}
+
+QJsonObject jsonOf(const Subscriber::Message &message)
+{
+    return QJsonDocument::fromJson(message.payload).object();
+}
+
 // A CA of this name and a certificate it signed for 127.0.0.1, made by openssl in the folder:
 // name-ca.crt, name-server.crt and name-server.key.
 bool makeCertificates(const QString &folder, const QString &name)
@@ -113,15 +128,14 @@ private slots:
                     if (m.topic.endsWith(QLatin1String("/availability")))
                         availability = m.topic;
                 return !availability.isEmpty() &&
-                       late.on(QStringLiteral(
-                                   "homeassistant/sensor/hv7140k_top/temperature/config"))
-                               .size() == 1;
+                       endingWith(late, QStringLiteral("/top_temperature/config")).size() == 1;
             },
             10000));
         QVERIFY(late.on(availability).first().retained);
         QCOMPARE(late.on(availability).first().payload, QByteArray("online"));
         const Subscriber::Message config =
-            late.on(QStringLiteral("homeassistant/sensor/hv7140k_top/moisture/config")).value(0);
+            endingWith(late, QStringLiteral("/top_moisture/config")).value(0);
+        QVERIFY(config.topic.startsWith(QLatin1String("homeassistant/sensor/hv7140k_")));
         QVERIFY(config.retained);
         const QJsonObject discovery = QJsonDocument::fromJson(config.payload).object();
         QCOMPARE(discovery[QStringLiteral("state_topic")].toString(), state);
@@ -173,11 +187,52 @@ private slots:
         QVERIFY(QTest::qWaitFor(
             [&] {
                 const auto configs =
-                    subscriber.on("homeassistant/sensor/hv7140k_c/temperature/config");
+                    endingWith(subscriber, QStringLiteral("/c_temperature/config"));
                 return !configs.isEmpty() && configs.last().payload.isEmpty();
             },
             10000));
         QCOMPARE(sensor->receivedSince(mark), QByteArray());
+    }
+
+    // Two fields on one broker, their sensors named alike: each gateway keeps its connection, and
+    // Home Assistant gets a device and entities of each.
+    void twoGatewaysOnOneBroker()
+    {
+        Broker broker;
+        QVERIFY(broker.start());
+        Subscriber subscriber(broker.port());
+        QVERIFY(QTest::qWaitFor([&] { return subscriber.subscribed(); }, 10000));
+        auto north = SensorProcess::simulator({});
+        auto south = SensorProcess::simulator({});
+        const auto gateway = [&](const SensorProcess &sensor, const QString &id) {
+            return std::make_unique<CliProcess>(QStringList{
+                "publish", "--broker", broker.url(), "-p", sensor.devicePath(), "--interval", "100",
+                "--name", "1=10cm", "--gateway-id", id, "--topic-prefix", id});
+        };
+        const auto first = gateway(*north, QStringLiteral("north"));
+        const auto second = gateway(*south, QStringLiteral("south"));
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         return subscriber.on("north/10cm/state").size() >= 10 &&
+                                subscriber.on("south/10cm/state").size() >= 10;
+                     },
+                     30000),
+                 first->diagnosis() + second->diagnosis());
+        for (const auto *process : {first.get(), second.get()})
+            QVERIFY2(!process->err().contains(QLatin1String("the broker went")),
+                     process->diagnosis());
+
+        const QList<Subscriber::Message> configs =
+            endingWith(subscriber, QStringLiteral("/10cm_moisture/config"));
+        QCOMPARE(configs.size(), 2);
+        QVERIFY(configs[0].topic != configs[1].topic);
+        const QJsonObject a = jsonOf(configs[0]);
+        const QJsonObject b = jsonOf(configs[1]);
+        QVERIFY(a["unique_id"].toString() != b["unique_id"].toString());
+        QVERIFY(a["device"].toObject()["identifiers"] != b["device"].toObject()["identifiers"]);
+        QVERIFY(a["availability_topic"].toString() != b["availability_topic"].toString());
+        QCOMPARE(subscriber.on("north/north/availability").value(0).payload, QByteArray("online"));
+        QCOMPARE(subscriber.on("south/south/availability").value(0).payload, QByteArray("online"));
     }
 
     void readingsKeptWhileTheBrokerIsAway()

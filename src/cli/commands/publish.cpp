@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QSysInfo>
 #include <QTimer>
 #include <cstdio>
 #include <unistd.h>
@@ -36,10 +37,14 @@ PREFIX/SENSOR/state: SENSOR is the line's name and the station (ttyUSB0_1), or t
 --name. A reading that failed is published too, with its status, so that a dashboard sees a
 dead sensor rather than an old value.
 
-PREFIX/LINE/availability says "online" (retained) once connected, and "offline" when the
-gateway stops, or through the broker's last will when it dies. Home Assistant's MQTT discovery
-gets one retained config for each sensor's moisture and temperature, a device per sensor
-(--discovery-prefix, --no-discovery); --remove-discovery takes them out again and ends.
+PREFIX/GATEWAY/availability says "online" (retained) once connected, and "offline" when the
+gateway stops, or through the broker's last will when it dies. GATEWAY is --gateway-id, by
+default the host's name and the line's (fieldpc-ttyUSB0): it is in the client id, the
+availability topic and every discovery topic and id, so that gateways on several hosts share
+a broker; two gateways on one host with lines of one name need an id each. Home Assistant's
+MQTT discovery gets one retained config for each sensor's moisture and temperature, a device
+per sensor (--discovery-prefix, --no-discovery); --remove-discovery takes them out again and
+ends.
 
 Readings the broker has not acknowledged are kept, in memory or with --spool in a folder
 that survives a restart, at most --spool-max of them (the oldest dropped first, counted), and
@@ -82,7 +87,7 @@ QString password(const CommandLine &commandLine)
     return QString::fromUtf8(file.readAll()).section(QLatin1Char('\n'), 0, 0);
 }
 
-publish::BrokerSettings brokerSettings(const CommandLine &commandLine, const QString &gateway,
+publish::BrokerSettings brokerSettings(const CommandLine &commandLine, const QString &gatewayId,
                                        const QString &availability)
 {
     if (!commandLine.isSet(QStringLiteral("broker")))
@@ -106,7 +111,7 @@ publish::BrokerSettings brokerSettings(const CommandLine &commandLine, const QSt
                             "here and %1 can pose as it and read the password: for a test bench "
                             "only")
                  .arg(s.host));
-    s.clientId = option(commandLine, "client-id").isEmpty() ? QStringLiteral("hv7140k-") + gateway
+    s.clientId = option(commandLine, "client-id").isEmpty() ? QStringLiteral("hv7140k-") + gatewayId
                                                             : option(commandLine, "client-id");
     s.username = option(commandLine, "username");
     s.password = password(commandLine);
@@ -139,6 +144,17 @@ QString gatewayOf(const master::LineAddress &address)
                                    : QFileInfo(address.device).fileName());
 }
 
+QString gatewayIdOf(const CommandLine &commandLine, const QString &line)
+{
+    if (!commandLine.isSet(QStringLiteral("gateway-id")))
+        return publish::defaultGatewayId(QSysInfo::machineHostName(), line);
+    const QString id = option(commandLine, "gateway-id");
+    if (!publish::isGatewayId(id))
+        refuse(QStringLiteral("--gateway-id takes 1 to 64 letters, digits, - and _, not \"%1\"")
+                   .arg(id));
+    return id;
+}
+
 // Takes the gateway's sensors out of Home Assistant: an empty retained config for each.
 int removeDiscovery(publish::MqttClient &client, const publish::GatewaySettings &settings)
 {
@@ -149,9 +165,8 @@ int removeDiscovery(publish::MqttClient &client, const publish::GatewaySettings 
     QEventLoop loop;
     QObject::connect(&client, &publish::MqttClient::connected, &loop, [&] {
         for (const publish::PublishedSensor &sensor : settings.sensors)
-            for (const publish::RetainedMessage &config :
-                 publish::discoveryConfigs(settings.discoveryPrefix, settings.prefix,
-                                           settings.gateway, settings.line, sensor))
+            for (const publish::RetainedMessage &config : publish::discoveryConfigs(
+                     settings.discoveryPrefix, settings.prefix, settings.id, settings.line, sensor))
                 unconfirmed.insert(client.publish(config.topic, {}, true));
     });
     QObject::connect(&client, &publish::MqttClient::acknowledged, &loop, [&](int id) {
@@ -219,9 +234,10 @@ int runPublish(const CommandLine &commandLine)
     const LineOptions line = lineOptions(commandLine);
     const QList<std::uint8_t> stations = stationListOption(commandLine);
     const QString gateway = gatewayOf(line.address);
+    const QString gatewayId = gatewayIdOf(commandLine, gateway);
     const QString prefix = option(commandLine, "topic-prefix", "hv7140k");
     publish::GatewaySettings settings{
-        gateway, line.address.name, prefix,
+        gatewayId, line.address.name, prefix,
         commandLine.isSet(QStringLiteral("no-discovery"))
             ? QString()
             : option(commandLine, "discovery-prefix", "homeassistant"),
@@ -232,7 +248,7 @@ int runPublish(const CommandLine &commandLine)
     const int spoolMax = commandLine.wholeNumber(QStringLiteral("spool-max"), 1, kLargestSpoolMax)
                              .value_or(kDefaultSpoolMax);
     publish::MqttClient client(
-        brokerSettings(commandLine, gateway, publish::availabilityTopic(prefix, gateway)));
+        brokerSettings(commandLine, gatewayId, publish::availabilityTopic(prefix, gatewayId)));
     if (commandLine.isSet(QStringLiteral("remove-discovery")))
         return removeDiscovery(client, settings);
 
