@@ -61,6 +61,8 @@ constexpr OptionInfo kOptions[] = {
     {"name", "", "list", "Names of the stations for topics and Home Assistant: 1=10cm,2=30cm.", bit(Command::Publish)},
     {"discovery-prefix", "", "prefix", "Home Assistant's discovery prefix. Default: homeassistant.", bit(Command::Publish)},
     {"no-discovery", "", "", "No Home Assistant discovery configs.", bit(Command::Publish)},
+    {"stale-after", "", "s", "Home Assistant shows a sensor's values unavailable once they are S seconds old, 0 never. Default: three intervals, at least 30.", bit(Command::Publish)},
+    {"retain-state", "", "", "States and line health retained by the broker, so that Home Assistant shows the last ones at once after its own restart.", bit(Command::Publish)},
     {"remove-discovery", "", "", "Take the stations' configs out of Home Assistant (empty retained messages), then end; nothing is polled.", bit(Command::Publish)},
     {"spool", "", "folder", "Keep readings the broker has not acknowledged in FOLDER, across restarts.", bit(Command::Publish)},
     {"spool-max", "", "n", "At most N readings waiting, in memory and in the spool's file; past it the oldest are dropped. Default: 100000.", bit(Command::Publish)},

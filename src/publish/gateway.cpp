@@ -26,8 +26,10 @@ Gateway::Gateway(MqttClient &client, Spool &spool, GatewaySettings settings, QOb
             [this](const QString &reason) { disconnected(reason); });
     connect(&m_client, &MqttClient::acknowledged, this, &Gateway::acknowledged);
     // Made once: a reading every few seconds for months would make them again each time.
-    for (const PublishedSensor &sensor : std::as_const(m_settings.sensors))
+    for (const PublishedSensor &sensor : std::as_const(m_settings.sensors)) {
         m_stateTopics.insert(sensor.station, stateTopic(m_settings.prefix, sensor));
+        m_healthTopics.insert(sensor.station, healthTopic(m_settings.prefix, sensor));
+    }
     m_patience.setSingleShot(true);
     connect(&m_patience, &QTimer::timeout, this, [this] {
         m_client.stop();
@@ -48,16 +50,22 @@ void Gateway::reading(std::uint8_t station, const QByteArray &payload)
     pump();
 }
 
+void Gateway::health(std::uint8_t station, const QByteArray &payload)
+{
+    const auto topic = m_healthTopics.constFind(station);
+    if (topic != m_healthTopics.cend() && m_client.isConnected())
+        m_client.publish(*topic, payload, m_settings.retainState);
+}
+
 void Gateway::connected()
 {
     emit news(QStringLiteral("connected to the broker"));
     m_client.publish(availabilityTopic(m_settings.prefix, m_settings.id), kOnline, true);
+    m_client.publish(gatewayTopic(m_settings.prefix, m_settings.id), gatewayState(m_settings),
+                     true);
     if (!m_settings.discoveryPrefix.isEmpty())
-        for (const PublishedSensor &sensor : std::as_const(m_settings.sensors))
-            for (const RetainedMessage &config :
-                 discoveryConfigs(m_settings.discoveryPrefix, m_settings.prefix, m_settings.id,
-                                  m_settings.line, sensor))
-                m_client.publish(config.topic, config.payload, true);
+        for (const RetainedMessage &config : discoveryConfigs(m_settings))
+            m_client.publish(config.topic, config.payload, true);
     pump();
 }
 
@@ -95,7 +103,7 @@ void Gateway::pump()
         const auto message = m_spool.take();
         if (!message)
             return;
-        const int id = m_client.publish(message->topic, message->payload, false);
+        const int id = m_client.publish(message->topic, message->payload, m_settings.retainState);
         if (id < 0) {
             m_spool.handBack();
             m_inFlight.clear();

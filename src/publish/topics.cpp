@@ -37,9 +37,19 @@ QString stateTopic(const QString &prefix, const PublishedSensor &sensor)
     return QStringLiteral("%1/%2/state").arg(prefix, sensor.id);
 }
 
+QString healthTopic(const QString &prefix, const PublishedSensor &sensor)
+{
+    return QStringLiteral("%1/%2/health").arg(prefix, sensor.id);
+}
+
 QString availabilityTopic(const QString &prefix, const QString &gatewayId)
 {
     return QStringLiteral("%1/%2/availability").arg(prefix, gatewayId);
+}
+
+QString gatewayTopic(const QString &prefix, const QString &gatewayId)
+{
+    return QStringLiteral("%1/%2/gateway").arg(prefix, gatewayId);
 }
 
 } // namespace publish

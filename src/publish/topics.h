@@ -18,6 +18,10 @@ bool isGatewayId(const QString &id);
 struct PublishedSensor;
 
 QString stateTopic(const QString &prefix, const PublishedSensor &sensor);
+// The health of a sensor's line over its last readings.
+QString healthTopic(const QString &prefix, const PublishedSensor &sensor);
 QString availabilityTopic(const QString &prefix, const QString &gatewayId);
+// What the gateway tells of itself: its version, line, rate and interval.
+QString gatewayTopic(const QString &prefix, const QString &gatewayId);
 
 } // namespace publish

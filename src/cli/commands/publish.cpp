@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "publish.h"
 
+#include "about/about.h"
 #include "cli/exitstatus.h"
 #include "cli/rows/poller.h"
 #include "cli/rows/readingrow.h"
 #include "cli/session.h"
 #include "cli/textout.h"
 #include "cli/usageerror.h"
+#include "linehealth.h"
 #include "publish/brokeraddress.h"
 #include "publish/gateway.h"
 #include "publish/mqttclient.h"
@@ -22,6 +24,7 @@
 #include <QSysInfo>
 #include <QTimer>
 #include <cstdio>
+#include <map>
 #include <unistd.h>
 
 namespace cli {
@@ -66,6 +69,16 @@ constexpr int kDefaultIntervalMs = 10000;
 constexpr int kDefaultSpoolMax = 100000;
 constexpr int kLargestSpoolMax = 10000000;
 constexpr int kRemovalPatienceMs = 30000;
+constexpr int kLongestStaleAfterS = 7 * 86400;
+// The health of a sensor's line is told at most this often.
+constexpr milliseconds kHealthPeriod(60000);
+
+// Three rounds missed, and at least half a minute, so that a round slowed by a sensor that does
+// not answer is not taken for a gateway that hangs.
+seconds defaultStaleAfter(milliseconds interval)
+{
+    return std::max(seconds(30), ceil<seconds>(3 * interval));
+}
 const char *const kPasswordVariable = "HV7140K_MQTT_PASSWORD";
 
 QString option(const CommandLine &commandLine, const char *name, const char *fallback = "")
@@ -164,10 +177,8 @@ int removeDiscovery(publish::MqttClient &client, const publish::GatewaySettings 
     int status = NoReply;
     QEventLoop loop;
     QObject::connect(&client, &publish::MqttClient::connected, &loop, [&] {
-        for (const publish::PublishedSensor &sensor : settings.sensors)
-            for (const publish::RetainedMessage &config : publish::discoveryConfigs(
-                     settings.discoveryPrefix, settings.prefix, settings.id, settings.line, sensor))
-                unconfirmed.insert(client.publish(config.topic, {}, true));
+        for (const publish::RetainedMessage &config : publish::discoveryConfigs(settings))
+            unconfirmed.insert(client.publish(config.topic, {}, true));
     });
     QObject::connect(&client, &publish::MqttClient::acknowledged, &loop, [&](int id) {
         unconfirmed.remove(id);
@@ -236,15 +247,26 @@ int runPublish(const CommandLine &commandLine)
     const QString gateway = gatewayOf(line.address);
     const QString gatewayId = gatewayIdOf(commandLine, gateway);
     const QString prefix = option(commandLine, "topic-prefix", "hv7140k");
-    publish::GatewaySettings settings{
-        gatewayId, line.address.name, prefix,
-        commandLine.isSet(QStringLiteral("no-discovery"))
-            ? QString()
-            : option(commandLine, "discovery-prefix", "homeassistant"),
-        publish::publishedSensors(gateway, stations, names(commandLine))};
     const milliseconds interval(
         commandLine.wholeNumber(QStringLiteral("interval"), 1, LongestIntervalMs)
             .value_or(kDefaultIntervalMs));
+    publish::GatewaySettings settings;
+    settings.id = gatewayId;
+    settings.line = line.address.name;
+    settings.prefix = prefix;
+    if (!commandLine.isSet(QStringLiteral("no-discovery")))
+        settings.discoveryPrefix = option(commandLine, "discovery-prefix", "homeassistant");
+    settings.sensors = publish::publishedSensors(gateway, stations, names(commandLine));
+    settings.version = QCoreApplication::applicationVersion();
+    if (const QString web = about::maker().web;
+        web.startsWith(QLatin1String("https://")) || web.startsWith(QLatin1String("http://")))
+        settings.supportUrl = web;
+    settings.baud = line.baud;
+    settings.interval = interval;
+    settings.staleAfter =
+        seconds(commandLine.wholeNumber(QStringLiteral("stale-after"), 0, kLongestStaleAfterS)
+                    .value_or(defaultStaleAfter(interval).count()));
+    settings.retainState = commandLine.isSet(QStringLiteral("retain-state"));
     const int spoolMax = commandLine.wholeNumber(QStringLiteral("spool-max"), 1, kLargestSpoolMax)
                              .value_or(kDefaultSpoolMax);
     publish::MqttClient client(
@@ -293,11 +315,17 @@ int runPublish(const CommandLine &commandLine)
     rounds.count =
         commandLine.wholeNumber(QStringLiteral("count"), 1, LongestIntervalMs).value_or(0);
     const Progress progress(publisher);
+    std::map<std::uint8_t, LineHealth> healths;
     Poller poller(session->master(), requests, rounds,
                   [&](system_clock::time_point at, const master::Request &request,
                       const master::Outcome &outcome) {
-                      publisher.reading(std::uint8_t(request.frame[0]),
-                                        rows.row(at, request, outcome).chopped(1));
+                      const auto station = std::uint8_t(request.frame[0]);
+                      publisher.reading(station, rows.row(at, request, outcome).chopped(1));
+                      auto health = healths.find(station);
+                      if (health == healths.end())
+                          health = healths.emplace(station, LineHealth(kHealthPeriod)).first;
+                      if (const auto told = health->second.ended(outcome, steady_clock::now()))
+                          publisher.health(station, *told);
                       progress.update();
                       return true;
                   });
@@ -308,6 +336,8 @@ int runPublish(const CommandLine &commandLine)
     // Nothing more comes in while the gateway says goodbye.
     poller.stop();
     progress.clear();
+    for (const auto &[station, health] : healths)
+        publisher.health(station, health.snapshot());
 
     // The goodbye, while the event loop still runs for it.
     bool gone = false;
