@@ -44,10 +44,20 @@ PREFIX/GATEWAY/availability says "online" (retained) once connected, and "offlin
 gateway stops, or through the broker's last will when it dies. GATEWAY is --gateway-id, by
 default the host's name and the line's (fieldpc-ttyUSB0): it is in the client id, the
 availability topic and every discovery topic and id, so that gateways on several hosts share
-a broker; two gateways on one host with lines of one name need an id each. Home Assistant's
-MQTT discovery gets one retained config for each sensor's moisture and temperature, a device
-per sensor (--discovery-prefix, --no-discovery); --remove-discovery takes them out again and
-ends.
+a broker; two gateways on one host with lines of one name need an id each.
+
+Home Assistant's MQTT discovery (--discovery-prefix, --no-discovery) gets retained configs:
+a device for the gateway with its line, rate and polling interval (PREFIX/GATEWAY/gateway),
+and a device per sensor, reached through the gateway's, with its moisture and temperature
+and, as diagnostic entities, the health of its line over its last 100 readings: the share
+of good exchanges, the time-outs, the CRC errors and the median latency, published on
+PREFIX/SENSOR/health at the first reading, then at most once a minute and at the end.
+A value older than --stale-after seconds (by default three intervals, at least 30) is shown
+unavailable, so that a gateway that hangs while connected shows no old values as new.
+--retain-state has the broker keep the last state and health of each sensor, so that Home
+Assistant shows them at once after its own restart; by default they are not retained, and a
+subscriber sees only what comes after it. --remove-discovery takes the configs out again
+and ends.
 
 Readings the broker has not acknowledged are kept, in memory or with --spool in a folder
 that survives a restart, at most --spool-max of them (the oldest dropped first, counted), and
