@@ -13,6 +13,9 @@ namespace {
 constexpr int kWindow = 100;
 // How long the goodbye may take before the gateway leaves anyway.
 constexpr int kGoodbyeMs = 2000;
+// A broker closes a connection this soon after taking it, twice in a row, when another client
+// connects with the same client id: each takes the connection from the other in turn.
+constexpr qint64 kShortLivedMs = 10000;
 
 const QByteArray kOnline = QByteArrayLiteral("online");
 
@@ -59,6 +62,7 @@ void Gateway::health(std::uint8_t station, const QByteArray &payload)
 
 void Gateway::connected()
 {
+    m_connection.start();
     emit news(QStringLiteral("connected to the broker"));
     m_client.publish(availabilityTopic(m_settings.prefix, m_settings.id), kOnline, true);
     m_client.publish(gatewayTopic(m_settings.prefix, m_settings.id), gatewayState(m_settings),
@@ -74,6 +78,17 @@ void Gateway::disconnected(const QString &reason)
     ++m_outages;
     emit news(QStringLiteral("the broker went: %1; readings are kept and sent once it is back")
                   .arg(reason));
+    if (m_connection.isValid()) {
+        m_shortLivedInARow = m_connection.elapsed() < kShortLivedMs ? m_shortLivedInARow + 1 : 0;
+        m_connection.invalidate();
+    }
+    if (m_shortLivedInARow >= 2 && !std::exchange(m_takeoverTold, true))
+        emit news(QStringLiteral("the broker closed the connection twice within %1 s of taking "
+                                 "it: most likely another client connects with this gateway's "
+                                 "client id, and each takes the connection from the other; give "
+                                 "each gateway its own --gateway-id (this one is %2)")
+                      .arg(kShortLivedMs / 1000)
+                      .arg(m_settings.id));
     m_inFlight.clear();
     m_spool.handBack();
 }

@@ -3,6 +3,7 @@
 
 #include "discovery.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -57,6 +58,9 @@ private:
     int m_goodbye = -1;                          // the offline message's id
     std::function<void()> m_done;
     QTimer m_patience;
+    QElapsedTimer m_connection; // since the broker took the gateway, while it has it
+    int m_shortLivedInARow = 0;
+    bool m_takeoverTold = false;
     qint64 m_taken = 0;
     qint64 m_published = 0;
     qint64 m_spooled = 0;

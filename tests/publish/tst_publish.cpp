@@ -265,6 +265,33 @@ private slots:
                      qPrintable(c.topic));
     }
 
+    // Two gateways with one id on one broker: it closes each for the other in turn. Each is
+    // told so once, with the cure.
+    void aTakeoverIsToldOnce()
+    {
+        Broker broker;
+        QVERIFY(broker.start());
+        auto north = SensorProcess::simulator({});
+        auto south = SensorProcess::simulator({});
+        const auto gateway = [&](const SensorProcess &sensor) {
+            return std::make_unique<CliProcess>(
+                QStringList{"publish", "--broker", broker.url(), "-p", sensor.devicePath(),
+                            "--interval", "1000", "--no-discovery", "--gateway-id", "twin"});
+        };
+        const auto first = gateway(*north);
+        const auto second = gateway(*south);
+        const QString told = QStringLiteral("give each gateway its own --gateway-id");
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         return first->err().contains(told) && second->err().contains(told) &&
+                                first->err().count(QLatin1String("the broker went")) >= 4;
+                     },
+                     60000),
+                 first->diagnosis() + second->diagnosis());
+        for (const auto *process : {first.get(), second.get()})
+            QVERIFY2(process->err().count(told) == 1, process->diagnosis());
+    }
+
     // expire_after from the interval or --stale-after, and states retained only when asked.
     void staleAfterAndRetainedStates_data()
     {

@@ -44,7 +44,9 @@ PREFIX/GATEWAY/availability says "online" (retained) once connected, and "offlin
 gateway stops, or through the broker's last will when it dies. GATEWAY is --gateway-id, by
 default the host's name and the line's (fieldpc-ttyUSB0): it is in the client id, the
 availability topic and every discovery topic and id, so that gateways on several hosts share
-a broker; two gateways on one host with lines of one name need an id each.
+a broker; two gateways on one host with lines of one name need an id each. A broker that
+closes the connection twice within seconds of taking it, as it does when another client
+connects with the same client id, is told once, with this cure.
 
 Home Assistant's MQTT discovery (--discovery-prefix, --no-discovery) gets retained configs:
 a device for the gateway with its line, rate and polling interval (PREFIX/GATEWAY/gateway),
