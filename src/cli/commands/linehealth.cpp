@@ -15,6 +15,9 @@ std::optional<QByteArray> LineHealth::ended(const master::Outcome &outcome,
     if (outcome.interrupted)
         return std::nullopt;
     m_last.push_back(outcome);
+    // The bytes in a buffer of their own size: what the line delivered them in is far larger,
+    // and a hundred readings of each sensor would keep it.
+    m_last.back().bytes = QByteArray(outcome.bytes.constData(), outcome.bytes.size());
     if (m_last.size() > Readings)
         m_last.pop_front();
     if (m_told && now - *m_told < m_period)
