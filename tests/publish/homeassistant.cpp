@@ -109,6 +109,59 @@ bool isUrl(const QString &text)
     return text.startsWith(QLatin1String("http://")) || text.startsWith(QLatin1String("https://"));
 }
 
+// What a sensor's own keys break, its device and origin aside.
+QStringList sensorObjections(const QJsonObject &config)
+{
+    static const QRegularExpression entityId(
+        QStringLiteral("^sensor\\.(?!_)(?!.*__)[a-z0-9_]+(?<!_)$"));
+    static const QRegularExpression wildcard(QStringLiteral("[+#]"));
+    QStringList objections;
+    for (const QString &key : unknownKeys(config, kSensorKeys))
+        objections << QStringLiteral("a sensor takes no \"%1\"").arg(key);
+    if (config.contains("default_entity_id") &&
+        !entityId.match(config["default_entity_id"].toString()).hasMatch())
+        objections << QStringLiteral("default_entity_id is not a sensor's entity id");
+    const QString stateTopic = config["state_topic"].toString();
+    if (stateTopic.isEmpty() || stateTopic.contains(wildcard))
+        objections << QStringLiteral("state_topic missing or with a wildcard");
+    const QString deviceClass = config["device_class"].toString();
+    const QString unit = config["unit_of_measurement"].toString();
+    if (!deviceClass.isEmpty() && !kUnitsOfClass.value(deviceClass).contains(unit))
+        objections << QStringLiteral("device class %1 takes no unit \"%2\"").arg(deviceClass, unit);
+    if (config.contains("state_class") && !kStateClasses.contains(config["state_class"].toString()))
+        objections << QStringLiteral("no such state class");
+    const QString category = config["entity_category"].toString();
+    if (config.contains("entity_category") && category != QLatin1String("diagnostic") &&
+        category != QLatin1String("config"))
+        objections << QStringLiteral("no such entity category");
+    if (config.contains("expire_after") &&
+        !(config["expire_after"].isDouble() && config["expire_after"].toInt() > 0))
+        objections << QStringLiteral("expire_after is not a positive number of seconds");
+    return objections;
+}
+
+QStringList deviceObjections(const QJsonObject &device)
+{
+    QStringList objections;
+    for (const QString &key : unknownKeys(device, kDeviceKeys))
+        objections << QStringLiteral("a device takes no \"%1\"").arg(key);
+    if (device["identifiers"].toArray().isEmpty() && device["connections"].toArray().isEmpty())
+        objections << QStringLiteral("a device without identifiers");
+    return objections;
+}
+
+QStringList originObjections(const QJsonObject &origin)
+{
+    QStringList objections;
+    if (origin["name"].toString().isEmpty())
+        objections << QStringLiteral("no origin with a name");
+    for (const QString &key : unknownKeys(origin, kOriginKeys))
+        objections << QStringLiteral("an origin takes no \"%1\"").arg(key);
+    if (origin.contains("support_url") && !isUrl(origin["support_url"].toString()))
+        objections << QStringLiteral("origin's support_url is not a URL");
+    return objections;
+}
+
 } // namespace
 
 QStringList homeAssistantObjections(const QString &discoveryPrefix,
@@ -117,72 +170,35 @@ QStringList homeAssistantObjections(const QString &discoveryPrefix,
     const QRegularExpression topicForm(
         QStringLiteral("^%1/sensor/(?:[a-zA-Z0-9_-]+/)?[a-zA-Z0-9_-]+/config$")
             .arg(QRegularExpression::escape(discoveryPrefix)));
-    const QRegularExpression entityId(QStringLiteral("^sensor\\.(?!_)(?!.*__)[a-z0-9_]+(?<!_)$"));
     QStringList objections;
     QSet<QString> uniqueIds;
     QSet<QString> topics;
     QSet<QString> identifiers;
     QStringList viaDevices;
     for (const DiscoveredConfig &c : configs) {
-        const auto object = [&](const QString &what) {
-            objections << QStringLiteral("%1: %2").arg(c.topic, what);
-        };
+        QStringList found;
         if (!topicForm.match(c.topic).hasMatch())
-            object(QStringLiteral("not a discovery topic"));
+            found << QStringLiteral("not a discovery topic");
         if (topics.contains(c.topic))
-            object(QStringLiteral("a second config on the topic"));
+            found << QStringLiteral("a second config on the topic");
         topics << c.topic;
-        QJsonParseError error{};
-        const QJsonDocument document = QJsonDocument::fromJson(c.payload, &error);
-        if (!document.isObject()) {
-            object(QStringLiteral("not a JSON object"));
-            continue;
-        }
+        const QJsonDocument document = QJsonDocument::fromJson(c.payload);
         const QJsonObject config = expanded(document.object(), kAbbreviations);
-        for (const QString &key : unknownKeys(config, kSensorKeys))
-            object(QStringLiteral("a sensor takes no \"%1\"").arg(key));
         const QString uniqueId = config["unique_id"].toString();
         if (uniqueId.isEmpty() || uniqueIds.contains(uniqueId))
-            object(QStringLiteral("unique_id \"%1\" missing or not unique").arg(uniqueId));
+            found << QStringLiteral("unique_id \"%1\" missing or not unique").arg(uniqueId);
         uniqueIds << uniqueId;
-        if (config.contains("default_entity_id") &&
-            !entityId.match(config["default_entity_id"].toString()).hasMatch())
-            object(QStringLiteral("default_entity_id is not a sensor's entity id"));
-        if (config["state_topic"].toString().isEmpty() ||
-            config["state_topic"].toString().contains(QRegularExpression("[+#]")))
-            object(QStringLiteral("state_topic missing or with a wildcard"));
-        const QString deviceClass = config["device_class"].toString();
-        const QString unit = config["unit_of_measurement"].toString();
-        if (!deviceClass.isEmpty() && !kUnitsOfClass.value(deviceClass).contains(unit))
-            object(QStringLiteral("device class %1 takes no unit \"%2\"").arg(deviceClass, unit));
-        if (config.contains("state_class") &&
-            !kStateClasses.contains(config["state_class"].toString()))
-            object(QStringLiteral("no such state class"));
-        if (config.contains("entity_category") &&
-            config["entity_category"].toString() != QLatin1String("diagnostic") &&
-            config["entity_category"].toString() != QLatin1String("config"))
-            object(QStringLiteral("no such entity category"));
-        if (config.contains("expire_after") &&
-            !(config["expire_after"].isDouble() && config["expire_after"].toInt() > 0))
-            object(QStringLiteral("expire_after is not a positive number of seconds"));
-
         const QJsonObject device = expanded(config["device"].toObject(), kDeviceAbbreviations);
-        for (const QString &key : unknownKeys(device, kDeviceKeys))
-            object(QStringLiteral("a device takes no \"%1\"").arg(key));
-        if (device["identifiers"].toArray().isEmpty() && device["connections"].toArray().isEmpty())
-            object(QStringLiteral("a device without identifiers"));
-        for (const QJsonValue &id : device["identifiers"].toArray())
+        for (const auto &id : device["identifiers"].toArray())
             identifiers << id.toString();
         if (device.contains("via_device"))
             viaDevices << device["via_device"].toString();
-
-        const QJsonObject origin = expanded(config["origin"].toObject(), kOriginAbbreviations);
-        if (origin["name"].toString().isEmpty())
-            object(QStringLiteral("no origin with a name"));
-        for (const QString &key : unknownKeys(origin, kOriginKeys))
-            object(QStringLiteral("an origin takes no \"%1\"").arg(key));
-        if (origin.contains("support_url") && !isUrl(origin["support_url"].toString()))
-            object(QStringLiteral("origin's support_url is not a URL"));
+        found << (document.isObject() ? sensorObjections(config)
+                                      : QStringList{QStringLiteral("not a JSON object")})
+              << deviceObjections(device)
+              << originObjections(expanded(config["origin"].toObject(), kOriginAbbreviations));
+        for (const QString &what : std::as_const(found))
+            objections << QStringLiteral("%1: %2").arg(c.topic, what);
     }
     for (const QString &via : std::as_const(viaDevices))
         if (!identifiers.contains(via))

@@ -292,6 +292,42 @@ private slots:
             QVERIFY2(process->err().count(told) == 1, process->diagnosis());
     }
 
+    // The check of the configs finds what Home Assistant would not take, as the gateway's
+    // configs once were.
+    void homeAssistantsRulesRefuse_data()
+    {
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<QString>("objection");
+        const QByteArray good =
+            R"({"name":"M","uniq_id":"a_m","stat_t":"p/a/state","dev":{"ids":["a"]},"o":{"name":"x"}})";
+        QTest::newRow("the deprecated object_id")
+            << "homeassistant/sensor/a/m/config"
+            << QByteArray(good).replace("\"name\":\"M\"", "\"name\":\"M\",\"object_id\":\"a_m\"")
+            << "takes no \"object_id\"";
+        QTest::newRow("no origin")
+            << "homeassistant/sensor/a/m/config"
+            << QByteArray(good).replace(",\"o\":{\"name\":\"x\"}", "") << "no origin";
+        QTest::newRow("a unit its class does not take")
+            << "homeassistant/sensor/a/m/config"
+            << QByteArray(good).replace(
+                   "\"name\":\"M\"",
+                   "\"name\":\"M\",\"dev_cla\":\"moisture\",\"unit_of_meas\":\"g\"")
+            << "takes no unit";
+        QTest::newRow("a level a topic cannot have")
+            << "homeassistant/sensor/a.b/m/config" << good << "not a discovery topic";
+    }
+
+    void homeAssistantsRulesRefuse()
+    {
+        QFETCH(QString, topic);
+        QFETCH(QByteArray, payload);
+        QFETCH(QString, objection);
+        const QStringList objections = homeAssistantObjections("homeassistant", {{topic, payload}});
+        QVERIFY2(objections.size() == 1 && objections.first().contains(objection),
+                 qPrintable(objections.join(QLatin1Char('\n'))));
+    }
+
     // expire_after from the interval or --stale-after, and states retained only when asked.
     void staleAfterAndRetainedStates_data()
     {

@@ -173,7 +173,7 @@ QString gatewayIdOf(const CommandLine &commandLine, const QString &line)
 {
     if (!commandLine.isSet(QStringLiteral("gateway-id")))
         return publish::defaultGatewayId(QSysInfo::machineHostName(), line);
-    const QString id = option(commandLine, "gateway-id");
+    QString id = option(commandLine, "gateway-id");
     if (!publish::isGatewayId(id))
         refuse(QStringLiteral("--gateway-id takes 1 to 64 letters, digits, - and _, not \"%1\"")
                    .arg(id));
