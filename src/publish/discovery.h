@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "topics.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <chrono>
 #include <cstdint>
 
 namespace publish {
@@ -21,11 +24,22 @@ struct PublishedSensor
 QList<PublishedSensor> publishedSensors(const QString &gateway, const QList<std::uint8_t> &stations,
                                         const QList<std::pair<std::uint8_t, QString>> &names);
 
-// A topic level made of the line's name: letters, digits, '-' and '_', others '_'.
-QString topicLevel(const QString &text);
-
-QString stateTopic(const QString &prefix, const PublishedSensor &sensor);
-QString availabilityTopic(const QString &prefix, const QString &gateway);
+// The gateway as it publishes and as Home Assistant is told of it.
+struct GatewaySettings
+{
+    QString id;              // the gateway's, unique on the broker (--gateway-id)
+    QString line;            // the line's name, for people
+    QString prefix;          // of the topics
+    QString discoveryPrefix; // empty: no discovery
+    QList<PublishedSensor> sensors;
+    QString version;    // of this program
+    QString supportUrl; // where its users find help; empty: none
+    int baud = 0;
+    std::chrono::milliseconds interval{0}; // between rounds of the stations
+    // A state no newer than this is shown unavailable; zero: never.
+    std::chrono::seconds staleAfter{0};
+    bool retainState = false; // states and health kept by the broker for a subscriber to come
+};
 
 struct RetainedMessage
 {
@@ -33,10 +47,14 @@ struct RetainedMessage
     QByteArray payload;
 };
 
-// Home Assistant's MQTT discovery: one config for each sensor's moisture and temperature, a
-// device per sensor, tied to the gateway's availability.
-QList<RetainedMessage> discoveryConfigs(const QString &discoveryPrefix, const QString &prefix,
-                                        const QString &gateway, const QString &line,
-                                        const PublishedSensor &sensor);
+// What Home Assistant's MQTT discovery is told: a device for the gateway with its line, rate and
+// polling interval, and a device for each sensor, by way of the gateway, with its moisture and
+// temperature and, for diagnosis, the health of its line; all tied to the gateway's availability.
+// The gateway's id is in every topic and id, so that gateways whose sensors share names stay
+// apart.
+QList<RetainedMessage> discoveryConfigs(const GatewaySettings &gateway);
+
+// What the gateway's own entities show, retained.
+QByteArray gatewayState(const GatewaySettings &gateway);
 
 } // namespace publish

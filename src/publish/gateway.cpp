@@ -13,6 +13,9 @@ namespace {
 constexpr int kWindow = 100;
 // How long the goodbye may take before the gateway leaves anyway.
 constexpr int kGoodbyeMs = 2000;
+// A broker closes a connection this soon after taking it, twice in a row, when another client
+// connects with the same client id: each takes the connection from the other in turn.
+constexpr qint64 kShortLivedMs = 10000;
 
 const QByteArray kOnline = QByteArrayLiteral("online");
 
@@ -26,8 +29,10 @@ Gateway::Gateway(MqttClient &client, Spool &spool, GatewaySettings settings, QOb
             [this](const QString &reason) { disconnected(reason); });
     connect(&m_client, &MqttClient::acknowledged, this, &Gateway::acknowledged);
     // Made once: a reading every few seconds for months would make them again each time.
-    for (const PublishedSensor &sensor : std::as_const(m_settings.sensors))
+    for (const PublishedSensor &sensor : std::as_const(m_settings.sensors)) {
         m_stateTopics.insert(sensor.station, stateTopic(m_settings.prefix, sensor));
+        m_healthTopics.insert(sensor.station, healthTopic(m_settings.prefix, sensor));
+    }
     m_patience.setSingleShot(true);
     connect(&m_patience, &QTimer::timeout, this, [this] {
         m_client.stop();
@@ -48,16 +53,23 @@ void Gateway::reading(std::uint8_t station, const QByteArray &payload)
     pump();
 }
 
+void Gateway::health(std::uint8_t station, const QByteArray &payload)
+{
+    const auto topic = m_healthTopics.constFind(station);
+    if (topic != m_healthTopics.cend() && m_client.isConnected())
+        m_client.publish(*topic, payload, m_settings.retainState);
+}
+
 void Gateway::connected()
 {
+    m_connection.start();
     emit news(QStringLiteral("connected to the broker"));
-    m_client.publish(availabilityTopic(m_settings.prefix, m_settings.gateway), kOnline, true);
+    m_client.publish(availabilityTopic(m_settings.prefix, m_settings.id), kOnline, true);
+    m_client.publish(gatewayTopic(m_settings.prefix, m_settings.id), gatewayState(m_settings),
+                     true);
     if (!m_settings.discoveryPrefix.isEmpty())
-        for (const PublishedSensor &sensor : std::as_const(m_settings.sensors))
-            for (const RetainedMessage &config :
-                 discoveryConfigs(m_settings.discoveryPrefix, m_settings.prefix, m_settings.gateway,
-                                  m_settings.line, sensor))
-                m_client.publish(config.topic, config.payload, true);
+        for (const RetainedMessage &config : discoveryConfigs(m_settings))
+            m_client.publish(config.topic, config.payload, true);
     pump();
 }
 
@@ -66,6 +78,17 @@ void Gateway::disconnected(const QString &reason)
     ++m_outages;
     emit news(QStringLiteral("the broker went: %1; readings are kept and sent once it is back")
                   .arg(reason));
+    if (m_connection.isValid()) {
+        m_shortLivedInARow = m_connection.elapsed() < kShortLivedMs ? m_shortLivedInARow + 1 : 0;
+        m_connection.invalidate();
+    }
+    if (m_shortLivedInARow >= 2 && !std::exchange(m_takeoverTold, true))
+        emit news(QStringLiteral("the broker closed the connection twice within %1 s of taking "
+                                 "it: most likely another client connects with this gateway's "
+                                 "client id, and each takes the connection from the other; give "
+                                 "each gateway its own --gateway-id (this one is %2)")
+                      .arg(kShortLivedMs / 1000)
+                      .arg(m_settings.id));
     m_inFlight.clear();
     m_spool.handBack();
 }
@@ -95,7 +118,7 @@ void Gateway::pump()
         const auto message = m_spool.take();
         if (!message)
             return;
-        const int id = m_client.publish(message->topic, message->payload, false);
+        const int id = m_client.publish(message->topic, message->payload, m_settings.retainState);
         if (id < 0) {
             m_spool.handBack();
             m_inFlight.clear();
@@ -118,7 +141,7 @@ void Gateway::sayGoodbye()
 {
     if (m_goodbye >= 0)
         return;
-    m_goodbye = m_client.publish(availabilityTopic(m_settings.prefix, m_settings.gateway),
+    m_goodbye = m_client.publish(availabilityTopic(m_settings.prefix, m_settings.id),
                                  QByteArrayLiteral("offline"), true);
 }
 

@@ -3,6 +3,7 @@
 
 #include "discovery.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -14,18 +15,10 @@ namespace publish {
 class MqttClient;
 class Spool;
 
-struct GatewaySettings
-{
-    QString gateway;         // the line's topic level
-    QString line;            // the line's name, for people
-    QString prefix;          // of the topics
-    QString discoveryPrefix; // empty: no discovery
-    QList<PublishedSensor> sensors;
-};
-
 // From readings to the broker: each reading goes into the spool and from there, in order, to
 // the broker at QoS 1, leaving the spool when the broker acknowledges it. On every connection the
-// gateway says it is online and tells Home Assistant its sensors; it leaves offline.
+// gateway says it is online, tells what it is and tells Home Assistant its sensors; it leaves
+// offline.
 class Gateway : public QObject
 {
     Q_OBJECT
@@ -34,6 +27,9 @@ public:
     Gateway(MqttClient &client, Spool &spool, GatewaySettings settings, QObject *parent = nullptr);
 
     void reading(std::uint8_t station, const QByteArray &payload);
+    // How the station's line has done lately: a snapshot for a dashboard, published while
+    // connected and not kept for later, since the next one says more.
+    void health(std::uint8_t station, const QByteArray &payload);
     // Says offline and waits a moment for the broker to have it, then disconnects; done follows.
     void finish(std::function<void()> done);
 
@@ -56,11 +52,15 @@ private:
     MqttClient &m_client;
     Spool &m_spool;
     GatewaySettings m_settings;
-    QHash<std::uint8_t, QString> m_stateTopics; // by station
-    QHash<int, qint64> m_inFlight;              // message id to spool sequence
-    int m_goodbye = -1;                         // the offline message's id
+    QHash<std::uint8_t, QString> m_stateTopics;  // by station
+    QHash<std::uint8_t, QString> m_healthTopics; // by station
+    QHash<int, qint64> m_inFlight;               // message id to spool sequence
+    int m_goodbye = -1;                          // the offline message's id
     std::function<void()> m_done;
     QTimer m_patience;
+    QElapsedTimer m_connection; // since the broker took the gateway, while it has it
+    int m_shortLivedInARow = 0;
+    bool m_takeoverTold = false;
     qint64 m_taken = 0;
     qint64 m_published = 0;
     qint64 m_spooled = 0;

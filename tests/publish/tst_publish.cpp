@@ -2,17 +2,21 @@
 #include "broker.h"
 #include "clitest.h"
 #include "fullfilesystem.h"
+#include "homeassistant.h"
 #include "ptypair.h"
 #include "sensorprocess.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <csignal>
 
 namespace {
@@ -46,6 +50,35 @@ int counted(const QString &err, const QString &words)
 {
     const QRegularExpression number(QStringLiteral("(\\d+) ") + QRegularExpression::escape(words));
     return number.match(err).captured(1).toInt();
+}
+
+// What the subscriber heard on the topics that end so, as "/top_moisture/config".
+QList<Subscriber::Message> endingWith(const Subscriber &subscriber, const QString &end)
+{
+    QList<Subscriber::Message> found;
+    for (const Subscriber::Message &m : subscriber.messages())
+        if (m.topic.endsWith(end))
+            found << m;
+    return found;
+}
+
+QJsonObject jsonOf(const Subscriber::Message &message)
+{
+    return QJsonDocument::fromJson(message.payload).object();
+}
+
+// The discovery configs the subscriber heard, the latest of each topic, removals left out.
+QList<DiscoveredConfig> configsOf(const Subscriber &subscriber)
+{
+    QMap<QString, QByteArray> latest;
+    for (const Subscriber::Message &m : subscriber.messages())
+        if (m.topic.startsWith(QLatin1String("homeassistant/")))
+            latest.insert(m.topic, m.payload);
+    QList<DiscoveredConfig> configs;
+    for (auto it = latest.cbegin(); it != latest.cend(); ++it)
+        if (!it.value().isEmpty())
+            configs << DiscoveredConfig{it.key(), it.value()};
+    return configs;
 }
 
 // A CA of this name and a certificate it signed for 127.0.0.1, made by openssl in the folder:
@@ -113,15 +146,14 @@ private slots:
                     if (m.topic.endsWith(QLatin1String("/availability")))
                         availability = m.topic;
                 return !availability.isEmpty() &&
-                       late.on(QStringLiteral(
-                                   "homeassistant/sensor/hv7140k_top/temperature/config"))
-                               .size() == 1;
+                       endingWith(late, QStringLiteral("/top_temperature/config")).size() == 1;
             },
             10000));
         QVERIFY(late.on(availability).first().retained);
         QCOMPARE(late.on(availability).first().payload, QByteArray("online"));
         const Subscriber::Message config =
-            late.on(QStringLiteral("homeassistant/sensor/hv7140k_top/moisture/config")).value(0);
+            endingWith(late, QStringLiteral("/top_moisture/config")).value(0);
+        QVERIFY(config.topic.startsWith(QLatin1String("homeassistant/sensor/hv7140k_")));
         QVERIFY(config.retained);
         const QJsonObject discovery = QJsonDocument::fromJson(config.payload).object();
         QCOMPARE(discovery[QStringLiteral("state_topic")].toString(), state);
@@ -173,11 +205,218 @@ private slots:
         QVERIFY(QTest::qWaitFor(
             [&] {
                 const auto configs =
-                    subscriber.on("homeassistant/sensor/hv7140k_c/temperature/config");
+                    endingWith(subscriber, QStringLiteral("/c_temperature/config"));
                 return !configs.isEmpty() && configs.last().payload.isEmpty();
             },
             10000));
         QCOMPARE(sensor->receivedSince(mark), QByteArray());
+    }
+
+    // Two fields on one broker, their sensors named alike: each gateway keeps its connection, and
+    // Home Assistant gets a device and entities of each.
+    void twoGatewaysOnOneBroker()
+    {
+        Broker broker;
+        QVERIFY(broker.start());
+        Subscriber subscriber(broker.port());
+        QVERIFY(QTest::qWaitFor([&] { return subscriber.subscribed(); }, 10000));
+        auto north = SensorProcess::simulator({});
+        auto south = SensorProcess::simulator({});
+        const auto gateway = [&](const SensorProcess &sensor, const QString &id) {
+            return std::make_unique<CliProcess>(QStringList{
+                "publish", "--broker", broker.url(), "-p", sensor.devicePath(), "--interval", "100",
+                "--name", "1=10cm", "--gateway-id", id, "--topic-prefix", id});
+        };
+        const auto first = gateway(*north, QStringLiteral("north"));
+        const auto second = gateway(*south, QStringLiteral("south"));
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         return subscriber.on("north/10cm/state").size() >= 10 &&
+                                subscriber.on("south/10cm/state").size() >= 10;
+                     },
+                     30000),
+                 first->diagnosis() + second->diagnosis());
+        for (const auto *process : {first.get(), second.get()})
+            QVERIFY2(!process->err().contains(QLatin1String("the broker went")),
+                     process->diagnosis());
+
+        const QList<Subscriber::Message> configs =
+            endingWith(subscriber, QStringLiteral("/10cm_moisture/config"));
+        QCOMPARE(configs.size(), 2);
+        QVERIFY(configs[0].topic != configs[1].topic);
+        const QJsonObject a = jsonOf(configs[0]);
+        const QJsonObject b = jsonOf(configs[1]);
+        QVERIFY(a["unique_id"].toString() != b["unique_id"].toString());
+        QVERIFY(a["device"].toObject()["identifiers"] != b["device"].toObject()["identifiers"]);
+        QVERIFY(a["availability_topic"].toString() != b["availability_topic"].toString());
+        QCOMPARE(subscriber.on("north/north/availability").value(0).payload, QByteArray("online"));
+        QCOMPARE(subscriber.on("south/south/availability").value(0).payload, QByteArray("online"));
+
+        // Each gateway's device with three entities, and its sensor's with two values and four
+        // of its line's health; all as Home Assistant takes them, no id used twice.
+        QList<DiscoveredConfig> all;
+        QVERIFY(QTest::qWaitFor([&] { return (all = configsOf(subscriber)).size() == 18; }, 10000));
+        const QStringList objections =
+            homeAssistantObjections(QStringLiteral("homeassistant"), all);
+        QVERIFY2(objections.isEmpty(), qPrintable(objections.join(QLatin1Char('\n'))));
+        for (const DiscoveredConfig &c : std::as_const(all))
+            QVERIFY2(!QJsonDocument::fromJson(c.payload).object()["device"].toObject().contains(
+                         "serial_number"),
+                     qPrintable(c.topic));
+    }
+
+    // Two gateways with one id on one broker: it closes each for the other in turn. Each is
+    // told so once, with the cure.
+    void aTakeoverIsToldOnce()
+    {
+        Broker broker;
+        QVERIFY(broker.start());
+        auto north = SensorProcess::simulator({});
+        auto south = SensorProcess::simulator({});
+        const auto gateway = [&](const SensorProcess &sensor) {
+            return std::make_unique<CliProcess>(
+                QStringList{"publish", "--broker", broker.url(), "-p", sensor.devicePath(),
+                            "--interval", "1000", "--no-discovery", "--gateway-id", "twin"});
+        };
+        const auto first = gateway(*north);
+        const auto second = gateway(*south);
+        const QString told = QStringLiteral("give each gateway its own --gateway-id");
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         return first->err().contains(told) && second->err().contains(told) &&
+                                first->err().count(QLatin1String("the broker went")) >= 4;
+                     },
+                     60000),
+                 first->diagnosis() + second->diagnosis());
+        for (const auto *process : {first.get(), second.get()})
+            QVERIFY2(process->err().count(told) == 1, process->diagnosis());
+    }
+
+    // The check of the configs finds what Home Assistant would not take, as the gateway's
+    // configs once were.
+    void homeAssistantsRulesRefuse_data()
+    {
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<QString>("objection");
+        const QByteArray good =
+            R"({"name":"M","uniq_id":"a_m","stat_t":"p/a/state","dev":{"ids":["a"]},"o":{"name":"x"}})";
+        QTest::newRow("the deprecated object_id")
+            << "homeassistant/sensor/a/m/config"
+            << QByteArray(good).replace("\"name\":\"M\"", "\"name\":\"M\",\"object_id\":\"a_m\"")
+            << "takes no \"object_id\"";
+        QTest::newRow("no origin")
+            << "homeassistant/sensor/a/m/config"
+            << QByteArray(good).replace(",\"o\":{\"name\":\"x\"}", "") << "no origin";
+        QTest::newRow("a unit its class does not take")
+            << "homeassistant/sensor/a/m/config"
+            << QByteArray(good).replace(
+                   "\"name\":\"M\"",
+                   "\"name\":\"M\",\"dev_cla\":\"moisture\",\"unit_of_meas\":\"g\"")
+            << "takes no unit";
+        QTest::newRow("a level a topic cannot have")
+            << "homeassistant/sensor/a.b/m/config" << good << "not a discovery topic";
+    }
+
+    void homeAssistantsRulesRefuse()
+    {
+        QFETCH(QString, topic);
+        QFETCH(QByteArray, payload);
+        QFETCH(QString, objection);
+        const QStringList objections = homeAssistantObjections("homeassistant", {{topic, payload}});
+        QVERIFY2(objections.size() == 1 && objections.first().contains(objection),
+                 qPrintable(objections.join(QLatin1Char('\n'))));
+    }
+
+    // expire_after from the interval or --stale-after, and states retained only when asked.
+    void staleAfterAndRetainedStates_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("expireAfter"); // 0: none
+        QTest::addColumn<bool>("retained");
+        QTest::newRow("by default") << QStringList() << 30 << false;
+        QTest::newRow("of ten minutes' polling, retained")
+            << QStringList{"--interval", "600000", "--retain-state"} << 1800 << true;
+        QTest::newRow("given, retained")
+            << QStringList{"--stale-after", "5", "--retain-state"} << 5 << true;
+        QTest::newRow("never") << QStringList{"--stale-after", "0"} << 0 << false;
+    }
+
+    void staleAfterAndRetainedStates()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, expireAfter);
+        QFETCH(bool, retained);
+        Broker broker;
+        QVERIFY(broker.start());
+        auto sensor = SensorProcess::simulator({});
+        CliProcess gateway(QStringList{"publish", "--broker", broker.url(), "-p",
+                                       sensor->devicePath(), "--interval", "100", "--name",
+                                       "1=top"} +
+                           options);
+        Subscriber early(broker.port());
+        QVERIFY2(QTest::qWaitFor([&] { return !early.on("hv7140k/top/state").isEmpty(); }, 30000),
+                 gateway.diagnosis());
+        // A subscriber that comes later is given what is retained first.
+        Subscriber late(broker.port());
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         return !late.on("hv7140k/top/state").isEmpty() &&
+                                !endingWith(late, QStringLiteral("/top_moisture/config")).isEmpty();
+                     },
+                     30000),
+                 gateway.diagnosis());
+        QCOMPARE(late.on("hv7140k/top/state").first().retained, retained);
+        const QJsonObject config =
+            jsonOf(endingWith(late, QStringLiteral("/top_moisture/config")).first());
+        QCOMPARE(config["expire_after"].toInt(), expireAfter);
+        QCOMPARE(config.contains("expire_after"), expireAfter > 0);
+    }
+
+    // A technician sees a bad line from the dashboard: each sensor's share of good exchanges,
+    // its time-outs and CRC errors and the median latency, under a device for the gateway.
+    void lineHealthAndTheGatewayDevice()
+    {
+        Broker broker;
+        QVERIFY(broker.start());
+        Subscriber subscriber(broker.port());
+        QVERIFY(QTest::qWaitFor([&] { return subscriber.subscribed(); }, 10000));
+        auto sensor = SensorProcess::simulator({"--fault", "bad-crc/3", "--fault", "silent/4"});
+        CliProcess gateway({"publish", "--broker", broker.url(), "-p", sensor->devicePath(),
+                            "--interval", "50", "-r", "0", "-t", "150", "--count", "24", "--name",
+                            "1=top", "--gateway-id", "field"});
+        QVERIFY2(gateway.finish(), gateway.diagnosis());
+        QVERIFY2(
+            QTest::qWaitFor([&] { return subscriber.on("hv7140k/top/health").size() >= 2; }, 10000),
+            gateway.diagnosis());
+        // At the first reading, and the last 24 at the end.
+        const QJsonObject first = jsonOf(subscriber.on("hv7140k/top/health").first());
+        QCOMPARE(first["readings"].toInt(), 1);
+        const QJsonObject health = jsonOf(subscriber.on("hv7140k/top/health").last());
+        QCOMPARE(health["readings"].toInt(), 24);
+        const int timeouts = health["timeouts"].toInt();
+        const int crcErrors = health["crc_errors"].toInt();
+        QVERIFY2(timeouts > 0 && crcErrors > 0, subscriber.on("hv7140k/top/health").last().payload);
+        // The tally's own figures, as the summary gives them.
+        QCOMPARE(timeouts, counted(gateway.err(), QStringLiteral("timeout")));
+        QCOMPARE(crcErrors, counted(gateway.err(), QStringLiteral("crc")));
+        QCOMPARE(health["good_percent"].toDouble(),
+                 std::round(1000.0 * counted(gateway.err(), QStringLiteral("answered")) / 24) / 10);
+        QVERIFY(health["latency_median_ms"].toDouble() > 0);
+
+        const QJsonObject own = jsonOf(subscriber.on("hv7140k/field/gateway").value(0));
+        QCOMPARE(own["baud"].toInt(), 9600);
+        QCOMPARE(own["interval_s"].toDouble(), 0.05);
+        QVERIFY(own["line"].toString().contains(sensor->devicePath()));
+        const QJsonObject line =
+            jsonOf(subscriber.on("homeassistant/sensor/hv7140k_field/line/config").value(0));
+        QCOMPARE(line["entity_category"].toString(), QStringLiteral("diagnostic"));
+        const QJsonObject latency =
+            jsonOf(subscriber.on("homeassistant/sensor/hv7140k_field/top_latency/config").value(0));
+        QCOMPARE(latency["entity_category"].toString(), QStringLiteral("diagnostic"));
+        QCOMPARE(latency["state_topic"].toString(), QStringLiteral("hv7140k/top/health"));
+        QCOMPARE(latency["device"].toObject()["via_device"],
+                 line["device"].toObject()["identifiers"].toArray().first());
     }
 
     void readingsKeptWhileTheBrokerIsAway()

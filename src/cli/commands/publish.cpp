@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "publish.h"
 
+#include "about/about.h"
 #include "cli/exitstatus.h"
 #include "cli/rows/poller.h"
 #include "cli/rows/readingrow.h"
 #include "cli/session.h"
 #include "cli/textout.h"
 #include "cli/usageerror.h"
+#include "linehealth.h"
 #include "publish/brokeraddress.h"
 #include "publish/gateway.h"
 #include "publish/mqttclient.h"
@@ -19,8 +21,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QSysInfo>
 #include <QTimer>
 #include <cstdio>
+#include <map>
 #include <unistd.h>
 
 namespace cli {
@@ -36,10 +40,26 @@ PREFIX/SENSOR/state: SENSOR is the line's name and the station (ttyUSB0_1), or t
 --name. A reading that failed is published too, with its status, so that a dashboard sees a
 dead sensor rather than an old value.
 
-PREFIX/LINE/availability says "online" (retained) once connected, and "offline" when the
-gateway stops, or through the broker's last will when it dies. Home Assistant's MQTT discovery
-gets one retained config for each sensor's moisture and temperature, a device per sensor
-(--discovery-prefix, --no-discovery); --remove-discovery takes them out again and ends.
+PREFIX/GATEWAY/availability says "online" (retained) once connected, and "offline" when the
+gateway stops, or through the broker's last will when it dies. GATEWAY is --gateway-id, by
+default the host's name and the line's (fieldpc-ttyUSB0): it is in the client id, the
+availability topic and every discovery topic and id, so that gateways on several hosts share
+a broker; two gateways on one host with lines of one name need an id each. A broker that
+closes the connection twice within seconds of taking it, as it does when another client
+connects with the same client id, is told once, with this cure.
+
+Home Assistant's MQTT discovery (--discovery-prefix, --no-discovery) gets retained configs:
+a device for the gateway with its line, rate and polling interval (PREFIX/GATEWAY/gateway),
+and a device per sensor, reached through the gateway's, with its moisture and temperature
+and, as diagnostic entities, the health of its line over its last 100 readings: the share
+of good exchanges, the time-outs, the CRC errors and the median latency, published on
+PREFIX/SENSOR/health at the first reading, then at most once a minute and at the end.
+A value older than --stale-after seconds (by default three intervals, at least 30) is shown
+unavailable, so that a gateway that hangs while connected shows no old values as new.
+--retain-state has the broker keep the last state and health of each sensor, so that Home
+Assistant shows them at once after its own restart; by default they are not retained, and a
+subscriber sees only what comes after it. --remove-discovery takes the configs out again
+and ends.
 
 Readings the broker has not acknowledged are kept, in memory or with --spool in a folder
 that survives a restart, at most --spool-max of them (the oldest dropped first, counted), and
@@ -61,6 +81,16 @@ constexpr int kDefaultIntervalMs = 10000;
 constexpr int kDefaultSpoolMax = 100000;
 constexpr int kLargestSpoolMax = 10000000;
 constexpr int kRemovalPatienceMs = 30000;
+constexpr int kLongestStaleAfterS = 7 * 86400;
+// The health of a sensor's line is told at most this often.
+constexpr milliseconds kHealthPeriod(60000);
+
+// Three rounds missed, and at least half a minute, so that a round slowed by a sensor that does
+// not answer is not taken for a gateway that hangs.
+seconds defaultStaleAfter(milliseconds interval)
+{
+    return std::max(seconds(30), ceil<seconds>(3 * interval));
+}
 const char *const kPasswordVariable = "HV7140K_MQTT_PASSWORD";
 
 QString option(const CommandLine &commandLine, const char *name, const char *fallback = "")
@@ -82,7 +112,7 @@ QString password(const CommandLine &commandLine)
     return QString::fromUtf8(file.readAll()).section(QLatin1Char('\n'), 0, 0);
 }
 
-publish::BrokerSettings brokerSettings(const CommandLine &commandLine, const QString &gateway,
+publish::BrokerSettings brokerSettings(const CommandLine &commandLine, const QString &gatewayId,
                                        const QString &availability)
 {
     if (!commandLine.isSet(QStringLiteral("broker")))
@@ -106,7 +136,7 @@ publish::BrokerSettings brokerSettings(const CommandLine &commandLine, const QSt
                             "here and %1 can pose as it and read the password: for a test bench "
                             "only")
                  .arg(s.host));
-    s.clientId = option(commandLine, "client-id").isEmpty() ? QStringLiteral("hv7140k-") + gateway
+    s.clientId = option(commandLine, "client-id").isEmpty() ? QStringLiteral("hv7140k-") + gatewayId
                                                             : option(commandLine, "client-id");
     s.username = option(commandLine, "username");
     s.password = password(commandLine);
@@ -139,6 +169,17 @@ QString gatewayOf(const master::LineAddress &address)
                                    : QFileInfo(address.device).fileName());
 }
 
+QString gatewayIdOf(const CommandLine &commandLine, const QString &line)
+{
+    if (!commandLine.isSet(QStringLiteral("gateway-id")))
+        return publish::defaultGatewayId(QSysInfo::machineHostName(), line);
+    QString id = option(commandLine, "gateway-id");
+    if (!publish::isGatewayId(id))
+        refuse(QStringLiteral("--gateway-id takes 1 to 64 letters, digits, - and _, not \"%1\"")
+                   .arg(id));
+    return id;
+}
+
 // Takes the gateway's sensors out of Home Assistant: an empty retained config for each.
 int removeDiscovery(publish::MqttClient &client, const publish::GatewaySettings &settings)
 {
@@ -148,11 +189,8 @@ int removeDiscovery(publish::MqttClient &client, const publish::GatewaySettings 
     int status = NoReply;
     QEventLoop loop;
     QObject::connect(&client, &publish::MqttClient::connected, &loop, [&] {
-        for (const publish::PublishedSensor &sensor : settings.sensors)
-            for (const publish::RetainedMessage &config :
-                 publish::discoveryConfigs(settings.discoveryPrefix, settings.prefix,
-                                           settings.gateway, settings.line, sensor))
-                unconfirmed.insert(client.publish(config.topic, {}, true));
+        for (const publish::RetainedMessage &config : publish::discoveryConfigs(settings))
+            unconfirmed.insert(client.publish(config.topic, {}, true));
     });
     QObject::connect(&client, &publish::MqttClient::acknowledged, &loop, [&](int id) {
         unconfirmed.remove(id);
@@ -219,20 +257,32 @@ int runPublish(const CommandLine &commandLine)
     const LineOptions line = lineOptions(commandLine);
     const QList<std::uint8_t> stations = stationListOption(commandLine);
     const QString gateway = gatewayOf(line.address);
+    const QString gatewayId = gatewayIdOf(commandLine, gateway);
     const QString prefix = option(commandLine, "topic-prefix", "hv7140k");
-    publish::GatewaySettings settings{
-        gateway, line.address.name, prefix,
-        commandLine.isSet(QStringLiteral("no-discovery"))
-            ? QString()
-            : option(commandLine, "discovery-prefix", "homeassistant"),
-        publish::publishedSensors(gateway, stations, names(commandLine))};
     const milliseconds interval(
         commandLine.wholeNumber(QStringLiteral("interval"), 1, LongestIntervalMs)
             .value_or(kDefaultIntervalMs));
+    publish::GatewaySettings settings;
+    settings.id = gatewayId;
+    settings.line = line.address.name;
+    settings.prefix = prefix;
+    if (!commandLine.isSet(QStringLiteral("no-discovery")))
+        settings.discoveryPrefix = option(commandLine, "discovery-prefix", "homeassistant");
+    settings.sensors = publish::publishedSensors(gateway, stations, names(commandLine));
+    settings.version = QCoreApplication::applicationVersion();
+    if (const QString web = about::maker().web;
+        web.startsWith(QLatin1String("https://")) || web.startsWith(QLatin1String("http://")))
+        settings.supportUrl = web;
+    settings.baud = line.baud;
+    settings.interval = interval;
+    settings.staleAfter =
+        seconds(commandLine.wholeNumber(QStringLiteral("stale-after"), 0, kLongestStaleAfterS)
+                    .value_or(defaultStaleAfter(interval).count()));
+    settings.retainState = commandLine.isSet(QStringLiteral("retain-state"));
     const int spoolMax = commandLine.wholeNumber(QStringLiteral("spool-max"), 1, kLargestSpoolMax)
                              .value_or(kDefaultSpoolMax);
     publish::MqttClient client(
-        brokerSettings(commandLine, gateway, publish::availabilityTopic(prefix, gateway)));
+        brokerSettings(commandLine, gatewayId, publish::availabilityTopic(prefix, gatewayId)));
     if (commandLine.isSet(QStringLiteral("remove-discovery")))
         return removeDiscovery(client, settings);
 
@@ -277,11 +327,17 @@ int runPublish(const CommandLine &commandLine)
     rounds.count =
         commandLine.wholeNumber(QStringLiteral("count"), 1, LongestIntervalMs).value_or(0);
     const Progress progress(publisher);
+    std::map<std::uint8_t, LineHealth> healths;
     Poller poller(session->master(), requests, rounds,
                   [&](system_clock::time_point at, const master::Request &request,
                       const master::Outcome &outcome) {
-                      publisher.reading(std::uint8_t(request.frame[0]),
-                                        rows.row(at, request, outcome).chopped(1));
+                      const auto station = std::uint8_t(request.frame[0]);
+                      publisher.reading(station, rows.row(at, request, outcome).chopped(1));
+                      auto health = healths.find(station);
+                      if (health == healths.end())
+                          health = healths.emplace(station, LineHealth(kHealthPeriod)).first;
+                      if (const auto told = health->second.ended(outcome, steady_clock::now()))
+                          publisher.health(station, *told);
                       progress.update();
                       return true;
                   });
@@ -292,6 +348,8 @@ int runPublish(const CommandLine &commandLine)
     // Nothing more comes in while the gateway says goodbye.
     poller.stop();
     progress.clear();
+    for (const auto &[station, health] : healths)
+        publisher.health(station, health.snapshot());
 
     // The goodbye, while the event loop still runs for it.
     bool gone = false;
@@ -322,10 +380,12 @@ constexpr CommandEntry commands::publish{
     description,
     runPublish,
     LineChoice | Asking |
-        optionSet({Option::StationList, Option::Verbose, Option::Interval, Option::Count,
-                   Option::Broker, Option::ClientId, Option::Username, Option::PasswordFile,
-                   Option::Cafile, Option::Insecure, Option::TopicPrefix, Option::Name,
-                   Option::DiscoveryPrefix, Option::NoDiscovery, Option::RemoveDiscovery,
-                   Option::Spool, Option::SpoolMax})};
+        optionSet({Option::StationList, Option::Verbose,         Option::Interval,
+                   Option::Count,       Option::Broker,          Option::GatewayId,
+                   Option::ClientId,    Option::Username,        Option::PasswordFile,
+                   Option::Cafile,      Option::Insecure,        Option::TopicPrefix,
+                   Option::Name,        Option::DiscoveryPrefix, Option::NoDiscovery,
+                   Option::StaleAfter,  Option::RetainState,     Option::RemoveDiscovery,
+                   Option::Spool,       Option::SpoolMax})};
 
 } // namespace cli

@@ -18,6 +18,10 @@ class Tally
 public:
     void sent() { ++m_sent; }
     qint64 sentCount() const { return m_sent; }
+    qint64 answeredCount() const { return m_answered; }
+    // Of the failures of one status word ("timeout", "crc").
+    qint64 failuresOf(const QString &word) const { return m_failures.value(word); }
+    const modbus::LatencyStats &latencies() const { return m_latencies; }
     void ended(const master::Outcome &outcome);
     void skipped(qint64 gridPoints) { m_skipped += gridPoints; }
 
