@@ -17,7 +17,8 @@ constexpr unsigned bit(Command c)
 }
 
 constexpr unsigned kTalking = bit(Command::Measure) | bit(Command::Params) | bit(Command::Address) |
-                              bit(Command::Calibrate) | bit(Command::Raw) | bit(Command::Publish);
+                              bit(Command::Calibrate) | bit(Command::Raw) | bit(Command::Publish) |
+                              bit(Command::Soil);
 constexpr unsigned kAsking = kTalking | bit(Command::Scan);
 constexpr unsigned kOnLine = kTalking | bit(Command::Monitor);
 
@@ -39,7 +40,7 @@ constexpr OptionInfo kOptions[] = {
     {"retries", "r", "n", "Attempts after the first, 0 to 10. Default: 2 for reads and scan probes, 0 for writes.", kAsking},
     {"verbose", "v", "", "Every frame sent, every piece heard and every byte dropped, in hex with its time, and what a whole frame means, on standard error.", kTalking},
     {"force", "", "", "Change the address even when a sensor answers at the new one already.", bit(Command::Address)},
-    {"interval", "", "ms", "A reading every MS milliseconds, 1 to 86400000, until Ctrl+C or --count; for publish a round of the stations, default 10000.", bit(Command::Measure) | bit(Command::Publish)},
+    {"interval", "", "ms", "A reading every MS milliseconds, 1 to 86400000, until Ctrl+C or --count; for publish a round of the stations, default 10000; for soil sample the readings' interval, default 1000.", bit(Command::Measure) | bit(Command::Publish) | bit(Command::Soil)},
     {"count", "", "n", "N readings, then end; for publish N rounds of the stations.", bit(Command::Measure) | bit(Command::Publish)},
     {"csv", "", "", "Rows as CSV: time,port,station,moisture_percent,temperature_celsius,status,detail; for params index,name,register,value,unit.", bit(Command::Measure) | bit(Command::Params)},
     {"json", "", "", "Rows as JSON, one object per line; for params one array; for scan an object per find.", bit(Command::Measure) | bit(Command::Params) | bit(Command::Scan)},
@@ -63,6 +64,16 @@ constexpr OptionInfo kOptions[] = {
     {"remove-discovery", "", "", "Take the stations' configs out of Home Assistant (empty retained messages), then end; nothing is polled.", bit(Command::Publish)},
     {"spool", "", "folder", "Keep readings the broker has not acknowledged in FOLDER, across restarts.", bit(Command::Publish)},
     {"spool-max", "", "n", "At most N readings waiting, in memory and in the spool's file; past it the oldest are dropped. Default: 100000.", bit(Command::Publish)},
+    {"samples", "", "file", "soil sample: the samples file the sample is appended to, a CSV created with its header when new.", bit(Command::Soil)},
+    {"reference", "", "vwc", "soil sample: the reference volumetric water content, percent.", bit(Command::Soil)},
+    {"wet-g", "", "g", "soil sample: the core's wet mass in grams; with --dry-g and --volume-cm3 instead of --reference.", bit(Command::Soil)},
+    {"dry-g", "", "g", "soil sample: the core's mass in grams after drying at 105 °C.", bit(Command::Soil)},
+    {"volume-cm3", "", "v", "soil sample: the core's volume in cm³.", bit(Command::Soil)},
+    {"settle", "", "s", "soil sample: give up after S seconds without a stable reading, 1 to 86400. Default: 120.", bit(Command::Soil)},
+    {"note", "", "text", "soil sample: a note kept with the sample.", bit(Command::Soil)},
+    {"model", "", "model", "soil fit: linear or quadratic. Default: linear.", bit(Command::Soil)},
+    {"out", "", "file", "soil fit: the calibration file to write, JSON.", bit(Command::Soil)},
+    {"plot", "", "file", "soil fit: draw the samples, the fitted curve and the 1:1 line into FILE, a PNG.", bit(Command::Soil)},
     {"stations", "", "list", "Where station 250 gets no answer, ask these stations one by one: 1-35 sweeps every address a sensor takes.", bit(Command::Scan)},
 };
 // clang-format on

@@ -20,7 +20,8 @@ enum class Command
     Monitor,
     Ports,
     Raw,
-    Publish
+    Publish,
+    Soil
 };
 
 class CommandLine;

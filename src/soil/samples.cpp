@@ -114,6 +114,16 @@ std::optional<double> number(const Record &record, int column, bool optional, QS
 
 } // namespace
 
+QString timeText(const QDateTime &at)
+{
+    const int offset = at.offsetFromUtc() / 60;
+    return at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) +
+           QStringLiteral("%1%2:%3")
+               .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+               .arg(std::abs(offset) / 60, 2, 10, QLatin1Char('0'))
+               .arg(std::abs(offset) % 60, 2, 10, QLatin1Char('0'));
+}
+
 double referenceFromMasses(double wetG, double dryG, double volumeCm3)
 {
     constexpr double kWaterDensity = 1.0; // g/cm3

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -23,6 +24,10 @@ struct Sample
     std::optional<double> volumeCm3;
     QString note;
 };
+
+// The local time as samples and calibrations are stamped: "2027-01-01T10:00:00.125+01:00", the
+// offset always written as one, as measure's rows have it.
+QString timeText(const QDateTime &at);
 
 // The volumetric water content of a core in percent: the water's mass, at 1 g/cm3, over the
 // core's volume.
