@@ -64,6 +64,7 @@ constexpr OptionInfo kOptions[] = {
     {"remove-discovery", "", "", "Take the stations' configs out of Home Assistant (empty retained messages), then end; nothing is polled.", bit(Command::Publish)},
     {"spool", "", "folder", "Keep readings the broker has not acknowledged in FOLDER, across restarts.", bit(Command::Publish)},
     {"spool-max", "", "n", "At most N readings waiting, in memory and in the spool's file; past it the oldest are dropped. Default: 100000.", bit(Command::Publish)},
+    {"soil", "", "files", "Calibrations from soil fit: CAL.json for the station it names, or 1=a.json,2=b.json; adds moisture_calibrated_percent and calibrated_range.", bit(Command::Measure) | bit(Command::Publish)},
     {"samples", "", "file", "soil sample: the samples file the sample is appended to, a CSV created with its header when new.", bit(Command::Soil)},
     {"reference", "", "vwc", "soil sample: the reference volumetric water content, percent.", bit(Command::Soil)},
     {"wet-g", "", "g", "soil sample: the core's wet mass in grams; with --dry-g and --volume-cm3 instead of --reference.", bit(Command::Soil)},

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,6 +44,30 @@ soil::Sample onlySample(const QString &path)
     if (!samples || samples->size() != 1)
         qWarning("%s", qPrintable(why));
     return samples && samples->size() == 1 ? samples->first() : soil::Sample{};
+}
+
+// A calibration of station 1 from readings of 10 to 50 %: calibrated = 0.9 x reading - 2.
+QString writeCalibration(const QTemporaryDir &dir, const QString &name, double lowest = 10,
+                         double highest = 50)
+{
+    soil::Calibration c;
+    c.fit.coefficients = {-2, 0.9};
+    c.fit.r2 = 0.998;
+    c.fit.rmse = 0.4;
+    c.fit.n = 6;
+    c.fit.readingMin = lowest;
+    c.fit.readingMax = highest;
+    c.made = QStringLiteral("2027-01-01T10:00:00.000+01:00");
+    c.samples = QStringLiteral("loam.csv");
+    const QString path = dir.filePath(name);
+    if (const auto failed = soil::writeCalibration(path, c))
+        qWarning("%s", qPrintable(*failed));
+    return path;
+}
+
+double calibratedOf(const QString &raw)
+{
+    return qRound((0.9 * raw.toDouble() - 2) * 100) / 100.0;
 }
 
 } // namespace
@@ -148,8 +173,8 @@ private slots:
         QVERIFY2(cli.exitCode() == 2, cli.diagnosis());
         QVERIFY2(cli.err().contains(told), cli.diagnosis());
         QVERIFY(!QFile::exists(samples));
-        QTest::qWait(100);
-        QVERIFY(sensor->receivedSince(mark).isEmpty());
+        // Anything sent would have reached the sensor well before the program ended.
+        QCOMPARE(sensor->receivedSince(mark), QByteArray());
     }
 
     // Rows go only after the header of a samples file, never after another file's lines.
@@ -269,6 +294,87 @@ private slots:
         const auto calibration = soil::readCalibration(out, &why);
         QVERIFY2(calibration, qPrintable(why));
         QCOMPARE(calibration->station, 4);
+    }
+
+    // Station 1 has a calibration, station 2 none: after the other columns and keys, the
+    // calibrated moisture and whether the reading is in range for the one, empty or null for the
+    // other.
+    void measureCalibrated()
+    {
+        auto sensor = SensorProcess::simulator({"--station", "1,2", "--moisture", "30"});
+        QVERIFY(sensor->isListening());
+        QTemporaryDir dir;
+        const QString wide = writeCalibration(dir, "wide.json");
+        const QStringList line{"measure", "--port", sensor->devicePath(), "--station", "1,2"};
+
+        CliProcess json(line + QStringList{"--json", "--soil", wide});
+        QVERIFY2(json.finish() && json.exitCode() == 0, json.diagnosis());
+        QCOMPARE(json.outLines().size(), 2);
+        const QJsonObject one = QJsonDocument::fromJson(json.outLines()[0].toUtf8()).object();
+        const QJsonObject two = QJsonDocument::fromJson(json.outLines()[1].toUtf8()).object();
+        QCOMPARE(one.keys().size(), 9);
+        QVERIFY2(json.outLines()[0].contains(
+                     QRegularExpression("\"detail\":\"\",\"moisture_calibrated_percent\":[0-9.]+,"
+                                        "\"calibrated_range\":true}$")),
+                 json.diagnosis());
+        QVERIFY(qAbs(one.value("moisture_calibrated_percent").toDouble() -
+                     calibratedOf(QString::number(one.value("moisture_percent").toDouble()))) <
+                0.006);
+        QVERIFY(two.value("moisture_calibrated_percent").isNull());
+        QVERIFY(two.value("calibrated_range").isNull());
+
+        CliProcess csv(line + QStringList{"--csv", "--soil", wide});
+        QVERIFY2(csv.finish() && csv.exitCode() == 0, csv.diagnosis());
+        QCOMPARE(csv.outLines().value(0),
+                 QStringLiteral("time,port,station,moisture_percent,temperature_celsius,status,"
+                                "detail,moisture_calibrated_percent,calibrated_range"));
+        const QStringList first = csv.outLines().value(1).split(',');
+        const QStringList second = csv.outLines().value(2).split(',');
+        QCOMPARE(first.size(), 9);
+        QVERIFY(qAbs(first[7].toDouble() - calibratedOf(first[3])) < 0.006);
+        QCOMPARE(first[8], QStringLiteral("true"));
+        QCOMPARE(second.size(), 9);
+        QCOMPARE(second.mid(7), (QStringList{"", ""}));
+
+        // Readings of 30 % and more lie outside a calibration made from 10 to 20 %.
+        const QString narrow = writeCalibration(dir, "narrow.json", 10, 20);
+        CliProcess text(line + QStringList{"--soil", "2=" + narrow});
+        QVERIFY2(text.finish() && text.exitCode() == 0, text.diagnosis());
+        QVERIFY2(!text.outLines().value(0).contains("calibrated"), text.diagnosis());
+        QVERIFY2(text.outLines().value(1).contains(QRegularExpression(
+                     " °C  calibrated [0-9.]+ % \\(outside the calibrated range\\)$")),
+                 text.diagnosis());
+    }
+
+    void measureRefusesABadCalibration_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("missing") << QByteArray() << "cal.json is not read: No such file";
+        QTest::newRow("samples, not a calibration")
+            << kLoam << "cal.json is not a calibration file: no JSON";
+        QTest::newRow("no coefficients")
+            << QByteArray("{\"model\": \"linear\"}") << "\"coefficients\" must be 2 numbers";
+    }
+
+    // Nothing is sent.
+    void measureRefusesABadCalibration()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, told);
+        auto sensor = SensorProcess::simulator({});
+        QVERIFY(sensor->isListening());
+        const qsizetype mark = sensor->mark();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("cal.json");
+        if (!contents.isEmpty())
+            put(path, contents);
+        CliProcess cli({"measure", "--port", sensor->devicePath(), "--soil", path});
+        QVERIFY2(cli.finish(), cli.diagnosis());
+        QVERIFY2(cli.exitCode() == 2, cli.diagnosis());
+        QVERIFY2(cli.err().contains(told), cli.diagnosis());
+        // Anything sent would have reached the sensor well before the program ended.
+        QCOMPARE(sensor->receivedSince(mark), QByteArray());
     }
 
     // Drawn without a display through the plugin: the samples in orange, the curve in blue.
