@@ -64,8 +64,13 @@ QList<RetainedMessage> discoveryConfigs(const QString &discoveryPrefix, const QS
         {QStringLiteral("serial_number"),
          QStringLiteral("%1, station %2").arg(line).arg(sensor.station)},
     };
+    static constexpr Quantity kCalibrated{"moisture_calibrated", "Moisture (calibrated)",
+                                          "moisture", "%", "moisture_calibrated_percent"};
+    QList<Quantity> quantities(std::begin(kQuantities), std::end(kQuantities));
+    if (sensor.calibrated)
+        quantities << kCalibrated;
     QList<RetainedMessage> configs;
-    for (const Quantity &q : kQuantities) {
+    for (const Quantity &q : quantities) {
         const QString uniqueId = uniqueBase + QLatin1Char('_') + QLatin1String(q.key);
         const QJsonObject config{
             {QStringLiteral("name"), QLatin1String(q.name)},

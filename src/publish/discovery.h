@@ -15,6 +15,8 @@ struct PublishedSensor
     std::uint8_t station = 1;
     QString id;   // in topics: "ttyUSB0_1", or the name
     QString name; // for people: "ttyUSB0 station 1", or the name
+    // Its readings carry a calibrated moisture too (publish --soil).
+    bool calibrated = false;
 };
 
 // The sensors of a line, named by --name where given.
@@ -33,8 +35,9 @@ struct RetainedMessage
     QByteArray payload;
 };
 
-// Home Assistant's MQTT discovery: one config for each sensor's moisture and temperature, a
-// device per sensor, tied to the gateway's availability.
+// Home Assistant's MQTT discovery: one config for each sensor's moisture and temperature, and
+// its calibrated moisture where it has one, a device per sensor, tied to the gateway's
+// availability.
 QList<RetainedMessage> discoveryConfigs(const QString &discoveryPrefix, const QString &prefix,
                                         const QString &gateway, const QString &line,
                                         const PublishedSensor &sensor);

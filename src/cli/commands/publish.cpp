@@ -4,6 +4,7 @@
 #include "cli/exitstatus.h"
 #include "cli/rows/poller.h"
 #include "cli/rows/readingrow.h"
+#include "cli/rows/soiloption.h"
 #include "cli/session.h"
 #include "cli/textout.h"
 #include "cli/usageerror.h"
@@ -40,6 +41,8 @@ PREFIX/LINE/availability says "online" (retained) once connected, and "offline" 
 gateway stops, or through the broker's last will when it dies. Home Assistant's MQTT discovery
 gets one retained config for each sensor's moisture and temperature, a device per sensor
 (--discovery-prefix, --no-discovery); --remove-discovery takes them out again and ends.
+With --soil (as for measure) a station's state also holds moisture_calibrated_percent and
+calibrated_range, and its device a second moisture entity, Moisture (calibrated).
 
 Readings the broker has not acknowledged are kept, in memory or with --spool in a folder
 that survives a restart, at most --spool-max of them (the oldest dropped first, counted), and
@@ -226,6 +229,11 @@ int runPublish(const CommandLine &commandLine)
             ? QString()
             : option(commandLine, "discovery-prefix", "homeassistant"),
         publish::publishedSensors(gateway, stations, names(commandLine))};
+    const Calibrations calibrations = soilOption(commandLine, stations);
+    // Taken out of Home Assistant, a calibrated moisture goes too, with its file or without.
+    for (publish::PublishedSensor &sensor : settings.sensors)
+        sensor.calibrated = calibrations.contains(sensor.station) ||
+                            commandLine.isSet(QStringLiteral("remove-discovery"));
     const milliseconds interval(
         commandLine.wholeNumber(QStringLiteral("interval"), 1, LongestIntervalMs)
             .value_or(kDefaultIntervalMs));
@@ -266,7 +274,7 @@ int runPublish(const CommandLine &commandLine)
         tell(QStringLiteral("%1 reading(s) of an earlier run are still to publish")
                  .arg(spool->restored()));
 
-    ReadingRows rows(RowFormat::Json, line.address.name, stations.size() > 1);
+    ReadingRows rows(RowFormat::Json, line.address.name, stations.size() > 1, calibrations);
     QList<master::Request> requests;
     for (const std::uint8_t station : stations)
         requests << line.read(
