@@ -71,6 +71,7 @@ void DiagnosticsWindow::exportReport()
     facts.customer = m_reportFields->customer()->text();
     facts.site = m_reportFields->site()->text();
     facts.technician = m_reportFields->technician()->text();
+    facts.soil = m_sources.soil;
     const QByteArray html = diagnostics::serviceReport(facts, m_sources.diagnostics);
     const bool pdf = path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
     if (const auto failure = diagnostics::saveFile(path, pdf ? diagnostics::reportPdf(html) : html))
