@@ -296,6 +296,29 @@ private slots:
         QCOMPARE(calibration->station, 4);
     }
 
+    // Without its plugin the plot is told as not drawn; the calibration is written all the same.
+    void fitWithoutThePlotPlugin()
+    {
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("hv7140k"));
+        QVERIFY(QFile::copy(QStringLiteral(HV_CLI_PATH), program));
+        const QString samples = dir.filePath("loam.csv");
+        put(samples, kLoam);
+        QProcess cli;
+        cli.start(program, {"soil", "fit", samples, "--out", dir.filePath("loam.json"), "--plot",
+                            dir.filePath("loam.png")});
+        QVERIFY(cli.waitForFinished(60000));
+        const QString err = QString::fromUtf8(cli.readAllStandardError());
+        QCOMPARE(cli.exitCode(), 4);
+        QVERIFY2(err.startsWith(QStringLiteral("hv7140k: the plot is not drawn: "
+                                               "hv7140k-soilplot.so is missing from %1 and ")
+                                    .arg(dir.path())),
+                 qPrintable(err));
+        QString why;
+        QVERIFY2(soil::readCalibration(dir.filePath("loam.json"), &why), qPrintable(why));
+        QVERIFY(!QFile::exists(dir.filePath("loam.png")));
+    }
+
     // Station 1 has a calibration, station 2 none: after the other columns and keys, the
     // calibrated moisture and whether the reading is in range for the one, empty or null for the
     // other.
