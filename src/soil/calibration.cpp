@@ -12,7 +12,7 @@ namespace soil {
 
 namespace {
 
-constexpr qint64 kLargestFile = 64 * 1024;
+constexpr qint64 kLargestFile = qint64(64) * 1024;
 
 // The key's number, or nothing, with why, when it is missing or no finite number.
 std::optional<double> number(const QJsonObject &object, const char *key, QString *why)
@@ -48,7 +48,7 @@ std::optional<Calibration> fromObject(const QJsonObject &object, QString *why)
     Calibration c;
     c.fit.model = *model;
     const QJsonArray coefficients = object.value(QLatin1String("coefficients")).toArray();
-    for (const QJsonValue &value : coefficients)
+    for (const auto &value : coefficients)
         if (value.isDouble() && std::isfinite(value.toDouble()))
             c.fit.coefficients.push_back(value.toDouble());
     if (int(c.fit.coefficients.size()) != coefficientCount(*model) ||

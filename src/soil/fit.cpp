@@ -14,40 +14,44 @@ constexpr double kNarrowestSpan = 10;
 // A residual more than so many RMSE off is most likely a sample taken wrong.
 constexpr double kOutlierRmse = 3;
 
-// The least-squares solution of A x = b, A of full column rank, by Householder reflections:
-// better conditioned than the normal equations, whose matrix squares A's condition number.
-std::vector<double> leastSquares(std::vector<std::vector<double>> a, std::vector<double> b)
+using Matrix = std::vector<std::vector<double>>;
+
+// Applies the Householder reflection that zeroes column k of a below the diagonal to a and b.
+void reflect(Matrix &a, std::vector<double> &b, std::size_t k)
 {
     const std::size_t rows = b.size();
-    const std::size_t columns = a.front().size();
-    for (std::size_t k = 0; k < columns; ++k) {
-        double norm = 0;
-        for (std::size_t i = k; i < rows; ++i)
-            norm += a[i][k] * a[i][k];
-        norm = std::sqrt(norm);
-        const double alpha = a[k][k] > 0 ? -norm : norm;
-        std::vector<double> v(rows, 0);
-        for (std::size_t i = k; i < rows; ++i)
-            v[i] = a[i][k];
-        v[k] -= alpha;
-        double vv = 0;
-        for (std::size_t i = k; i < rows; ++i)
-            vv += v[i] * v[i];
-        if (vv == 0)
-            continue;
-        for (std::size_t j = k; j < columns; ++j) {
-            double dot = 0;
-            for (std::size_t i = k; i < rows; ++i)
-                dot += v[i] * a[i][j];
-            for (std::size_t i = k; i < rows; ++i)
-                a[i][j] -= 2 * dot / vv * v[i];
-        }
+    double norm = 0;
+    for (std::size_t i = k; i < rows; ++i)
+        norm += a[i][k] * a[i][k];
+    norm = std::sqrt(norm);
+    std::vector<double> v(rows, 0);
+    for (std::size_t i = k; i < rows; ++i)
+        v[i] = a[i][k];
+    v[k] -= a[k][k] > 0 ? -norm : norm;
+    double vv = 0;
+    for (std::size_t i = k; i < rows; ++i)
+        vv += v[i] * v[i];
+    if (vv == 0)
+        return;
+    const auto apply = [&](auto &&element) {
         double dot = 0;
         for (std::size_t i = k; i < rows; ++i)
-            dot += v[i] * b[i];
+            dot += v[i] * element(i);
         for (std::size_t i = k; i < rows; ++i)
-            b[i] -= 2 * dot / vv * v[i];
-    }
+            element(i) -= 2 * dot / vv * v[i];
+    };
+    for (std::size_t j = k; j < a.front().size(); ++j)
+        apply([&](std::size_t i) -> double & { return a[i][j]; });
+    apply([&](std::size_t i) -> double & { return b[i]; });
+}
+
+// The least-squares solution of A x = b, A of full column rank, by Householder reflections:
+// better conditioned than the normal equations, whose matrix squares A's condition number.
+std::vector<double> leastSquares(Matrix a, std::vector<double> b)
+{
+    const std::size_t columns = a.front().size();
+    for (std::size_t k = 0; k < columns; ++k)
+        reflect(a, b, k);
     std::vector<double> x(columns, 0);
     for (std::size_t k = columns; k-- > 0;) {
         double sum = b[k];
@@ -113,7 +117,7 @@ std::optional<Fit> fitPoints(const QList<Point> &points, Model model, QString *w
                    .arg(coefficients);
         return std::nullopt;
     }
-    std::vector<std::vector<double>> a;
+    Matrix a;
     std::vector<double> b;
     for (const Point &p : points) {
         std::vector<double> row{1};

@@ -12,7 +12,7 @@ namespace soil {
 namespace {
 
 // Far more samples than anyone takes by hand, and still read at once.
-constexpr qint64 kLargestFile = 16 * 1024 * 1024;
+constexpr qint64 kLargestFile = qint64(16) * 1024 * 1024;
 constexpr int kColumns = 9;
 
 QByteArray numberText(double value)
@@ -42,57 +42,88 @@ struct Record
     QStringList fields;
 };
 
-std::optional<QList<Record>> records(const QByteArray &contents, QString *why)
+class CsvReader
 {
-    QList<Record> all;
-    Record record{1, {}};
-    QByteArray field;
-    bool quoted = false;
-    bool wasQuoted = false;
-    int line = 1;
-    const auto endField = [&] {
-        record.fields << QString::fromUtf8(field);
-        field.clear();
-        wasQuoted = false;
-    };
-    for (qsizetype i = 0; i < contents.size(); ++i) {
-        const char c = contents[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < contents.size() && contents[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                line += c == '\n' ? 1 : 0;
-                field += c;
+public:
+    explicit CsvReader(const QByteArray &contents) : m_contents(contents) {}
+
+    std::optional<QList<Record>> records(QString *why)
+    {
+        for (m_at = 0; m_at < m_contents.size(); ++m_at) {
+            const bool taken = m_quoted ? quoted() : unquoted();
+            if (!taken) {
+                *why = QStringLiteral("line %1: text after a quoted field").arg(m_line);
+                return std::nullopt;
             }
-        } else if (c == '"' && field.isEmpty() && !wasQuoted) {
-            quoted = wasQuoted = true;
+        }
+        if (m_quoted) {
+            *why = QStringLiteral("line %1: a quoted field is not closed").arg(m_record.line);
+            return std::nullopt;
+        }
+        if (!m_field.isEmpty() || !m_record.fields.isEmpty())
+            endRecord();
+        return m_records;
+    }
+
+private:
+    char next() const { return m_at + 1 < m_contents.size() ? m_contents[m_at + 1] : '\0'; }
+
+    bool quoted()
+    {
+        const char c = m_contents[m_at];
+        if (c == '"' && next() == '"') {
+            m_field += '"';
+            ++m_at;
+        } else if (c == '"') {
+            m_quoted = false;
+        } else {
+            m_line += c == '\n' ? 1 : 0;
+            m_field += c;
+        }
+        return true;
+    }
+
+    bool unquoted()
+    {
+        const char c = m_contents[m_at];
+        if (c == '"' && m_field.isEmpty() && !m_wasQuoted) {
+            m_quoted = m_wasQuoted = true;
         } else if (c == ',') {
             endField();
-        } else if (c == '\n' || (c == '\r' && i + 1 < contents.size() && contents[i + 1] == '\n')) {
-            i += c == '\r' ? 1 : 0;
-            endField();
-            all << record;
-            record = {++line, {}};
-        } else if (wasQuoted) {
-            *why = QStringLiteral("line %1: text after a quoted field").arg(line);
-            return std::nullopt;
+        } else if (c == '\n' || (c == '\r' && next() == '\n')) {
+            m_at += c == '\r' ? 1 : 0;
+            endRecord();
+            m_record = {++m_line, {}};
+        } else if (m_wasQuoted) {
+            return false;
         } else {
-            field += c;
+            m_field += c;
         }
+        return true;
     }
-    if (quoted) {
-        *why = QStringLiteral("line %1: a quoted field is not closed").arg(record.line);
-        return std::nullopt;
+
+    void endField()
+    {
+        m_record.fields << QString::fromUtf8(m_field);
+        m_field.clear();
+        m_wasQuoted = false;
     }
-    if (!field.isEmpty() || !record.fields.isEmpty()) {
+
+    void endRecord()
+    {
         endField();
-        all << record;
+        m_records << m_record;
     }
-    return all;
-}
+
+    const QByteArray &m_contents;
+    qsizetype m_at = 0;
+    int m_line = 1;
+    bool m_quoted = false;
+    bool m_wasQuoted = false;
+    QByteArray m_field;
+    Record m_record{1, {}};
+    QList<Record> m_records;
+};
 
 // The field as a number, or nothing when it is empty and may be.
 std::optional<double> number(const Record &record, int column, bool optional, QString *why)
@@ -148,7 +179,7 @@ QByteArray sampleRow(const Sample &sample)
 
 std::optional<QList<Sample>> parseSamples(const QByteArray &contents, QString *why)
 {
-    const std::optional<QList<Record>> all = records(contents, why);
+    const std::optional<QList<Record>> all = CsvReader(contents).records(why);
     if (!all)
         return std::nullopt;
     if (all->isEmpty() ||

@@ -22,7 +22,7 @@
 namespace diagnostics::window {
 
 DiagnosticsWindow::DiagnosticsWindow(Sources sources, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_sources(sources), m_notice(new NoticeLine(this)),
+    : QWidget(parent, Qt::Window), m_sources(std::move(sources)), m_notice(new NoticeLine(this)),
       m_pages(new QTabWidget(this)),
       m_log(new LogPage(m_sources.diagnostics.log(), m_notice->messages(), this)),
       m_trend(new TrendPage(m_sources.diagnostics.trend(), m_sources.diagnostics.log(),
