@@ -105,6 +105,9 @@ private slots:
         QCOMPARE(sample.volumeCm3, 100.0);
         QCOMPARE(sample.note, QStringLiteral("third, after rain"));
         QCOMPARE(sample.station, 1);
+        QVERIFY2(sample.time.contains(QRegularExpression(
+                     "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d$")),
+                 qPrintable(sample.time));
         // It read the drifting soil for the four seconds, a reading every 200 ms.
         QVERIFY2(sensor->sentSince(mark).size() / 9 >= 15, cli.diagnosis());
         QVERIFY2(cli.out().contains("reads 30.0"), cli.diagnosis());

@@ -55,6 +55,8 @@ int runSoil(const CommandLine &commandLine)
         return runSoilSample(commandLine);
     if (step == QLatin1String("fit"))
         return runSoilFit(commandLine);
+    if (step.isEmpty())
+        refuse(QStringLiteral("soil takes sample or fit (hv7140k soil --help tells more)"));
     refuse(QStringLiteral("soil takes sample or fit, not \"%1\" (hv7140k soil --help tells more)")
                .arg(commandLine.arguments().join(QLatin1Char(' '))));
 }
