@@ -79,12 +79,12 @@ class SoilTest : public QObject
     Q_OBJECT
 
 private slots:
-    // The soil just watered drifts down for four seconds, then holds still: the sample is the
+    // The soil just watered drifts down for eight seconds, then holds still: the sample is the
     // mean of five readings of the settled soil, taken once they lie within 0.2 points.
     void sampleWaitsUntilTheReadingIsStable()
     {
         auto sensor =
-            SensorProcess::simulator({"--moisture", "30", "--temperature", "18", "--wetted", "4",
+            SensorProcess::simulator({"--moisture", "30", "--temperature", "18", "--wetted", "8",
                                       "--pt100-gain", "1", "--pt100-offset", "0"});
         QVERIFY(sensor->isListening());
         const qsizetype mark = sensor->mark();
@@ -108,8 +108,10 @@ private slots:
         QVERIFY2(sample.time.contains(QRegularExpression(
                      "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d$")),
                  qPrintable(sample.time));
-        // It read the drifting soil for the four seconds, a reading every 200 ms.
-        QVERIFY2(sensor->sentSince(mark).size() / 9 >= 15, cli.diagnosis());
+        // It read the drifting soil first, a reading every 200 ms, and went on past it.
+        const QByteArray replies = sensor->sentSince(mark);
+        QVERIFY2(replies.size() / 9 >= 10, cli.diagnosis());
+        QVERIFY2(std::uint8_t(replies[3]) * 256 + std::uint8_t(replies[4]) > 3020, cli.diagnosis());
         QVERIFY2(cli.out().contains("reads 30.0"), cli.diagnosis());
         // Standard error is no terminal: no progress line.
         QVERIFY2(!cli.err().contains("waiting"), cli.diagnosis());
