@@ -440,6 +440,22 @@ sensor: RB=</translation>
         <translation>reply time-out</translation>
     </message>
     <message>
+        <source>土壤标定文件</source>
+        <translation>soil calibration file</translation>
+    </message>
+    <message>
+        <source>%1（%2拟合，站号 %3，%4 个样本，R² %5，RMSE %6，读数 %7–%8 %）</source>
+        <translation>%1 (%2 fit, station %3, %4 samples, R² %5, RMSE %6, readings %7–%8 %)</translation>
+    </message>
+    <message>
+        <source>线性</source>
+        <translation>linear</translation>
+    </message>
+    <message>
+        <source>二次</source>
+        <translation>quadratic</translation>
+    </message>
+    <message>
         <source>无测量</source>
         <translation>no measurements</translation>
     </message>

@@ -61,6 +61,12 @@ Start readCommandLine(int argc, char *argv[])
                        "interface language is English, otherwise Chinese."),
         QStringLiteral("language"));
     parser.addOption(language);
+    const QCommandLineOption soil(
+        QStringLiteral("soil"),
+        QStringLiteral("The soil calibration (from hv7140k soil fit) in force for the sensor, "
+                       "which the service report names. The window shows the raw reading."),
+        QStringLiteral("file"));
+    parser.addOption(soil);
     for (const char *name : kQtOptionsWithValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -76,7 +82,7 @@ Start readCommandLine(int argc, char *argv[])
     if (!parser.parse(arguments)) {
         print(stderr,
               QStringLiteral("%1: %2\nTry '%1 --help'.\n").arg(program, parser.errorText()));
-        return {BadUsage, {}};
+        return {BadUsage, {}, {}};
     }
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         // The usage line names the program as it was called, which only an application object
@@ -85,19 +91,30 @@ Start readCommandLine(int argc, char *argv[])
         parser.setApplicationDescription(
             QString::fromUtf8(kDescription).arg(serial::settingsFolder()));
         print(stdout, parser.helpText());
-        return {Success, {}};
+        return {Success, {}, {}};
     }
     if (parser.isSet(version)) {
         print(stdout, about::versionText() + QLatin1Char('\n'));
-        return {Success, {}};
+        return {Success, {}, {}};
     }
     const QString asked = parser.value(language);
     if (!asked.isEmpty() && asked != QLatin1String("en") && asked != QLatin1String("zh")) {
         print(stderr, QStringLiteral("%1: --lang takes en or zh, not \"%2\"\nTry '%1 --help'.\n")
                           .arg(program, asked));
-        return {BadUsage, {}};
+        return {BadUsage, {}, {}};
     }
-    return {std::nullopt, asked};
+    Start start{std::nullopt, asked, {}};
+    if (parser.isSet(soil)) {
+        QString why;
+        const std::optional<soil::Calibration> calibration =
+            soil::readCalibration(parser.value(soil), &why);
+        if (!calibration) {
+            print(stderr, QStringLiteral("%1: --soil: %2\n").arg(program, why));
+            return {BadUsage, {}, {}};
+        }
+        start.soil = diagnostics::SoilInForce{parser.value(soil), *calibration};
+    }
+    return start;
 }
 
 } // namespace app

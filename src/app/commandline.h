@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "diagnostics/servicereport.h"
+
 #include <QString>
 #include <optional>
 
@@ -14,6 +16,8 @@ struct Start
     std::optional<int> exitStatus;
     // --lang: "en", "zh", or empty for the user's own.
     QString language;
+    // --soil: the calibration file that the service report names.
+    std::optional<diagnostics::SoilInForce> soil;
 };
 
 // Answers --help and --version and refuses an option that neither the window nor Qt knows, or a

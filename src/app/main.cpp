@@ -34,6 +34,7 @@ int main(int argc, char *argv[])
     app::MessageBoxPresenter messages;
     app::MainWindow window(messages);
     messages.setParent(&window);
+    window.setSoilInForce(start.soil);
     // For start-up measurements.
     if (qEnvironmentVariableIsSet("HV7140K_QUIT_WHEN_SHOWN"))
         app::quitOnceShown(window);

@@ -103,7 +103,7 @@ void MainWindow::openDiagnostics()
     if (!m_diagnosticsWindow)
         m_diagnosticsWindow = std::make_unique<DiagnosticsWindow>(
             DiagnosticsWindow::Sources{m_station.diagnostics(), *this, m_station.line(),
-                                       m_portSettings->settings()},
+                                       m_portSettings->settings(), m_soil},
             this);
     m_diagnosticsWindow->show();
     m_diagnosticsWindow->raise();

@@ -53,6 +53,8 @@ public:
 
     // 通信诊断, made when first opened; F12 and the context menu open it.
     void openDiagnostics();
+    // The soil calibration its service report names, before it is first opened.
+    void setSoilInForce(std::optional<diagnostics::SoilInForce> soil) { m_soil = std::move(soil); }
     diagnostics::window::DiagnosticsWindow *diagnosticsWindow() const
     {
         return m_diagnosticsWindow.get();
@@ -74,6 +76,7 @@ private:
     station::Station m_station;
     std::unique_ptr<PortSettings> m_portSettings;
     std::unique_ptr<diagnostics::window::DiagnosticsWindow> m_diagnosticsWindow;
+    std::optional<diagnostics::SoilInForce> m_soil;
 };
 
 } // namespace app

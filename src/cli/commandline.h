@@ -51,6 +51,17 @@ enum class Option : unsigned
     RemoveDiscovery,
     Spool,
     SpoolMax,
+    Soil,
+    Samples,
+    Reference,
+    WetG,
+    DryG,
+    VolumeCm3,
+    Settle,
+    Note,
+    Model,
+    Out,
+    Plot,
     Stations
 };
 

@@ -77,8 +77,30 @@ QString timeZoneText(const QDateTime &at)
         .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
+// "loam.json（线性拟合，站号 1，6 个样本，R² 0.9987，RMSE 0.45，读数 8.20–45.30 %）".
+QString soilText(const SoilInForce &soil)
+{
+    const soil::Fit &fit = soil.calibration.fit;
+    return QCoreApplication::translate("diagnostics::Report",
+                                       "%1（%2拟合，站号 %3，%4 个样本，R² %5，RMSE %6，读数 "
+                                       "%7–%8 %）")
+        .arg(soil.file, fit.model == soil::Model::Linear
+                            ? QCoreApplication::translate("diagnostics::Report", "线性")
+                            : QCoreApplication::translate("diagnostics::Report", "二次"))
+        .arg(soil.calibration.station)
+        .arg(fit.n)
+        .arg(fit.r2, 0, 'f', 4)
+        .arg(fit.rmse, 0, 'f', 2)
+        .arg(fit.readingMin, 0, 'f', 2)
+        .arg(fit.readingMax, 0, 'f', 2);
+}
+
 QString facts(const ServiceFacts &f)
 {
+    const QString soil =
+        f.soil ? cells({QCoreApplication::translate("diagnostics::Report", "土壤标定文件"),
+                        soilText(*f.soil)})
+               : QString();
     return table(
         {QCoreApplication::translate("diagnostics::Report", "项目"),
          QCoreApplication::translate("diagnostics::Report", "内容")},
@@ -97,7 +119,8 @@ QString facts(const ServiceFacts &f)
          cells({QCoreApplication::translate("diagnostics::Report", "波特率"), f.baud}),
          cells({QCoreApplication::translate("diagnostics::Report", "站号"), f.station}),
          cells({QCoreApplication::translate("diagnostics::Report", "轮询间隔"), f.pollInterval}),
-         cells({QCoreApplication::translate("diagnostics::Report", "应答超时"), f.replyTimeout})});
+         cells({QCoreApplication::translate("diagnostics::Report", "应答超时"), f.replyTimeout}),
+         soil});
 }
 
 QString readings(const ReadingSummary &summary)

@@ -1,13 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "soil/calibration.h"
 #include <QByteArray>
+
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 namespace diagnostics {
 
 class Diagnostics;
+
+// The soil calibration the tool was started with, applied to readings outside the window.
+struct SoilInForce
+{
+    QString file;
+    soil::Calibration calibration;
+};
 
 // What the report tells beside the diagnostics' own records, as the window shows it.
 struct ServiceFacts
@@ -29,6 +39,7 @@ struct ServiceFacts
     QString lowReading;
     QString highTrue;
     QString highReading;
+    std::optional<SoilInForce> soil;
 };
 
 // The rows of the log the report ends with.

@@ -27,6 +27,14 @@ constexpr Entity kReadings[] = {
     {"moisture", "Moisture", "moisture", "%", "moisture_percent", true, false},
     {"temperature", "Temperature", "temperature", "\u00B0C", "temperature_celsius", true, false},
 };
+// Of the soil as a sensor's calibration (publish --soil) makes its moisture reading.
+constexpr Entity kCalibrated{"moisture_calibrated",
+                             "Moisture (calibrated)",
+                             "moisture",
+                             "%",
+                             "moisture_calibrated_percent",
+                             true,
+                             false};
 // Of the line to each sensor, over its last readings.
 constexpr Entity kHealth[] = {
     {"good", "Good exchanges", nullptr, "%", "good_percent", true, true},
@@ -157,6 +165,9 @@ QList<RetainedMessage> discoveryConfigs(const GatewaySettings &gateway)
         const Device device = sensorDevice(gateway, sensor);
         for (const Entity &e : kReadings)
             configs << config(gateway, device, e, stateTopic(gateway.prefix, sensor),
+                              gateway.staleAfter);
+        if (sensor.calibrated)
+            configs << config(gateway, device, kCalibrated, stateTopic(gateway.prefix, sensor),
                               gateway.staleAfter);
         for (const Entity &e : kHealth)
             configs << config(gateway, device, e, healthTopic(gateway.prefix, sensor), {});

@@ -18,6 +18,8 @@ struct PublishedSensor
     std::uint8_t station = 1;
     QString id;   // in topics: "ttyUSB0_1", or the name
     QString name; // for people: "ttyUSB0 station 1", or the name
+    // Its readings carry a calibrated moisture too (publish --soil).
+    bool calibrated = false;
 };
 
 // The sensors of a line, named by --name where given.
@@ -49,9 +51,9 @@ struct RetainedMessage
 
 // What Home Assistant's MQTT discovery is told: a device for the gateway with its line, rate and
 // polling interval, and a device for each sensor, by way of the gateway, with its moisture and
-// temperature and, for diagnosis, the health of its line; all tied to the gateway's availability.
-// The gateway's id is in every topic and id, so that gateways whose sensors share names stay
-// apart.
+// temperature (and its calibrated moisture where it has one) and, for diagnosis, the health of its
+// line; all tied to the gateway's availability. The gateway's id is in every topic and id, so that
+// gateways whose sensors share names stay apart.
 QList<RetainedMessage> discoveryConfigs(const GatewaySettings &gateway);
 
 // What the gateway's own entities show, retained.

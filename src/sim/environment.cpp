@@ -31,7 +31,9 @@ double soakedWave(double seconds, double period, double phase, int layer)
 
 } // namespace
 
-Environment::Environment(Conditions mean, std::uint32_t seed) : m_mean(mean)
+Environment::Environment(Conditions mean, std::uint32_t seed,
+                         std::optional<std::chrono::duration<double>> wetting)
+    : m_mean(mean), m_wetting(wetting)
 {
     QRandomGenerator random(seed);
     for (double &phase : m_phase)
@@ -41,6 +43,12 @@ Environment::Environment(Conditions mean, std::uint32_t seed) : m_mean(mean)
 Conditions Environment::at(std::chrono::duration<double> sinceStart, int layer) const
 {
     const double s = sinceStart.count();
+    if (m_wetting) {
+        const double left = m_wetting->count() > 0 ? std::max(0.0, 1 - s / m_wetting->count()) : 0;
+        return {std::clamp(m_mean.moisturePercent + MoistureStep * layer + WettingExcess * left,
+                           0.0, 100.0),
+                m_mean.temperatureCelsius};
+    }
     const double moisture = m_mean.moisturePercent + MoistureStep * layer +
                             3.0 * wave(s, 600, m_phase[0]) + 0.5 * wave(s, 47, m_phase[1]);
     const double temperature = m_mean.temperatureCelsius +

@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 namespace sim {
 
@@ -24,12 +25,20 @@ public:
     static constexpr double TemperatureSwing = 1.7;
     static constexpr double MoistureStep = 3.0;
 
-    Environment(Conditions mean, std::uint32_t seed);
+    // Moisture points above the mean that a wetting brings.
+    static constexpr double WettingExcess = 5.0;
+
+    // With wetting, the soil was just watered instead: its moisture runs down from WettingExcess
+    // points above the mean to the mean over that time as the water spreads, then holds still
+    // there, and its temperature stays at the mean.
+    Environment(Conditions mean, std::uint32_t seed,
+                std::optional<std::chrono::duration<double>> wetting = std::nullopt);
 
     Conditions at(std::chrono::duration<double> sinceStart, int layer) const;
 
 private:
     Conditions m_mean;
+    std::optional<std::chrono::duration<double>> m_wetting;
     std::array<double, 4> m_phase{};
 };
 

@@ -75,6 +75,9 @@ PHYSICS
   within 3.5 percentage points, temperature within 1.7 degrees, on waves some minutes long
   with a faster ripple. For the stations below it see PROFILE.
   --seed chooses where on the waves a run starts: one seed always gives the same course.
+  --wetted S stands for soil just watered instead, as when reference samples are taken: its
+  moisture runs down from 5 points above --moisture to it over S seconds as the water
+  spreads, then holds still; the temperature stays at --temperature.
   Moisture reported = min(max(M x P0 / 10000 + P1 / 100, P3 / 100), P2 / 100) percent, with
   M the soil moisture cut off at the full scale of the hardware range (Pi: parameter i).
   Temperature: the PT100 has R = 100 ohm x (1 + 0.00385 x T). The sensor measures
@@ -122,6 +125,7 @@ constexpr NumberRange kBaudRates{50, 4000000, true};
 constexpr NumberRange kDelays{0, 60000, true};
 constexpr NumberRange kSeeds{0, 4294967295.0, true};
 constexpr NumberRange kMoistures{0, 100};
+constexpr NumberRange kWettings{0, 86400};
 constexpr NumberRange kTemperatures{-50, 200};
 constexpr NumberRange kPt100Gains{0.5, 1.5};
 constexpr NumberRange kPt100Offsets{-50, 50};
@@ -233,6 +237,8 @@ SimOptions readOptions(const QCoreApplication &app)
            kPt100Gains);
     option("pt100-offset", "Offset error of the sensor's resistance measurement, ohm.", "ohm",
            "0.2", kPt100Offsets);
+    option("wetted", "The soil was just watered and settles over this time; see PHYSICS.",
+           "seconds");
     option("fault", "A fault in the replies, KIND[=ARG][/N|@P]; see FAULTS.", "fault");
     parser.process(app);
     if (parser.isSet(version)) {
@@ -248,6 +254,9 @@ SimOptions readOptions(const QCoreApplication &app)
     o.seed = static_cast<std::uint32_t>(number(parser, QStringLiteral("seed"), kSeeds));
     o.meanSoil.moisturePercent = number(parser, QStringLiteral("moisture"), kMoistures);
     o.meanSoil.temperatureCelsius = number(parser, QStringLiteral("temperature"), kTemperatures);
+    if (parser.isSet(QStringLiteral("wetted")))
+        o.wetting =
+            std::chrono::duration<double>(number(parser, QStringLiteral("wetted"), kWettings));
     o.pt100.gain = number(parser, QStringLiteral("pt100-gain"), kPt100Gains);
     o.pt100.offsetOhm = number(parser, QStringLiteral("pt100-offset"), kPt100Offsets);
     for (const QString &text : parser.values(QStringLiteral("fault"))) {

@@ -23,6 +23,8 @@ struct SimOptions
     Pt100Error pt100;
     Conditions meanSoil{35, 20};
     std::uint32_t seed = 1;
+    // The soil just watered, settling over this time, instead of drifting.
+    std::optional<std::chrono::duration<double>> wetting;
     QList<Fault> faults;
     QString device;   // empty: a fresh pseudo-terminal
     QString portName; // COMn to link, or empty

@@ -8,8 +8,8 @@
 namespace sim {
 
 Profile::Profile(const QList<std::uint8_t> &stations, Pt100Error error, Conditions mean,
-                 std::uint32_t seed)
-    : m_soil(mean, seed)
+                 std::uint32_t seed, std::optional<std::chrono::duration<double>> wetting)
+    : m_soil(mean, seed, wetting)
 {
     m_sensors.reserve(std::size_t(stations.size()));
     for (const std::uint8_t station : stations)

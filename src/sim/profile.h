@@ -11,6 +11,7 @@
 #include <QString>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace sim {
@@ -32,7 +33,8 @@ class Profile
 public:
     // Stations 1 to 247, each once.
     Profile(const QList<std::uint8_t> &stations, Pt100Error error, Conditions mean,
-            std::uint32_t seed);
+            std::uint32_t seed,
+            std::optional<std::chrono::duration<double>> wetting = std::nullopt);
 
     Answers answer(QByteArrayView frame, std::chrono::duration<double> sinceStart);
 

@@ -14,7 +14,7 @@ SimServer::SimServer(QIODevice *line, const SimOptions &options, QTextStream &lo
     : QObject(parent), m_line(line), m_log(log), m_baud(options.baud),
       m_strictPty(options.strictBaud ? qobject_cast<PtyDevice *>(line) : nullptr),
       m_processingDelay(options.processingDelay),
-      m_profile(options.stations, options.pt100, options.meanSoil, options.seed),
+      m_profile(options.stations, options.pt100, options.meanSoil, options.seed, options.wetting),
       m_faults(options.faults, options.seed), m_framer(modbus::silentInterval(options.baud)),
       m_writer(line, modbus::characterTime(options.baud))
 {

@@ -27,6 +27,10 @@ private slots:
         QTest::newRow("a language the window does not speak")
             << QStringList{QStringLiteral("--lang"), QStringLiteral("de")} << 2 << QString()
             << QStringLiteral("hv7140k-tool: --lang takes en or zh, not \"de\"\n");
+        QTest::newRow("a soil calibration that is not there")
+            << QStringList{QStringLiteral("--soil"), QStringLiteral("/nonexistent/loam.json")} << 2
+            << QString()
+            << QStringLiteral("hv7140k-tool: --soil: /nonexistent/loam.json is not read: ");
         QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
                                  << QStringLiteral("License GPLv3+: GNU GPL version 3 or later")
                                  << QString();

@@ -43,6 +43,7 @@ private slots:
     void reportSaysWhatWasNotDone_data();
     void reportSaysWhatWasNotDone();
     void reportNamesTheMaker();
+    void reportNamesTheSoilCalibration();
 };
 
 namespace {
@@ -238,6 +239,36 @@ void TestReport::reportNamesTheMaker()
                  "<p>软件提供方：hv7140k-tool 网址：https://github.com/hv7140k/hv7140k-tool</p>")),
              qPrintable(html));
     QVERIFY(!html.contains(QStringLiteral("联系电话")));
+}
+
+// Started with --soil, the tool's report names the calibration file in force and what it holds;
+// without, it says nothing of one.
+void TestReport::reportNamesTheSoilCalibration()
+{
+    QTemporaryDir folder;
+    soil::Calibration calibration;
+    calibration.fit.coefficients = {-2.5, 0.93};
+    calibration.fit.r2 = 0.99871;
+    calibration.fit.rmse = 0.451;
+    calibration.fit.n = 6;
+    calibration.fit.readingMin = 8.2;
+    calibration.fit.readingMax = 45.3;
+    calibration.station = 2;
+    for (const bool given : {true, false}) {
+        auto f = std::make_unique<WindowFixture>();
+        if (given)
+            f->window->setSoilInForce(SoilInForce{QStringLiteral("/srv/loam.json"), calibration});
+        f->window->openDiagnostics();
+        const QString html = QString::fromUtf8(exportedReport(
+            f->window->diagnosticsWindow(),
+            folder.filePath(given ? QStringLiteral("标定.html") : QStringLiteral("未标定.html"))));
+        QVERIFY(html.contains(QStringLiteral("<td>站号</td>")));
+        QCOMPARE(html.contains(QStringLiteral(
+                     "<td>土壤标定文件</td><td>/srv/loam.json（线性拟合，站号 2，6 个样本，"
+                     "R² 0.9987，RMSE 0.45，读数 8.20–45.30 %）</td>")),
+                 given);
+        QCOMPARE(html.contains(QStringLiteral("土壤标定")), given);
+    }
 }
 
 // The report's fields on a full disk: the news tells that they were not kept, and the ones kept

@@ -61,7 +61,7 @@ check "hv7140k-tool --lang en finds its translation" english
 # The plugins, where the programs look for them from bin/, with every library they need.
 plugins() {
   local plugin found
-  for plugin in hv7140k-mqtt hv7140k-plot hv7140k-tcp; do
+  for plugin in hv7140k-mqtt hv7140k-plot hv7140k-soilplot hv7140k-tcp; do
     found=$(find "$root/usr/lib" -path "*/hv7140k-tool/$plugin.so")
     [ -n "$found" ] || { echo "$plugin.so is missing"; return 1; }
     ! ldd "$found" | grep "not found"

@@ -5,6 +5,7 @@
 #include "homeassistant.h"
 #include "ptypair.h"
 #include "sensorprocess.h"
+#include "soil/calibration.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -664,6 +665,59 @@ private slots:
         QVERIFY2(gateway.exitCode() == 4, gateway.diagnosis());
         QVERIFY2(gateway.err().contains(QLatin1String("the broker refused the gateway: ")),
                  gateway.diagnosis());
+    }
+
+    // With --soil the calibrated station's state holds its calibrated moisture, and its device a
+    // second moisture; the other station's state has null there, and no such entity.
+    void calibratedMoisture()
+    {
+        Broker broker;
+        QVERIFY(broker.start());
+        Subscriber subscriber(broker.port());
+        QVERIFY(QTest::qWaitFor([&] { return subscriber.subscribed(); }, 10000));
+        auto sensor = SensorProcess::simulator({"--station", "1,2"});
+        QTemporaryDir dir;
+        soil::Calibration calibration;
+        calibration.fit.coefficients = {-2, 0.9};
+        calibration.fit.readingMin = 10;
+        calibration.fit.readingMax = 60;
+        const QString path = dir.filePath("top.json");
+        QVERIFY(!soil::writeCalibration(path, calibration));
+        CliProcess gateway({"publish", "--broker", broker.url(), "-p", sensor->devicePath(),
+                            "--station", "1,2", "--interval", "100", "--name", "1=top,2=deep",
+                            "--gateway-id", "field", "--soil", path});
+        const QString top = QStringLiteral("hv7140k/top/state");
+        const QString deep = QStringLiteral("hv7140k/deep/state");
+        const QString deepTemperature =
+            QStringLiteral("homeassistant/sensor/hv7140k_field/deep_temperature/config");
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         return !subscriber.on(top).isEmpty() && !subscriber.on(deep).isEmpty() &&
+                                !subscriber.on(deepTemperature).isEmpty();
+                     },
+                     30000),
+                 gateway.diagnosis());
+        const QJsonObject calibrated =
+            QJsonDocument::fromJson(subscriber.on(top).first().payload).object();
+        QVERIFY(qAbs(calibrated.value("moisture_calibrated_percent").toDouble() -
+                     (0.9 * calibrated.value("moisture_percent").toDouble() - 2)) < 0.006);
+        QCOMPARE(calibrated.value("calibrated_range"), QJsonValue(true));
+        const QJsonObject raw =
+            QJsonDocument::fromJson(subscriber.on(deep).first().payload).object();
+        QVERIFY(raw.value("moisture_calibrated_percent").isNull());
+        QVERIFY(raw.value("calibrated_range").isNull());
+        const QList<Subscriber::Message> configs = subscriber.on(
+            QStringLiteral("homeassistant/sensor/hv7140k_field/top_moisture_calibrated/config"));
+        QCOMPARE(configs.size(), 1);
+        const QJsonObject config = QJsonDocument::fromJson(configs.first().payload).object();
+        QCOMPARE(config.value("value_template").toString(),
+                 QStringLiteral("{{ value_json.moisture_calibrated_percent }}"));
+        QCOMPARE(config.value("state_topic").toString(), top);
+        QCOMPARE(config.value("device_class").toString(), QStringLiteral("moisture"));
+        QVERIFY(subscriber
+                    .on(QStringLiteral(
+                        "homeassistant/sensor/hv7140k_field/deep_moisture_calibrated/config"))
+                    .isEmpty());
     }
 
     // On a terminal one line keeps the count up to date; it is cleared for the summary.

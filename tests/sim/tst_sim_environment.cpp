@@ -92,6 +92,21 @@ private slots:
         }
     }
 
+    // Watered soil runs down to the mean, a layer a step wetter as before, then holds still.
+    void wettedSoilSettles()
+    {
+        const Environment soil({30, 20}, 1, 60s);
+        QCOMPARE(soil.at(0s, 0).moisturePercent, 30 + Environment::WettingExcess);
+        QCOMPARE(soil.at(30s, 1).moisturePercent,
+                 30 + Environment::MoistureStep + Environment::WettingExcess / 2);
+        for (auto t = 1s; t < 60s; t += 1s)
+            QVERIFY(soil.at(t, 0).moisturePercent < soil.at(t - 1s, 0).moisturePercent);
+        for (const auto t : {60s, 61s, 3600s}) {
+            QCOMPARE(soil.at(t, 0).moisturePercent, 30.0);
+            QCOMPARE(soil.at(t, 0).temperatureCelsius, 20.0);
+        }
+    }
+
     void seedFixesTheCourse()
     {
         const Environment a({35, 20}, 5);

@@ -15,6 +15,7 @@
 #include "sensor/linesettings.h"
 #include "sensor/reading.h"
 #include "serial/portnames.h"
+#include "soil.h"
 
 #include <algorithm>
 #include <array>
@@ -24,7 +25,7 @@ namespace cli::commands {
 namespace {
 
 constexpr std::array kAll{&measure, &params, &address, &calibrate, &scan,
-                          &monitor, &ports,  &raw,     &publish};
+                          &monitor, &ports,  &raw,     &publish,   &soil};
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "cli/rows/poller.h"
 #include "cli/rows/readingrow.h"
 #include "cli/rows/rowoutput.h"
+#include "cli/rows/soiloption.h"
 #include "cli/session.h"
 #include "cli/textout.h"
 #include "cli/usageerror.h"
@@ -30,6 +31,7 @@ struct MeasureOptions
     QList<std::uint8_t> stations;
     QString output; // a file the rows are appended to; empty: standard output
     bool header = true;
+    Calibrations calibrations;
 };
 
 MeasureOptions measureOptions(const CommandLine &commandLine)
@@ -61,6 +63,7 @@ MeasureOptions measureOptions(const CommandLine &commandLine)
                               "standard output")
                    .arg(options.output, files::reason(*refusal)));
     options.header = !commandLine.isSet(QStringLiteral("no-header"));
+    options.calibrations = soilOption(commandLine, options.stations);
     return options;
 }
 
@@ -78,6 +81,14 @@ interrupted or the exception's name (illegal-data-address, ...). The rounds keep
 the interval from the first one: a round that overruns the interval skips the grid points it
 passed. --output FILE appends the rows to FILE instead, each synced to the disk before the
 next reading; the CSV header goes only into a new or empty file, and --no-header leaves it out.
+
+--soil CAL.json applies a calibration that soil fit made to the station the file names;
+--soil 1=a.json,2=b.json maps files to stations. moisture_percent stays the sensor's own
+reading; after all the other columns and keys come moisture_calibrated_percent, the
+calibration's value (also outside the calibrated range), and calibrated_range, true when the
+reading lies within the readings the calibration was made from: empty in CSV and null in JSON
+for a station without a file or a reading that failed. Text rows end in "calibrated 28.40 %".
+A file that is missing or no calibration file is refused, and nothing is sent.
 
 A series of readings ends, at its count or on Ctrl+C, with a summary on standard error:
 readings sent and answered, each kind of failure, and the latency from request to reply,
@@ -97,7 +108,8 @@ int runMeasure(const CommandLine &commandLine)
     if (!session)
         return LineFailed;
     const LineOptions &line = session->options();
-    ReadingRows rows(options.format, line.address.name, options.stations.size() > 1);
+    ReadingRows rows(options.format, line.address.name, options.stations.size() > 1,
+                     options.calibrations);
     const std::unique_ptr<RowOutput> output =
         RowOutput::open(options.output, options.header ? rows.header() : QByteArray());
     if (!output)
@@ -132,6 +144,6 @@ constexpr CommandEntry commands::measure{
     runMeasure,
     LineChoice | Asking |
         optionSet({Option::StationList, Option::Verbose, Option::Interval, Option::Count,
-                   Option::Csv, Option::Json, Option::Output, Option::NoHeader})};
+                   Option::Csv, Option::Json, Option::Output, Option::NoHeader, Option::Soil})};
 
 } // namespace cli

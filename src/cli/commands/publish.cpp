@@ -5,6 +5,7 @@
 #include "cli/exitstatus.h"
 #include "cli/rows/poller.h"
 #include "cli/rows/readingrow.h"
+#include "cli/rows/soiloption.h"
 #include "cli/session.h"
 #include "cli/textout.h"
 #include "cli/usageerror.h"
@@ -60,6 +61,8 @@ unavailable, so that a gateway that hangs while connected shows no old values as
 Assistant shows them at once after its own restart; by default they are not retained, and a
 subscriber sees only what comes after it. --remove-discovery takes the configs out again
 and ends.
+With --soil (as for measure) a station's state also holds moisture_calibrated_percent and
+calibrated_range, and its device a second moisture entity, Moisture (calibrated).
 
 Readings the broker has not acknowledged are kept, in memory or with --spool in a folder
 that survives a restart, at most --spool-max of them (the oldest dropped first, counted), and
@@ -269,6 +272,11 @@ int runPublish(const CommandLine &commandLine)
     if (!commandLine.isSet(QStringLiteral("no-discovery")))
         settings.discoveryPrefix = option(commandLine, "discovery-prefix", "homeassistant");
     settings.sensors = publish::publishedSensors(gateway, stations, names(commandLine));
+    const Calibrations calibrations = soilOption(commandLine, stations);
+    // Taken out of Home Assistant, a calibrated moisture goes too, with its file or without.
+    for (publish::PublishedSensor &sensor : settings.sensors)
+        sensor.calibrated = calibrations.contains(sensor.station) ||
+                            commandLine.isSet(QStringLiteral("remove-discovery"));
     settings.version = QCoreApplication::applicationVersion();
     if (const QString web = about::maker().web;
         web.startsWith(QLatin1String("https://")) || web.startsWith(QLatin1String("http://")))
@@ -316,7 +324,7 @@ int runPublish(const CommandLine &commandLine)
         tell(QStringLiteral("%1 reading(s) of an earlier run are still to publish")
                  .arg(spool->restored()));
 
-    ReadingRows rows(RowFormat::Json, line.address.name, stations.size() > 1);
+    ReadingRows rows(RowFormat::Json, line.address.name, stations.size() > 1, calibrations);
     QList<master::Request> requests;
     for (const std::uint8_t station : stations)
         requests << line.read(
@@ -386,6 +394,6 @@ constexpr CommandEntry commands::publish{
                    Option::Cafile,      Option::Insecure,        Option::TopicPrefix,
                    Option::Name,        Option::DiscoveryPrefix, Option::NoDiscovery,
                    Option::StaleAfter,  Option::RetainState,     Option::RemoveDiscovery,
-                   Option::Spool,       Option::SpoolMax})};
+                   Option::Spool,       Option::SpoolMax,        Option::Soil})};
 
 } // namespace cli

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace cli {
@@ -56,17 +57,62 @@ QByteArray jsonString(const QString &text)
 
 } // namespace
 
-ReadingRows::ReadingRows(RowFormat format, const QString &port, bool severalStations)
+ReadingRows::ReadingRows(RowFormat format, const QString &port, bool severalStations,
+                         Calibrations calibrations)
     : m_format(format), m_port(format == RowFormat::Json ? jsonString(port) : csvField(port)),
-      m_severalStations(severalStations)
+      m_severalStations(severalStations), m_calibrations(std::move(calibrations))
 {}
 
 QByteArray ReadingRows::header() const
 {
-    return m_format == RowFormat::Csv
+    if (m_format != RowFormat::Csv)
+        return {};
+    return m_calibrations.isEmpty()
                ? QByteArrayLiteral(
                      "time,port,station,moisture_percent,temperature_celsius,status,detail\n")
-               : QByteArray();
+               : QByteArrayLiteral("time,port,station,moisture_percent,temperature_celsius,status,"
+                                   "detail,moisture_calibrated_percent,calibrated_range\n");
+}
+
+void ReadingRows::appendCalibrated(QByteArray &row, long station,
+                                   const std::optional<int> &moisture) const
+{
+    if (m_calibrations.isEmpty())
+        return;
+    const auto calibration = m_calibrations.constFind(std::uint8_t(station));
+    const bool known = moisture && calibration != m_calibrations.cend();
+    const soil::Calibrated value =
+        known ? soil::calibrated(*calibration, *moisture / 100.0) : soil::Calibrated{};
+    const auto hundredths = int(std::lround(value.percent * 100));
+    switch (m_format) {
+    case RowFormat::Text:
+        if (!known)
+            return;
+        row += "  calibrated ";
+        appendHundredths(row, hundredths);
+        row += " %";
+        if (!value.inRange)
+            row += " (outside the calibrated range)";
+        return;
+    case RowFormat::Csv:
+        row += ',';
+        if (known) {
+            appendHundredths(row, hundredths);
+            row += value.inRange ? ",true" : ",false";
+        } else {
+            row += ',';
+        }
+        return;
+    case RowFormat::Json:
+        row += ",\"moisture_calibrated_percent\":";
+        if (known) {
+            appendHundredths(row, hundredths);
+            row += value.inRange ? ",\"calibrated_range\":true" : ",\"calibrated_range\":false";
+        } else {
+            row += "null,\"calibrated_range\":null";
+        }
+        return;
+    }
 }
 
 void ReadingRows::appendTime(QByteArray &row, system_clock::time_point at)
@@ -128,10 +174,14 @@ QByteArray ReadingRows::row(system_clock::time_point at, const master::Request &
         case RowFormat::Text:
             return row + "  " + status + ": " + detail.toUtf8() + '\n';
         case RowFormat::Csv:
-            return row + ",,," + status + ',' + csvField(detail) + '\n';
+            row += ",,," + status + ',' + csvField(detail);
+            appendCalibrated(row, station, std::nullopt);
+            return row + '\n';
         case RowFormat::Json:
-            return row + ",\"moisture_percent\":null,\"temperature_celsius\":null,\"status\":\"" +
-                   status + "\",\"detail\":" + jsonString(detail) + "}\n";
+            row += ",\"moisture_percent\":null,\"temperature_celsius\":null,\"status\":\"" +
+                   status + "\",\"detail\":" + jsonString(detail);
+            appendCalibrated(row, station, std::nullopt);
+            return row + "}\n";
         }
     }
     // The registers from the moisture register on: the moisture's hundredths unsigned, the
@@ -142,7 +192,9 @@ QByteArray ReadingRows::row(system_clock::time_point at, const master::Request &
     appendHundredths(row, moisture);
     row += text ? " %  temperature " : json ? ",\"temperature_celsius\":" : ",";
     appendHundredths(row, temperature);
-    row += text ? " \u00B0C\n" : json ? ",\"status\":\"ok\",\"detail\":\"\"}\n" : ",ok,\n";
+    row += text ? " \u00B0C" : json ? ",\"status\":\"ok\",\"detail\":\"\"" : ",ok,";
+    appendCalibrated(row, station, moisture);
+    row += json ? "}\n" : "\n";
     return row;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "master/master.h"
+#include "soiloption.h"
 
 #include <QByteArray>
 #include <chrono>
@@ -23,7 +24,10 @@ class ReadingRows
 {
 public:
     // port names the line in CSV and JSON rows; text rows name the station when several are read.
-    ReadingRows(RowFormat format, const QString &port, bool severalStations);
+    // With calibrations, every row also tells the calibrated moisture and whether the reading was
+    // in the calibrated range, after all else: empty or null for a station without one.
+    ReadingRows(RowFormat format, const QString &port, bool severalStations,
+                Calibrations calibrations = {});
 
     // The row that names the columns, if the format has one.
     QByteArray header() const;
@@ -37,10 +41,13 @@ public:
 
 private:
     void appendTime(QByteArray &row, std::chrono::system_clock::time_point at);
+    // The calibrated moisture of the station at the reading, hundredths of a percent, if any.
+    void appendCalibrated(QByteArray &row, long station, const std::optional<int> &moisture) const;
 
     RowFormat m_format;
     QByteArray m_port; // as the format quotes it
     bool m_severalStations;
+    Calibrations m_calibrations;
     // The local time is worked out once a second.
     std::time_t m_second = -1;
     QByteArray m_secondText; // the date and time up to the seconds

@@ -22,7 +22,7 @@
 namespace diagnostics::window {
 
 DiagnosticsWindow::DiagnosticsWindow(Sources sources, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_sources(sources), m_notice(new NoticeLine(this)),
+    : QWidget(parent, Qt::Window), m_sources(std::move(sources)), m_notice(new NoticeLine(this)),
       m_pages(new QTabWidget(this)),
       m_log(new LogPage(m_sources.diagnostics.log(), m_notice->messages(), this)),
       m_trend(new TrendPage(m_sources.diagnostics.trend(), m_sources.diagnostics.log(),
@@ -71,6 +71,7 @@ void DiagnosticsWindow::exportReport()
     facts.customer = m_reportFields->customer()->text();
     facts.site = m_reportFields->site()->text();
     facts.technician = m_reportFields->technician()->text();
+    facts.soil = m_sources.soil;
     const QByteArray html = diagnostics::serviceReport(facts, m_sources.diagnostics);
     const bool pdf = path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
     if (const auto failure = diagnostics::saveFile(path, pdf ? diagnostics::reportPdf(html) : html))

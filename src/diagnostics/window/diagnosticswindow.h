@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "diagnostics/servicereport.h"
+
 #include <QWidget>
+#include <optional>
 
 class QTabWidget;
 
@@ -41,6 +44,8 @@ public:
         const operations::Form &form;
         const serial::SerialLine &line;
         const serial::CommSettings &settings;
+        // For the report; nothing when the tool was started without one.
+        std::optional<diagnostics::SoilInForce> soil = std::nullopt;
     };
 
     explicit DiagnosticsWindow(Sources sources, QWidget *parent = nullptr);
