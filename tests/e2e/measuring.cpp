@@ -2,7 +2,6 @@
 #include "e2etest.h"
 #include "sensorwindow.h"
 
-#include <QPlainTextEdit>
 #include <QTimer>
 
 using namespace app;
@@ -68,13 +67,14 @@ void TestEndToEnd::cyclicPollingKeepsUp()
     QVERIFY2(w.isReady(), w.diagnosis());
     const qsizetype mark = w.sensor->mark();
 
-    // Each request empties the reply field, so each text that appears in it is one reply.
+    // Each receive event writes its reply to the reply field. Counted as it is written: the
+    // window paints only what is there when it comes round, and the next tick may come first.
     int decoded = 0;
-    auto *replyField = qobject_cast<QPlainTextEdit *>(w.ui.window->fieldControl(Field::Reply));
-    QObject::connect(replyField, &QPlainTextEdit::textChanged, replyField, [&] {
-        if (!replyField->toPlainText().isEmpty())
-            ++decoded;
-    });
+    QObject::connect(&w.ui.window->station().line(), &serial::SerialLine::arrived,
+                     w.ui.window.get(), [&](const QByteArray &, const QByteArray &taken) {
+                         if (!taken.isEmpty())
+                             ++decoded;
+                     });
 
     w.type(Field::PollInterval, QStringLiteral("50"));
     w.ui.click(Action::StartPolling);
