@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,15 @@ namespace {
 
 const QColor kRed(255, 0, 0);
 
+// The names and units beside the values were designed in a titling face. Where the platform
+// lacks it they take the window's family, whose substitute would stand in for it anyway: one
+// family spares start-up a second search for fallback glyphs for each script.
+QString unitFamily()
+{
+    const QString titling = QStringLiteral("Perpetua Titling MT");
+    return QFontDatabase::families().contains(titling) ? titling : QStringLiteral("宋体");
+}
+
 QFont styledFont(unsigned style, const QFont &base)
 {
     QFont font = base;
@@ -27,7 +37,7 @@ QFont styledFont(unsigned style, const QFont &base)
         font.setFamily(QStringLiteral("宋体"));
         font.setPointSizeF(15);
     } else if (style & UnitFont) {
-        font.setFamily(QStringLiteral("Perpetua Titling MT"));
+        font.setFamily(unitFamily());
         font.setPointSizeF(18);
         font.setWeight(QFont::Light);
     } else if (style & BigButtonFont) {

@@ -42,17 +42,15 @@ QEvent::Type showWrittenEvent()
     return type;
 }
 
-// The window was designed with fonts this platform may lack; these are the nearest it has. One
-// CJK serif serves both: the labels set in the Latin titling face hold Chinese names too, and a
-// single family spares start-up a second font file and the search for fallback glyphs.
+// The window was designed with a font this platform may lack; this is the nearest it has. The
+// labels designed in a Latin titling face hold Chinese names too: where that face is missing,
+// they take this family as well (controlfactory), so that one font file serves the window.
 void installFontSubstitutes()
 {
     if (!QFont::substitutes(QStringLiteral("宋体")).isEmpty())
         return;
-    const QStringList cjkSerif = {QStringLiteral("Noto Serif CJK SC"),
-                                  QStringLiteral("Noto Sans CJK SC")};
-    QFont::insertSubstitutions(QStringLiteral("宋体"), cjkSerif);
-    QFont::insertSubstitutions(QStringLiteral("Perpetua Titling MT"), cjkSerif);
+    QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("Noto Serif CJK SC"),
+                                                        QStringLiteral("Noto Sans CJK SC")});
 }
 
 // QPlainTextEdit::setPlainText lays the text out once for the document and again for the cursor
