@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
     MainWindow window(messages);
     messages.setParent(&window);
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window) || !window.line().isOpen()) {
+    if (!QTest::qWaitForWindowExposed(&window) || !window.station().line().isOpen()) {
         std::fprintf(stderr, "hv-screenshot: the window did not open its port\n");
         return 1;
     }

@@ -76,9 +76,8 @@ MainWindow::MainWindow(operations::MessageBoxes &messages, QWidget *parent)
     const auto rows = controlTable();
     for (std::size_t i = 0; i < rows.size(); ++i)
         bind(rows[i], controls[i]);
-    m_portSettings =
-        std::make_unique<PortSettings>(m_station.line(), m_station.exchange(), *this, messages,
-                                       *list(Choice::Port), *list(Choice::Rate));
+    m_portSettings = std::make_unique<PortSettings>(m_station, *this, messages, *list(Choice::Port),
+                                                    *list(Choice::Rate));
     // Choosing an entry from the list, even the one already selected; start-up selects its
     // entry itself and runs port selection there.
     connect(list(Choice::Port), &QComboBox::activated, this,

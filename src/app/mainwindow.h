@@ -52,11 +52,7 @@ public:
     QScrollArea *clientScroll() const { return m_clientScroll; }
 
     station::Station &station() { return m_station; }
-    serial::SerialLine &line() { return m_station.line(); }
-    operations::Exchange &exchange() { return m_station.exchange(); }
-    operations::Measurement &measurement() { return m_station.measurement(); }
     const PortSettings &portSettings() const { return *m_portSettings; }
-    diagnostics::Diagnostics &diagnostics() { return m_station.diagnostics(); }
 
     // 通信诊断, made when first opened; F12 and the context menu open it.
     void openDiagnostics();

@@ -278,7 +278,7 @@ void TestWindow::startsGreenStoppedAndEmpty()
     QCOMPARE(fixture->text(Field::EventCount), QStringLiteral("0"));
     QCOMPARE(fixture->text(Field::Request), QString());
     QCOMPARE(fixture->text(Field::Reply), QString());
-    QVERIFY(!fixture->window->measurement().pollTimer().isActive());
+    QVERIFY(!fixture->window->station().measurement().pollTimer().isActive());
 
     fixture->window->showLight(Light::Red);
     QCOMPARE(fixture->light(), Light::Red);

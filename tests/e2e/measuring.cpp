@@ -86,7 +86,7 @@ void TestEndToEnd::cyclicPollingKeepsUp()
              qPrintable(QStringLiteral("%1 of %2").arg(decoded).arg(sentSoFar)));
 
     w.ui.click(Action::StopPolling);
-    QVERIFY(!w.ui.window->measurement().pollTimer().isActive());
+    QVERIFY(!w.ui.window->station().measurement().pollTimer().isActive());
     const int ticks = int(w.number(Field::PollCount)) - 1;
     // The last reply may still be on its way; it is decoded after the stop, and none was lost.
     QTRY_COMPARE_WITH_TIMEOUT(decoded, ticks, 10000);
