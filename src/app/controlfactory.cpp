@@ -110,7 +110,8 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
         return label;
     }
     case ControlKind::Field: {
-        auto *field = new QLineEdit(text, parent);
+        // Its text comes once it has its font (createControls).
+        auto *field = new QLineEdit(parent);
         field->setAutoFillBackground(true);
         return field;
     }
@@ -226,6 +227,10 @@ std::vector<QWidget *> createControls(QWidget *window)
             control->setGeometry(twipsToPixels(row.left), twipsToPixels(row.top),
                                  twipsToPixels(row.width), twipsToPixels(row.height));
         applyStyle(control, row);
+        // A line edit lays its text out at once, in the font it has then: made with its text, it
+        // would lay it out in the application's font first, then in the window's and its own.
+        if (row.kind == ControlKind::Field)
+            static_cast<QLineEdit *>(control)->setText(captionOf(row, about::maker()));
         if (row.kind == ControlKind::Label)
             fitTranslation(static_cast<QLabel *>(control), row);
         containers.insert(control->objectName(), control);
