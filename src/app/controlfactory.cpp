@@ -22,26 +22,26 @@ namespace {
 const QColor kRed(255, 0, 0);
 
 // The names and units beside the values were designed in a titling face. Where the platform
-// lacks it they take the window's family, whose substitute would stand in for it anyway: one
-// family spares start-up a second search for fallback glyphs for each script.
+// lacks it they take the window's family, which holds their Chinese names too: one family spares
+// start-up a second search for fallback glyphs for each script.
 QString unitFamily()
 {
     const QString titling = QStringLiteral("Perpetua Titling MT");
-    return QFontDatabase::families().contains(titling) ? titling : QStringLiteral("宋体");
+    return QFontDatabase::families().contains(titling) ? titling : windowFamily();
 }
 
 QFont styledFont(unsigned style, const QFont &base)
 {
     QFont font = base;
     if (style & (ValueFont | Notice)) {
-        font.setFamily(QStringLiteral("宋体"));
+        font.setFamily(windowFamily());
         font.setPointSizeF(15);
     } else if (style & UnitFont) {
         font.setFamily(unitFamily());
         font.setPointSizeF(18);
         font.setWeight(QFont::Light);
     } else if (style & BigButtonFont) {
-        font.setFamily(QStringLiteral("宋体"));
+        font.setFamily(windowFamily());
         font.setPointSizeF(14.4);
         font.setBold(true);
     }
@@ -201,6 +201,20 @@ const char *const kFooterWithoutPhone =
     QT_TRANSLATE_NOOP("app::Controls", "本产品由%1开发 网址：%2");
 
 } // namespace
+
+QString windowFamily()
+{
+    static const QString family = [] {
+        const QStringList installed = QFontDatabase::families();
+        for (const char16_t *candidate : {u"宋体", u"Noto Serif CJK SC", u"Noto Sans CJK SC"}) {
+            const QString name = QString::fromUtf16(candidate);
+            if (installed.contains(name))
+                return name;
+        }
+        return QStringLiteral("宋体");
+    }();
+    return family;
+}
 
 QString captionOf(const ControlRow &row, const about::Maker &maker)
 {

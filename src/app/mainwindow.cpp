@@ -42,17 +42,6 @@ QEvent::Type showWrittenEvent()
     return type;
 }
 
-// The window was designed with a font this platform may lack; this is the nearest it has. The
-// labels designed in a Latin titling face hold Chinese names too: where that face is missing,
-// they take this family as well (controlfactory), so that one font file serves the window.
-void installFontSubstitutes()
-{
-    if (!QFont::substitutes(QStringLiteral("宋体")).isEmpty())
-        return;
-    QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("Noto Serif CJK SC"),
-                                                        QStringLiteral("Noto Sans CJK SC")});
-}
-
 // QPlainTextEdit::setPlainText lays the text out once for the document and again for the cursor
 // it scrolls into view; replacing the document's text lays it out once. The scroll position falls
 // back to the top with the text.
@@ -115,7 +104,6 @@ void MainWindow::openDiagnostics()
 
 void MainWindow::setUpWindow()
 {
-    installFontSubstitutes();
     setObjectName(QStringLiteral("frmMain"));
     const about::Maker maker = about::maker();
     setWindowTitle(
@@ -123,7 +111,7 @@ void MainWindow::setUpWindow()
             .arg(maker.name, maker.web));
     setWindowIcon(QIcon(QStringLiteral(":/hv7140k-tool.png")));
     // The window was designed in the classic Chinese default, 宋体 at 9 points.
-    setFont(QFont(QStringLiteral("宋体"), 9));
+    setFont(QFont(windowFamily(), 9));
     QPalette background = palette();
     background.setColor(QPalette::Window, kLightGrey);
     setPalette(background);
