@@ -91,9 +91,13 @@ private:
 
 } // namespace
 
-std::unique_ptr<Master> makeToolMaster(const QString &device, bool withWindow)
+std::unique_ptr<Master> makeToolMaster(const QString &device, bool withWindow, bool paced)
 {
+    std::unique_ptr<EventLoopMaster> master;
     if (withWindow)
-        return std::make_unique<WindowMaster>(device);
-    return std::make_unique<HeadlessMaster>(device);
+        master = std::make_unique<WindowMaster>(device);
+    else
+        master = std::make_unique<HeadlessMaster>(device);
+    master->setPaced(paced);
+    return master;
 }
