@@ -207,7 +207,7 @@ QString windowFamily()
     static const QString family = [] {
         const QStringList installed = QFontDatabase::families();
         for (const char16_t *candidate : {u"宋体", u"Noto Serif CJK SC", u"Noto Sans CJK SC"}) {
-            const QString name = QString::fromUtf16(candidate);
+            QString name = QString::fromUtf16(candidate);
             if (installed.contains(name))
                 return name;
         }

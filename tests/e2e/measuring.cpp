@@ -91,8 +91,8 @@ void TestEndToEnd::cyclicPollingKeepsUp()
     // The last reply may still be on its way; it is decoded after the stop, and none was lost.
     QTRY_COMPARE_WITH_TIMEOUT(decoded, ticks, 10000);
     // The sensor's log comes in on its own time.
-    QTRY_COMPARE(w.sensor->receivedSince(mark).size(), 8 * ticks);
-    QTRY_COMPARE(w.sensor->sentSince(mark).size(), 9 * ticks);
+    QTRY_COMPARE(w.sensor->receivedSince(mark).size(), qsizetype(8) * ticks);
+    QTRY_COMPARE(w.sensor->sentSince(mark).size(), qsizetype(9) * ticks);
     // Each reply was one event of the line; the event count starts at 1 too.
     QCOMPARE(w.text(Field::EventCount), QString::number(ticks + 1));
     QCOMPARE(w.ui.light(), kGreen);
