@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
     MainWindow window(messages);
     messages.setParent(&window);
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window) || !window.line().isOpen()) {
+    if (!QTest::qWaitForWindowExposed(&window) || !window.station().line().isOpen()) {
         std::fprintf(stderr, "hv-screenshot: the window did not open its port\n");
         return 1;
     }
@@ -43,6 +43,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "hv-screenshot: the sensor did not answer\n");
         return 1;
     }
+    // The window shows what was written to it once the event loop comes round.
+    QCoreApplication::sendPostedEvents(&window);
     if (!window.grab().save(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "hv-screenshot: cannot write %s\n", argv[1]);
         return 1;

@@ -53,7 +53,7 @@ int main(int argc, char *argv[])
     RecordingMessages messages;
     MainWindow window(messages);
     window.show();
-    if (!window.line().isOpen()) {
+    if (!window.station().line().isOpen()) {
         std::fprintf(stderr, "hv-bench-diagnostics: the port did not open at start-up\n");
         return 1;
     }
@@ -69,14 +69,15 @@ int main(int argc, char *argv[])
     qint64 rowsAtStart = 0;
     QTimer::singleShot(kWarmUpMs, [&] {
         cpuAtStart = cpuSeconds();
-        rowsAtStart = window.diagnostics().log().rows().end();
+        rowsAtStart = window.station().diagnostics().log().rows().end();
         QTimer::singleShot(seconds * 1000, &app, &QApplication::quit);
     });
     app.exec();
     const double cpu = cpuSeconds() - cpuAtStart;
-    std::printf("mode=%s seconds=%d cpu_seconds=%.2f cpu_percent=%.1f rows=%lld messages=%d\n",
-                argv[1], seconds, cpu, 100 * cpu / seconds,
-                static_cast<long long>(window.diagnostics().log().rows().end() - rowsAtStart),
-                int(messages.shown.size()));
+    std::printf(
+        "mode=%s seconds=%d cpu_seconds=%.2f cpu_percent=%.1f rows=%lld messages=%d\n", argv[1],
+        seconds, cpu, 100 * cpu / seconds,
+        static_cast<long long>(window.station().diagnostics().log().rows().end() - rowsAtStart),
+        int(messages.shown.size()));
     return 0;
 }

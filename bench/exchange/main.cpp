@@ -4,7 +4,11 @@
 // transactions are instrumented, so the total is theirs alone; natively it counts event-loop
 // wake-ups and voluntary context switches over the same stretch.
 //
-//   hv-bench-exchange headless|window|qserialport|libmodbus DEVICE TRANSACTIONS [WARMUP]
+//   hv-bench-exchange headless|window|window-paced|qserialport|libmodbus DEVICE TRANSACTIONS
+//   [WARMUP]
+//
+// window-paced is the window with the next request a few milliseconds after each reply, so that
+// the window paints the reply as it does between two polling ticks.
 #include "appearance.h"
 #include "master.h"
 #include "procstatus.h"
@@ -22,6 +26,8 @@ std::unique_ptr<Master> makeMaster(const QString &mode, const QString &device)
 {
     if (mode == QLatin1String("headless") || mode == QLatin1String("window"))
         return makeToolMaster(device, mode == QLatin1String("window"));
+    if (mode == QLatin1String("window-paced"))
+        return makeToolMaster(device, true, true);
     if (mode == QLatin1String("qserialport"))
         return makeQSerialPortMaster(device);
     if (mode == QLatin1String("libmodbus"))
@@ -31,8 +37,8 @@ std::unique_ptr<Master> makeMaster(const QString &mode, const QString &device)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: hv-bench-exchange headless|window|qserialport|libmodbus "
-                         "DEVICE TRANSACTIONS [WARMUP]\n");
+    std::fprintf(stderr, "usage: hv-bench-exchange headless|window|window-paced|qserialport|"
+                         "libmodbus DEVICE TRANSACTIONS [WARMUP]\n");
     return 2;
 }
 
@@ -49,7 +55,7 @@ int main(int argc, char *argv[])
 
     // Only the window needs a GUI application; the others run on the plain event loop.
     std::unique_ptr<QCoreApplication> app;
-    if (mode == QLatin1String("window")) {
+    if (mode.startsWith(QLatin1String("window"))) {
         app = std::make_unique<QApplication>(argc, argv);
         applyToolAppearance();
     } else

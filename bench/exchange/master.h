@@ -20,11 +20,14 @@ public:
 };
 
 // A master driven by the Qt event loop: send() writes a request, and the subclass calls
-// replied() from the handler that finds the reply complete, which sends the next request at once.
+// replied() from the handler that finds the reply complete, which sends the next request at once,
+// or, paced, a few milliseconds later, once the event loop has come round as it does between two
+// polling ticks: a window then paints the reply before the next request empties it.
 class EventLoopMaster : public Master
 {
 public:
     int run(int n) override;
+    void setPaced(bool paced) { m_paced = paced; }
 
 protected:
     virtual void send() = 0;
@@ -34,11 +37,12 @@ private:
     QEventLoop m_loop;
     int m_left = 0;
     int m_done = 0;
+    bool m_paced = false;
 };
 
 // The tool's exchange path: Measurement's single measurement through Exchange and SerialLine,
 // its fields kept either in a FieldStore (headless) or in the real window, shown offscreen.
-std::unique_ptr<Master> makeToolMaster(const QString &device, bool withWindow);
+std::unique_ptr<Master> makeToolMaster(const QString &device, bool withWindow, bool paced = false);
 // The floor: QSerialPort, a fixed request, readyRead until the reply is complete, two registers
 // taken out; no texts, no fields.
 std::unique_ptr<Master> makeQSerialPortMaster(const QString &device);

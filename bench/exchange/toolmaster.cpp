@@ -75,13 +75,13 @@ public:
         m_window->show();
         if (!QTest::qWaitForWindowExposed(m_window.get()))
             qFatal("the window was not shown");
-        countRepliesOf(m_window->line(), [this] { replied(); });
+        countRepliesOf(m_window->station().line(), [this] { replied(); });
     }
 
     int messages() const override { return int(m_messages.shown.size()); }
 
 protected:
-    void send() override { m_window->measurement().singleMeasurement(); }
+    void send() override { m_window->station().measurement().singleMeasurement(); }
 
 private:
     SettingsSandbox m_sandbox;
@@ -91,9 +91,13 @@ private:
 
 } // namespace
 
-std::unique_ptr<Master> makeToolMaster(const QString &device, bool withWindow)
+std::unique_ptr<Master> makeToolMaster(const QString &device, bool withWindow, bool paced)
 {
+    std::unique_ptr<EventLoopMaster> master;
     if (withWindow)
-        return std::make_unique<WindowMaster>(device);
-    return std::make_unique<HeadlessMaster>(device);
+        master = std::make_unique<WindowMaster>(device);
+    else
+        master = std::make_unique<HeadlessMaster>(device);
+    master->setPaced(paced);
+    return master;
 }

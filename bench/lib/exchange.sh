@@ -2,7 +2,9 @@
 # The end-to-end exchange against the minimal peer: instructions per transaction under callgrind
 # (only the measured transactions are instrumented), wake-ups and voluntary context switches per
 # transaction natively, system calls per transaction with strace (a run of N minus a run of 0).
-modes=(libmodbus qserialport headless window)
+# window-paced is the window with each request a few milliseconds after the last reply, as between
+# two polling ticks, so that it paints every reply.
+modes=(libmodbus qserialport headless window window-paced)
 
 callgrind_per_transaction() {
   local mode=$1 n=$2 out=$scratch/callgrind.$1.$RANDOM
@@ -47,6 +49,8 @@ run_exchange() {
   headless=$(ratio "${instructions[headless]}" "${instructions[qserialport]}")
   window=$(ratio "${instructions[window]}" "${instructions[qserialport]}")
   row "exchange headless / QSerialPort floor" "${headless}x" "<= 1.4x" "$(verdict "$headless" 1.4)"
-  row "exchange window / QSerialPort floor" "${window}x" "report"
+  row "exchange window / QSerialPort floor" "${window}x" "<= 10x" "$(verdict "$window" 10)"
+  row "exchange window-paced / QSerialPort floor" \
+    "$(ratio "${instructions[window-paced]}" "${instructions[qserialport]}")x" "report"
   row "exchange headless / libmodbus" "$(ratio "${instructions[headless]}" "${instructions[libmodbus]}")x" "report"
 }

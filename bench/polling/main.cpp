@@ -53,7 +53,7 @@ int main(int argc, char *argv[])
     RecordingMessages messages;
     MainWindow window(messages);
     window.show();
-    if (!window.exchange().isPortReady() || !window.line().isOpen()) {
+    if (!window.station().exchange().isPortReady() || !window.station().line().isOpen()) {
         std::fprintf(stderr, "hv-bench-poll: the port did not open at start-up\n");
         return 1;
     }
@@ -62,7 +62,7 @@ int main(int argc, char *argv[])
     // As the operator does it: the interval into its field, then "循环".
     window.setText(Field::PollInterval, interval);
     window.button({Action::StartPolling})->click();
-    if (!window.measurement().pollTimer().isActive()) {
+    if (!window.station().measurement().pollTimer().isActive()) {
         std::fprintf(stderr, "hv-bench-poll: polling did not start\n");
         return 1;
     }

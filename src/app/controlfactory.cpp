@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,18 +21,27 @@ namespace {
 
 const QColor kRed(255, 0, 0);
 
+// The names and units beside the values were designed in a titling face. Where the platform
+// lacks it they take the window's family, which holds their Chinese names too: one family spares
+// start-up a second search for fallback glyphs for each script.
+QString unitFamily()
+{
+    const QString titling = QStringLiteral("Perpetua Titling MT");
+    return QFontDatabase::families().contains(titling) ? titling : windowFamily();
+}
+
 QFont styledFont(unsigned style, const QFont &base)
 {
     QFont font = base;
     if (style & (ValueFont | Notice)) {
-        font.setFamily(QStringLiteral("宋体"));
+        font.setFamily(windowFamily());
         font.setPointSizeF(15);
     } else if (style & UnitFont) {
-        font.setFamily(QStringLiteral("Perpetua Titling MT"));
+        font.setFamily(unitFamily());
         font.setPointSizeF(18);
         font.setWeight(QFont::Light);
     } else if (style & BigButtonFont) {
-        font.setFamily(QStringLiteral("宋体"));
+        font.setFamily(windowFamily());
         font.setPointSizeF(14.4);
         font.setBold(true);
     }
@@ -100,7 +110,8 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
         return label;
     }
     case ControlKind::Field: {
-        auto *field = new QLineEdit(text, parent);
+        // Its text comes once it has its font (createControls).
+        auto *field = new QLineEdit(parent);
         field->setAutoFillBackground(true);
         return field;
     }
@@ -191,6 +202,20 @@ const char *const kFooterWithoutPhone =
 
 } // namespace
 
+QString windowFamily()
+{
+    static const QString family = [] {
+        const QStringList installed = QFontDatabase::families();
+        for (const char16_t *candidate : {u"宋体", u"Noto Serif CJK SC", u"Noto Sans CJK SC"}) {
+            QString name = QString::fromUtf16(candidate);
+            if (installed.contains(name))
+                return name;
+        }
+        return QStringLiteral("宋体");
+    }();
+    return family;
+}
+
 QString captionOf(const ControlRow &row, const about::Maker &maker)
 {
     const bool caption = row.kind == ControlKind::Frame || row.kind == ControlKind::Label ||
@@ -216,6 +241,10 @@ std::vector<QWidget *> createControls(QWidget *window)
             control->setGeometry(twipsToPixels(row.left), twipsToPixels(row.top),
                                  twipsToPixels(row.width), twipsToPixels(row.height));
         applyStyle(control, row);
+        // A line edit lays its text out at once, in the font it has then: made with its text, it
+        // would lay it out in the application's font first, then in the window's and its own.
+        if (row.kind == ControlKind::Field)
+            static_cast<QLineEdit *>(control)->setText(captionOf(row, about::maker()));
         if (row.kind == ControlKind::Label)
             fitTranslation(static_cast<QLabel *>(control), row);
         containers.insert(control->objectName(), control);

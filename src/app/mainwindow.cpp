@@ -35,23 +35,16 @@ constexpr int kClientHeight = 11784;
 const QColor kLightGrey(224, 224, 224);
 // A window on a small screen may be made this small, and its client area scrolled.
 constexpr int kSmallestSide = 200;
-
-// The window was designed with fonts this platform may lack; these are the nearest it has. One
-// CJK serif serves both: the labels set in the Latin titling face hold Chinese names too, and a
-// single family spares start-up a second font file and the search for fallback glyphs.
-void installFontSubstitutes()
+// Shows what the operations wrote since the event loop last came round.
+QEvent::Type showWrittenEvent()
 {
-    if (!QFont::substitutes(QStringLiteral("宋体")).isEmpty())
-        return;
-    const QStringList cjkSerif = {QStringLiteral("Noto Serif CJK SC"),
-                                  QStringLiteral("Noto Sans CJK SC")};
-    QFont::insertSubstitutions(QStringLiteral("宋体"), cjkSerif);
-    QFont::insertSubstitutions(QStringLiteral("Perpetua Titling MT"), cjkSerif);
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
 }
 
-// Every exchange empties the reply field and fills it again. QPlainTextEdit::setPlainText lays
-// the text out once for the document and again for the cursor it scrolls into view; replacing
-// the document's text lays it out once. The scroll position falls back to the top with the text.
+// QPlainTextEdit::setPlainText lays the text out once for the document and again for the cursor
+// it scrolls into view; replacing the document's text lays it out once. The scroll position falls
+// back to the top with the text.
 void replacePlainText(QPlainTextEdit *edit, const QString &text)
 {
     QTextDocument *document = edit->document();
@@ -72,9 +65,8 @@ MainWindow::MainWindow(operations::MessageBoxes &messages, QWidget *parent)
     const auto rows = controlTable();
     for (std::size_t i = 0; i < rows.size(); ++i)
         bind(rows[i], controls[i]);
-    m_portSettings =
-        std::make_unique<PortSettings>(m_station.line(), m_station.exchange(), *this, messages,
-                                       *list(Choice::Port), *list(Choice::Rate));
+    m_portSettings = std::make_unique<PortSettings>(m_station, *this, messages, *list(Choice::Port),
+                                                    *list(Choice::Rate));
     // Choosing an entry from the list, even the one already selected; start-up selects its
     // entry itself and runs port selection there.
     connect(list(Choice::Port), &QComboBox::activated, this,
@@ -112,7 +104,6 @@ void MainWindow::openDiagnostics()
 
 void MainWindow::setUpWindow()
 {
-    installFontSubstitutes();
     setObjectName(QStringLiteral("frmMain"));
     const about::Maker maker = about::maker();
     setWindowTitle(
@@ -120,7 +111,7 @@ void MainWindow::setUpWindow()
             .arg(maker.name, maker.web));
     setWindowIcon(QIcon(QStringLiteral(":/hv7140k-tool.png")));
     // The window was designed in the classic Chinese default, 宋体 at 9 points.
-    setFont(QFont(QStringLiteral("宋体"), 9));
+    setFont(QFont(windowFamily(), 9));
     QPalette background = palette();
     background.setColor(QPalette::Window, kLightGrey);
     setPalette(background);
@@ -197,6 +188,8 @@ QPushButton *MainWindow::button(Button button) const
 
 QString MainWindow::text(Field field) const
 {
+    if (const auto &written = m_writtenTexts[std::size_t(field)])
+        return *written;
     QWidget *w = fieldControl(field);
     if (auto *edit = qobject_cast<QLineEdit *>(w))
         return edit->text();
@@ -207,15 +200,16 @@ QString MainWindow::text(Field field) const
 
 void MainWindow::setText(Field field, const QString &text)
 {
-    QWidget *w = fieldControl(field);
-    if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+    // A line edit is the operator's to type into: what is written there is there at once, and
+    // what the operator types next replaces it.
+    if (auto *edit = qobject_cast<QLineEdit *>(fieldControl(field))) {
         // Polling sends the same request text every tick; setting it again would only repaint.
         if (edit->text() != text)
             edit->setText(text);
-    } else if (auto *label = qobject_cast<QLabel *>(w))
-        label->setText(text);
-    else
-        replacePlainText(static_cast<QPlainTextEdit *>(w), text);
+        return;
+    }
+    m_writtenTexts[std::size_t(field)] = text;
+    showSoon();
 }
 
 void MainWindow::setValuesCurrent(bool current)
@@ -226,7 +220,52 @@ void MainWindow::setValuesCurrent(bool current)
 
 void MainWindow::showLight(Light light)
 {
-    lamp(light)->raise();
+    m_writtenLight = light;
+    showSoon();
+}
+
+void MainWindow::showSoon()
+{
+    if (m_showPosted)
+        return;
+    m_showPosted = true;
+    // At the default priority, ahead of the low-priority request to paint the window.
+    QCoreApplication::postEvent(this, new QEvent(showWrittenEvent()));
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    if (event->type() != showWrittenEvent())
+        return QWidget::event(event);
+    showWritten();
+    return true;
+}
+
+void MainWindow::showWritten()
+{
+    m_showPosted = false;
+    for (std::size_t i = 0; i < m_writtenTexts.size(); ++i) {
+        if (auto &written = m_writtenTexts[i]) {
+            showText(Field(i), *written);
+            written.reset();
+        }
+    }
+    if (m_writtenLight) {
+        // The lamps lie on one spot; the one in front is the one shown.
+        QLabel *front = lamp(*m_writtenLight);
+        if (front->parentWidget()->children().constLast() != front)
+            front->raise();
+        m_writtenLight.reset();
+    }
+}
+
+void MainWindow::showText(Field field, const QString &text)
+{
+    QWidget *w = fieldControl(field);
+    if (auto *label = qobject_cast<QLabel *>(w))
+        label->setText(text);
+    else
+        replacePlainText(static_cast<QPlainTextEdit *>(w), text);
 }
 
 } // namespace app

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -23,6 +24,12 @@ namespace app {
 // station's operations, and the port list bound to its line. Start-up runs before the window is
 // first shown. The controls lie on a client area of fixed size; a screen too small for it gets a
 // window that fits and scrolls the client area.
+//
+// What the operations write to the reply, the counters and the lamps reaches the controls once
+// the event loop comes round, just before the window is painted: an exchange empties the reply,
+// fills it, moves the event count and switches the lamp twice, and only the state the window is
+// painted in costs a layout and a paint. The form's texts are those written last, whether shown
+// yet or not. Line edits, which the operator types into, take what is written at once.
 class MainWindow : public QWidget, public operations::Form
 {
     Q_OBJECT
@@ -45,11 +52,7 @@ public:
     QScrollArea *clientScroll() const { return m_clientScroll; }
 
     station::Station &station() { return m_station; }
-    serial::SerialLine &line() { return m_station.line(); }
-    operations::Exchange &exchange() { return m_station.exchange(); }
-    operations::Measurement &measurement() { return m_station.measurement(); }
     const PortSettings &portSettings() const { return *m_portSettings; }
-    diagnostics::Diagnostics &diagnostics() { return m_station.diagnostics(); }
 
     // 通信诊断, made when first opened; F12 and the context menu open it.
     void openDiagnostics();
@@ -60,7 +63,13 @@ public:
         return m_diagnosticsWindow.get();
     }
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
+    void showSoon();
+    void showWritten();
+    void showText(operations::Field field, const QString &text);
     void setUpWindow();
     void fitScreen();
     void bind(const ControlRow &row, QWidget *control);
@@ -73,6 +82,10 @@ private:
     std::array<QWidget *, operations::FieldCount> m_fields{};
     std::array<QComboBox *, 2> m_lists{};
     std::array<QLabel *, operations::LightCount> m_lamps{};
+    // Written by the operations, not shown yet; never a line edit's.
+    std::array<std::optional<QString>, operations::FieldCount> m_writtenTexts;
+    std::optional<operations::Light> m_writtenLight;
+    bool m_showPosted = false;
     station::Station m_station;
     std::unique_ptr<PortSettings> m_portSettings;
     std::unique_ptr<diagnostics::window::DiagnosticsWindow> m_diagnosticsWindow;

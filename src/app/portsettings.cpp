@@ -10,6 +10,7 @@
 #include "serial/portnames.h"
 #include "serial/serialline.h"
 #include "serial/systemreason.h"
+#include "station/station.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -25,20 +26,20 @@ namespace {
 constexpr int kPortListScan = 25;
 } // namespace
 
-PortSettings::PortSettings(serial::SerialLine &line, operations::Exchange &exchange,
-                           operations::Form &form, operations::MessageBoxes &messages,
-                           QComboBox &portList, QComboBox &rateList)
-    : m_line(line), m_exchange(exchange), m_form(form), m_messages(messages), m_portList(portList),
+PortSettings::PortSettings(station::Station &station, operations::Form &form,
+                           operations::MessageBoxes &messages, QComboBox &portList,
+                           QComboBox &rateList)
+    : m_station(station), m_form(form), m_messages(messages), m_portList(portList),
       m_rateList(rateList)
 {
     // The operator learns why the port is not open from the port list's tooltip, also when it
     // went away and came back by itself.
-    QObject::connect(&m_line, &serial::SerialLine::opened, &m_portList,
+    QObject::connect(&m_station.line(), &serial::SerialLine::opened, &m_portList,
                      [this] { m_portList.setToolTip(QString()); });
-    QObject::connect(&m_line, &serial::SerialLine::openRefused, &m_portList, [this] {
-        m_portList.setToolTip(serial::openFailureText(m_line.openFailure()));
+    QObject::connect(&m_station.line(), &serial::SerialLine::openRefused, &m_portList, [this] {
+        m_portList.setToolTip(serial::openFailureText(m_station.line().openFailure()));
     });
-    QObject::connect(&m_line, &serial::SerialLine::deviceLost, &m_portList,
+    QObject::connect(&m_station.line(), &serial::SerialLine::deviceLost, &m_portList,
                      [this](const QString &reason) { m_portList.setToolTip(reason); });
 }
 
@@ -50,7 +51,7 @@ void PortSettings::startUp()
                  QString::number(m_settings.port) +
                  QCoreApplication::translate("app::PortSettings", "无法打开!"),
              QCoreApplication::translate("app::PortSettings", "DWQN系统出错提示")});
-        m_exchange.setPortReady(false);
+        m_station.exchange().setPortReady(false);
     };
 
     if (!serial::loadCommSettings(m_settings))
@@ -61,7 +62,7 @@ void PortSettings::startUp()
         return fail();
     if (m_settings.rate == 0)
         m_settings.rate = qint16(sensor::DefaultBaudRate);
-    if (!m_line.setBaudRate(m_settings.rate))
+    if (!m_station.line().setBaudRate(m_settings.rate))
         return fail();
 
     for (int i = 0; i < m_rateList.count(); ++i) {
@@ -80,7 +81,7 @@ void PortSettings::startUp()
 
 bool PortSettings::switchToSelectedPort()
 {
-    m_line.close();
+    m_station.line().close();
     const int entry = m_portList.currentIndex();
     if (entry < 0) {
         m_messages.show({QCoreApplication::translate("app::PortSettings", "请选择端口")});
@@ -95,12 +96,12 @@ void PortSettings::openPort()
     // A port that does not open is found closed by the next request; a terminal learns why
     // from standard error.
     const auto port = serial::portDevice(m_settings.port);
-    if (port && !m_line.open(*port))
+    if (port && !m_station.line().open(*port))
         std::fprintf(stderr, "hv7140k-tool: %s\n",
-                     qPrintable(serial::openFailureText(m_line.openFailure())));
+                     qPrintable(serial::openFailureText(m_station.line().openFailure())));
     // Until the first request, every byte that arrives is shown.
-    m_line.arm(1);
-    m_exchange.setPortReady(true);
+    m_station.line().arm(1);
+    m_station.exchange().setPortReady(true);
 }
 
 void PortSettings::portSelection()
@@ -108,7 +109,7 @@ void PortSettings::portSelection()
     if (!switchToSelectedPort())
         return;
     // The rate is the one in use, whatever the baud list shows.
-    m_line.setBaudRate(m_settings.rate);
+    m_station.line().setBaudRate(m_settings.rate);
     openPort();
 }
 
@@ -118,7 +119,7 @@ void PortSettings::settingsSave()
         return;
     const int rateEntry = m_rateList.currentIndex();
     m_settings.rate = qint16(m_rateList.itemText(rateEntry >= 0 ? rateEntry : 0).toInt());
-    m_line.setBaudRate(m_settings.rate);
+    m_station.line().setBaudRate(m_settings.rate);
     openPort();
 
     if (const auto failure = serial::saveCommSettings(m_settings)) {

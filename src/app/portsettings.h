@@ -6,13 +6,12 @@
 class QComboBox;
 
 namespace operations {
-class Exchange;
 class Form;
 class MessageBoxes;
 } // namespace operations
 
-namespace serial {
-class SerialLine;
+namespace station {
+class Station;
 }
 
 namespace app {
@@ -22,7 +21,8 @@ namespace app {
 class PortSettings
 {
 public:
-    PortSettings(serial::SerialLine &line, operations::Exchange &exchange, operations::Form &form,
+    // The station's line and exchange are the port's.
+    PortSettings(station::Station &station, operations::Form &form,
                  operations::MessageBoxes &messages, QComboBox &portList, QComboBox &rateList);
 
     void startUp();
@@ -36,8 +36,7 @@ private:
     bool switchToSelectedPort();
     void openPort();
 
-    serial::SerialLine &m_line;
-    operations::Exchange &m_exchange;
+    station::Station &m_station;
     operations::Form &m_form;
     operations::MessageBoxes &m_messages;
     QComboBox &m_portList;

@@ -196,7 +196,7 @@ private slots:
     // The log's row for the port the window opened at start-up speaks English.
     void portRow()
     {
-        const diagnostics::TrafficLog &log = m_fixture->window->diagnostics().log();
+        const diagnostics::TrafficLog &log = m_fixture->window->station().diagnostics().log();
         QVERIFY(log.rows().size() > 0);
         const diagnostics::TrafficRow &opened = log.rows().at(log.rows().first());
         QCOMPARE(diagnostics::rowText(log, opened, diagnostics::LogColumn::Direction),

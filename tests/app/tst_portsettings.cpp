@@ -100,11 +100,11 @@ void TestPortSettings::startUpOpensTheSavedPort()
     QCOMPARE(list(f, Choice::Port)->currentIndex(), 3);
     QCOMPARE(list(f, Choice::Port)->currentText(), QStringLiteral("COM4"));
     QCOMPARE(list(f, Choice::Rate)->currentText(), QStringLiteral("9600"));
-    QVERIFY(f.window->line().isOpen());
+    QVERIFY(f.window->station().line().isOpen());
     QCOMPARE(f.pty.line(), (PtyPair::Line{9600, 8, false, 1}));
     QVERIFY(f.exchange().isPortReady());
     QCOMPARE(f.text(Field::Station), QStringLiteral("1"));
-    QCOMPARE(f.window->line().armedLength(), 1);
+    QCOMPARE(f.window->station().line().armedLength(), 1);
 }
 
 void TestPortSettings::rateZeroMeansDefault()
@@ -168,12 +168,12 @@ void TestPortSettings::startUpFailures()
     QCOMPARE(f.text(Field::Station), stationField);
     QCOMPARE(list(f, Choice::Port)->currentIndex(), -1);
     QCOMPARE(list(f, Choice::Rate)->currentIndex(), -1);
-    QVERIFY(!f.window->line().isOpen());
+    QVERIFY(!f.window->station().line().isOpen());
     QVERIFY(!f.exchange().isPortReady());
 
     // The window stays usable: choosing the port opens it.
     choose(f, Choice::Port, 3);
-    QVERIFY(f.window->line().isOpen());
+    QVERIFY(f.window->station().line().isOpen());
     QVERIFY(f.exchange().isPortReady());
 }
 
@@ -185,7 +185,7 @@ void TestPortSettings::startUpOnAPortOutsideTheList()
     QCOMPARE(f.window->portSettings().settings().port, 17);
     QCOMPARE(list(f, Choice::Port)->currentIndex(), -1);
     QCOMPARE(list(f, Choice::Rate)->currentIndex(), 1);
-    QVERIFY(!f.window->line().isOpen());
+    QVERIFY(!f.window->station().line().isOpen());
     QVERIFY(!f.exchange().isPortReady());
 }
 
@@ -198,15 +198,15 @@ void TestPortSettings::choosingAPortReopensAtTheRateInUse()
 
     choose(f, Choice::Port, 4);
     QVERIFY(f.messages.shown.isEmpty());
-    QCOMPARE(f.window->line().device(), other.slavePath());
+    QCOMPARE(f.window->station().line().device(), other.slavePath());
     QCOMPARE(other.line().baud, 9600);
     QCOMPARE(f.window->portSettings().settings().port, 5);
     QCOMPARE(f.sandbox.commSet(), QByteArray("4,9600\r\n")); // choosing saves nothing
 
     // Choosing the same entry again reopens it.
-    f.window->line().close();
+    f.window->station().line().close();
     choose(f, Choice::Port, 4);
-    QVERIFY(f.window->line().isOpen());
+    QVERIFY(f.window->station().line().isOpen());
 }
 
 void TestPortSettings::choosingFromTheOpenList()
@@ -220,7 +220,7 @@ void TestPortSettings::choosingFromTheOpenList()
     QTest::keyClick(ports->view(), Qt::Key_Down);
     QTest::keyClick(ports->view(), Qt::Key_Return);
     QCOMPARE(ports->currentIndex(), 4);
-    QCOMPARE(f.window->line().device(), other.slavePath());
+    QCOMPARE(f.window->station().line().device(), other.slavePath());
     QVERIFY(f.messages.shown.isEmpty());
 }
 
@@ -257,7 +257,7 @@ void TestPortSettings::typedTextInTheListsRunsNothing()
     QCOMPARE(combo->currentIndex(), selected);
     QCOMPARE(combo->currentText(), typed);
     QVERIFY(f.messages.shown.isEmpty());
-    QCOMPARE(f.window->line().device(), f.pty.slavePath());
+    QCOMPARE(f.window->station().line().device(), f.pty.slavePath());
     QTRY_COMPARE(f.pty.received(), QByteArray::fromHex("010300000002C40B"));
 }
 
@@ -272,7 +272,7 @@ void TestPortSettings::returnInTheUntouchedPortList()
     QTest::keyClick(ports, Qt::Key_Tab);
     QCOMPARE(ports->currentIndex(), -1);
     QCOMPARE(ports->currentText(), QStringLiteral("COM4"));
-    QVERIFY(!f.window->line().isOpen());
+    QVERIFY(!f.window->station().line().isOpen());
     QVERIFY(f.messages.shown.isEmpty());
 }
 
@@ -293,7 +293,7 @@ void TestPortSettings::portThatDoesNotOpenIsFoundClosedByTheNextRequest()
     QVERIFY2(list(f, Choice::Port)->toolTip().startsWith(QStringLiteral("/dev/ttyS5 不存在")),
              qPrintable(list(f, Choice::Port)->toolTip()));
     QVERIFY(f.messages.shown.isEmpty());
-    QVERIFY(!f.window->line().isOpen());
+    QVERIFY(!f.window->station().line().isOpen());
     QVERIFY(f.exchange().isPortReady());
 
     f.click(Action::MeasureOnce);
@@ -310,9 +310,9 @@ void TestPortSettings::portLinkedToAnUnpluggedAdapterIsThatPort()
     };
     WindowFixture f("4,9600\r\n", [&](const SettingsSandbox &s) { s.linkPort(4, gone(s)); });
     const QString link = f.sandbox.folder() + QStringLiteral("/ports/COM4");
-    QVERIFY(!f.window->line().isOpen());
+    QVERIFY(!f.window->station().line().isOpen());
     // Not /dev/ttyS3, COM4 without a link.
-    QCOMPARE(f.window->line().device(), gone(f.sandbox));
+    QCOMPARE(f.window->station().line().device(), gone(f.sandbox));
     QCOMPARE(list(f, Choice::Port)->toolTip(),
              QStringLiteral("COM4：链接 %1 指向的 %2 不存在：请检查转换器是否插好。")
                  .arg(link, gone(f.sandbox)));
@@ -359,8 +359,8 @@ void TestPortSettings::wheelChoosesOnlyInTheFocusedList()
     const bool taken = turnWheel(combo->lineEdit(), -QWheelEvent::DefaultDeltasPerStep);
 
     QCOMPARE(combo->currentIndex(), focused ? selected + 1 : selected);
-    QVERIFY(f.window->line().isOpen());
-    QCOMPARE(f.window->line().device(),
+    QVERIFY(f.window->station().line().isOpen());
+    QCOMPARE(f.window->station().line().device(),
              focused && choice == Choice::Port ? other.slavePath() : f.pty.slavePath());
     QCOMPARE(f.sandbox.commSet(), QByteArray("4,9600\r\n"));
     QVERIFY(f.messages.shown.isEmpty());
@@ -378,7 +378,7 @@ void TestPortSettings::savingWritesTheExactLine()
     QCOMPARE(f.messages.shown.size(), 1);
     QCOMPARE(f.messages.shown.first(),
              Message(QStringLiteral("串口设置保存成功"), QStringLiteral("系统提示")));
-    QVERIFY(f.window->line().isOpen());
+    QVERIFY(f.window->station().line().isOpen());
     QCOMPARE(f.pty.line().baud, 19200);
     QVERIFY(f.exchange().isPortReady());
 
@@ -412,7 +412,7 @@ void TestPortSettings::savingFailureIsReported()
     QVERIFY2(shown.text.startsWith(QStringLiteral("串口设置保存失败：") + path),
              qPrintable(shown.text));
     // The port is opened all the same.
-    QVERIFY(f.window->line().isOpen());
+    QVERIFY(f.window->station().line().isOpen());
     QVERIFY(f.exchange().isPortReady());
 }
 
@@ -451,7 +451,7 @@ void TestPortSettings::savingOnAFullDiskKeepsTheOldFile()
     WindowFixture f("4,9600\r\n", [&disk](const SettingsSandbox &sandbox) {
         QVERIFY(sandbox.moveOnto(disk.path()));
     });
-    QVERIFY(f.window->line().isOpen());
+    QVERIFY(f.window->station().line().isOpen());
     QVERIFY(disk.fill());
 
     list(f, Choice::Rate)->setCurrentIndex(3);

@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QSignalSpy>
 #include <algorithm>
 
 using namespace app;
@@ -40,6 +41,7 @@ private slots:
     void footerNamesTheMaker_data();
     void footerNamesTheMaker();
     void startsGreenStoppedAndEmpty();
+    void showsWhatWasWrittenLast();
     void listsHoldTheirEntries();
     void chineseTextHasAFont();
 
@@ -276,12 +278,44 @@ void TestWindow::startsGreenStoppedAndEmpty()
     QCOMPARE(fixture->text(Field::EventCount), QStringLiteral("0"));
     QCOMPARE(fixture->text(Field::Request), QString());
     QCOMPARE(fixture->text(Field::Reply), QString());
-    QVERIFY(!fixture->window->measurement().pollTimer().isActive());
+    QVERIFY(!fixture->window->station().measurement().pollTimer().isActive());
 
     fixture->window->showLight(Light::Red);
     QCOMPARE(fixture->light(), Light::Red);
     fixture->window->showLight(Light::Yellow);
     QCOMPARE(fixture->light(), Light::Yellow);
+}
+
+void TestWindow::showsWhatWasWrittenLast()
+{
+    MainWindow &w = *fixture->window;
+    auto *reply = qobject_cast<QPlainTextEdit *>(w.fieldControl(Field::Reply));
+    auto *events = qobject_cast<QLabel *>(w.fieldControl(Field::EventCount));
+    QSignalSpy replyChanges(reply, &QPlainTextEdit::textChanged);
+
+    // An exchange between two paints: the reply filled and emptied by the next request, the
+    // lamp back to the colour shown.
+    w.setText(Field::Reply, QStringLiteral(" 01 03 04 0F A0 FF 38 B9 27"));
+    w.setText(Field::EventCount, QStringLiteral("5"));
+    w.showLight(Light::Green);
+    w.setText(Field::Reply, QString());
+    w.showLight(Light::Yellow);
+    w.showLight(Light::Green);
+    w.setText(Field::Station, QStringLiteral("7"));
+    QCOMPARE(fixture->text(Field::Reply), QString());
+    QCOMPARE(fixture->text(Field::EventCount), QStringLiteral("5"));
+    // What the operator types into is written at once.
+    QCOMPARE(qobject_cast<QLineEdit *>(w.fieldControl(Field::Station))->text(),
+             QStringLiteral("7"));
+
+    QTRY_COMPARE(events->text(), QStringLiteral("5"));
+    QCOMPARE(fixture->light(), Light::Green);
+    // Never laid out: the reply the window would show is the one it shows.
+    QCOMPARE(replyChanges.count(), 0);
+
+    w.setText(Field::Reply, QStringLiteral(" 01"));
+    QTRY_COMPARE(reply->toPlainText(), QStringLiteral(" 01"));
+    QCOMPARE(replyChanges.count(), 1);
 }
 
 void TestWindow::listsHoldTheirEntries()

@@ -54,7 +54,7 @@ int recordUntilKilled(const QString &path)
 {
     RecordingMessages messages;
     MainWindow window(messages);
-    if (window.diagnostics().recorder().start(path))
+    if (window.station().diagnostics().recorder().start(path))
         return 1;
     window.setText(Field::PollInterval, QStringLiteral("50"));
     window.button({Action::StartPolling})->click();
@@ -103,7 +103,7 @@ void TestDiagnosticsSim::faultLandsInItsVerdict()
     QFETCH(double, latencyMs);
     SensorWindow w(SensorProcess::simulator({QStringLiteral("--fault"), fault}));
     QVERIFY2(w.isReady(), w.diagnosis());
-    const TrafficLog &log = w.ui.window->diagnostics().log();
+    const TrafficLog &log = w.ui.window->station().diagnostics().log();
 
     w.ui.click(Action::MeasureOnce);
     QTRY_VERIFY2_WITH_TIMEOUT(log.counts().exchanges == 1, w.diagnosis(), kExchangeTimeoutMs);
@@ -135,7 +135,7 @@ void TestDiagnosticsSim::recordingSurvivesKill()
     SensorWindow w(SensorProcess::simulator({}));
     QVERIFY2(w.sensor->isListening(), w.diagnosis());
     // The window of the fixture lets go of the port, and the recording process takes it.
-    w.ui.window->line().close();
+    w.ui.window->station().line().close();
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("测量记录.csv"));
     QProcess child;
@@ -176,7 +176,7 @@ void TestDiagnosticsSim::unwritableRecordingStopsPollingGoesOn()
     const QString path = folder.filePath(QStringLiteral("测量记录.csv"));
     answerNextFileDialog(path);
     QTest::mouseClick(page->recordButton(), Qt::LeftButton);
-    const Recorder &recorder = w.ui.window->diagnostics().recorder();
+    const Recorder &recorder = w.ui.window->station().diagnostics().recorder();
     QTRY_VERIFY(recorder.isRecording());
     QCOMPARE(page->recordButton()->text(), QStringLiteral("停止记录"));
 
@@ -209,7 +209,7 @@ void TestDiagnosticsSim::reportHoldsParametersRead()
     QVERIFY2(w.isReady(), w.diagnosis());
     for (int i = 0; i < 6; ++i)
         QVERIFY2(w.exchange(Button{Action::ReadParameter, i}), w.diagnosis());
-    const TrafficLog &log = w.ui.window->diagnostics().log();
+    const TrafficLog &log = w.ui.window->station().diagnostics().log();
     QTRY_COMPARE(log.counts().of(Verdict::Good), 6);
 
     w.ui.window->openDiagnostics();

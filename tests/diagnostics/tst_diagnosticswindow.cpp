@@ -8,8 +8,8 @@
 #include "eventloop.h"
 #include "fullfilesystem.h"
 #include "language.h"
+#include "measurementlog.h"
 #include "operatorsteps.h"
-#include "windowtraffic.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -325,13 +325,14 @@ void TestDiagnosticsWindow::trendFollowsPansAndReturns()
     QApplication::sendEvent(plot, &wheel);
     QVERIFY(page->followButton()->isEnabled());
     const double zoomedTo = plot->xAxis->range().upper;
-    const qsizetype points = f.window->diagnostics().trend().size();
-    QTRY_VERIFY(f.window->diagnostics().trend().size() >= points + 3);
+    const qsizetype points = f.window->station().diagnostics().trend().size();
+    QTRY_VERIFY(f.window->station().diagnostics().trend().size() >= points + 3);
     QCOMPARE(plot->xAxis->range().upper, zoomedTo);
 
     QTest::mouseClick(page->followButton(), Qt::LeftButton);
     QVERIFY(!page->followButton()->isEnabled());
-    QTRY_COMPARE(plot->xAxis->range().upper, f.window->diagnostics().trend().seconds().back());
+    QTRY_COMPARE(plot->xAxis->range().upper,
+                 f.window->station().diagnostics().trend().seconds().back());
     f.click(Action::StopPolling);
 }
 
@@ -422,7 +423,7 @@ void TestDiagnosticsWindow::portsShowLinksAndLastFailure()
     QComboBox *ports = f.window->list(Choice::Port);
     ports->setCurrentIndex(3);
     QTest::keyClick(ports, Qt::Key_Down);
-    QVERIFY(!f.window->line().isOpen());
+    QVERIFY(!f.window->station().line().isOpen());
 
     f.window->openDiagnostics();
     DiagnosticsWindow *diagnostics = f.window->diagnosticsWindow();

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "diagnostics/meaningtext.h"
+#include "measurementlog.h"
 #include "modbus/crc.h"
 #include "modbus/request.h"
 #include "modbus/rtubytes.h"
-#include "windowtraffic.h"
 
 #include <QTest>
 

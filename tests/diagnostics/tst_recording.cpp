@@ -3,8 +3,8 @@
 #include "diagnostics/window/noticeline.h"
 #include "diagnostics/window/trendpage.h"
 #include "language.h"
+#include "measurementlog.h"
 #include "operatorsteps.h"
-#include "windowtraffic.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -51,7 +51,7 @@ void TestRecording::recordingThatCannotStartLeavesPollingGoing()
     QTRY_VERIFY(!diagnostics->notice()->text().isEmpty());
     QVERIFY2(diagnostics->notice()->text().contains(QStringLiteral("无法开始记录。") + path),
              qPrintable(diagnostics->notice()->text()));
-    QVERIFY(!f.window->diagnostics().recorder().isRecording());
+    QVERIFY(!f.window->station().diagnostics().recorder().isRecording());
     QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.texts().join(u'\n')));
     const qsizetype before = sensor.requests.size();
     QTRY_VERIFY(sensor.requests.size() >= before + 3);
@@ -95,7 +95,7 @@ void TestRecording::recordingBeginsOrContinuesAFile()
     diagnostics->pages()->setCurrentWidget(page);
     answerNextFileDialog(path);
     QTest::mouseClick(page->recordButton(), Qt::LeftButton);
-    const Recorder &recorder = f.window->diagnostics().recorder();
+    const Recorder &recorder = f.window->station().diagnostics().recorder();
     QTRY_VERIFY(recorder.isRecording());
     const QString how = continued ? QStringLiteral("接着原有记录写") : QStringLiteral("新文件");
     const QString file = QDir::toNativeSeparators(path);

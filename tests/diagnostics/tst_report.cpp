@@ -6,9 +6,9 @@
 #include "eventloop.h"
 #include "fullfilesystem.h"
 #include "language.h"
+#include "measurementlog.h"
 #include "modbus/request.h"
 #include "operatorsteps.h"
-#include "windowtraffic.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -6,11 +6,11 @@
 #include "eventloop.h"
 #include "language.h"
 #include "logrows.h"
+#include "measurementlog.h"
 #include "modbus/crc.h"
 #include "modbus/request.h"
 #include "modbus/rtubytes.h"
 #include "stationfixture.h"
-#include "windowtraffic.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -432,7 +432,7 @@ void TestTrafficLog::portEventsAreRowsOfTheirOwn()
     QFile plain(notALine);
     QVERIFY(plain.open(QIODevice::WriteOnly));
     f.sandbox.linkPort(5, notALine);
-    const QString com4 = QStringLiteral("COM4（%1）").arg(f.window->line().device());
+    const QString com4 = QStringLiteral("COM4（%1）").arg(f.window->station().line().device());
     QComboBox *ports = f.window->list(Choice::Port);
     ports->setCurrentIndex(3);
     QTest::keyClick(ports, Qt::Key_Down);

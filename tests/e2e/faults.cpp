@@ -91,7 +91,7 @@ void TestEndToEnd::faults()
                               w.diagnosis(), 10000);
     const QByteArray sent = w.sensor->sentSince(mark);
     QTRY_VERIFY2_WITH_TIMEOUT(!w.shownReply().isEmpty() ||
-                                  w.ui.window->line().bytesWaiting() == sent.size(),
+                                  w.ui.window->station().line().bytesWaiting() == sent.size(),
                               w.diagnosis(), 10000);
     QVERIFY2(clock.elapsed() >= lateMs, qPrintable(QString::number(clock.elapsed())));
 
@@ -137,7 +137,7 @@ void TestEndToEnd::adapterPulledOutAndPluggedBack()
         sensor = plugIn();
     });
     QVERIFY(sensor->isListening());
-    QVERIFY(w.window->line().isOpen());
+    QVERIFY(w.window->station().line().isOpen());
     const auto values = [&w] {
         QList<bool> current;
         for (int i = 0; i < ValueFieldCount; ++i)
@@ -150,7 +150,7 @@ void TestEndToEnd::adapterPulledOutAndPluggedBack()
     QTRY_VERIFY_WITH_TIMEOUT(w.text(valueField(0)) != QStringLiteral("0"), 10000);
 
     const qint32 eventsBefore = w.exchange().eventCount();
-    const diagnostics::TrafficLog &log = w.window->diagnostics().log();
+    const diagnostics::TrafficLog &log = w.window->station().diagnostics().log();
     const qint64 logBefore = log.rows().end();
     sensor.reset();
     // Told once, as the adapter it is; what it read last is shown as past.
@@ -159,10 +159,10 @@ void TestEndToEnd::adapterPulledOutAndPluggedBack()
     const qint64 logAtTheBox = log.rows().end();
     QCOMPARE(w.light(), Light::Red);
     QCOMPARE(values(), QList<bool>(ValueFieldCount, false));
-    QVERIFY(!w.window->line().isOpen());
+    QVERIFY(!w.window->station().line().isOpen());
     // The ticks go on, asking for the port, without a box each, without a stream of events and
     // without a request.
-    QSignalSpy ticks(&w.window->measurement().pollTimer(), &QTimer::timeout);
+    QSignalSpy ticks(&w.window->station().measurement().pollTimer(), &QTimer::timeout);
     QTRY_VERIFY(ticks.size() >= 4);
     QCOMPARE(w.messages.shown.size(), 1);
     QVERIFY(w.exchange().eventCount() <= eventsBefore + 2);

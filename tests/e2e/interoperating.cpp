@@ -49,7 +49,7 @@ void TestEndToEnd::portHeldByAnotherProgram()
     PtyPair line;
     SensorWindow w(SensorProcess::simulator({QStringLiteral("--device"), line.slavePath()}));
     QVERIFY2(w.sensor->isListening(), w.diagnosis());
-    QVERIFY(!w.ui.window->line().isOpen());
+    QVERIFY(!w.ui.window->station().line().isOpen());
     const QString tip = w.ui.window->list(Choice::Port)->toolTip();
     QVERIFY2(tip.contains(QStringLiteral("正被 hv7140k-sim (pid ")), qPrintable(tip));
     // A request says so too, and not that an adapter is missing.

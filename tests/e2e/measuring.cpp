@@ -2,7 +2,6 @@
 #include "e2etest.h"
 #include "sensorwindow.h"
 
-#include <QPlainTextEdit>
 #include <QTimer>
 
 using namespace app;
@@ -68,13 +67,14 @@ void TestEndToEnd::cyclicPollingKeepsUp()
     QVERIFY2(w.isReady(), w.diagnosis());
     const qsizetype mark = w.sensor->mark();
 
-    // Each request empties the reply field, so each text that appears in it is one reply.
+    // Each receive event writes its reply to the reply field. Counted as it is written: the
+    // window paints only what is there when it comes round, and the next tick may come first.
     int decoded = 0;
-    auto *replyField = qobject_cast<QPlainTextEdit *>(w.ui.window->fieldControl(Field::Reply));
-    QObject::connect(replyField, &QPlainTextEdit::textChanged, replyField, [&] {
-        if (!replyField->toPlainText().isEmpty())
-            ++decoded;
-    });
+    QObject::connect(&w.ui.window->station().line(), &serial::SerialLine::arrived,
+                     w.ui.window.get(), [&](const QByteArray &, const QByteArray &taken) {
+                         if (!taken.isEmpty())
+                             ++decoded;
+                     });
 
     w.type(Field::PollInterval, QStringLiteral("50"));
     w.ui.click(Action::StartPolling);
@@ -86,13 +86,13 @@ void TestEndToEnd::cyclicPollingKeepsUp()
              qPrintable(QStringLiteral("%1 of %2").arg(decoded).arg(sentSoFar)));
 
     w.ui.click(Action::StopPolling);
-    QVERIFY(!w.ui.window->measurement().pollTimer().isActive());
+    QVERIFY(!w.ui.window->station().measurement().pollTimer().isActive());
     const int ticks = int(w.number(Field::PollCount)) - 1;
     // The last reply may still be on its way; it is decoded after the stop, and none was lost.
     QTRY_COMPARE_WITH_TIMEOUT(decoded, ticks, 10000);
     // The sensor's log comes in on its own time.
-    QTRY_COMPARE(w.sensor->receivedSince(mark).size(), 8 * ticks);
-    QTRY_COMPARE(w.sensor->sentSince(mark).size(), 9 * ticks);
+    QTRY_COMPARE(w.sensor->receivedSince(mark).size(), qsizetype(8) * ticks);
+    QTRY_COMPARE(w.sensor->sentSince(mark).size(), qsizetype(9) * ticks);
     // Each reply was one event of the line; the event count starts at 1 too.
     QCOMPARE(w.text(Field::EventCount), QString::number(ticks + 1));
     QCOMPARE(w.ui.light(), kGreen);

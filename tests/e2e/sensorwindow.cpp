@@ -35,7 +35,8 @@ void SensorWindow::replaceSensor(std::unique_ptr<SensorProcess> next)
 
 bool SensorWindow::isReady() const
 {
-    return sensor->isListening() && ui.messages.shown.isEmpty() && ui.window->line().isOpen();
+    return sensor->isListening() && ui.messages.shown.isEmpty() &&
+           ui.window->station().line().isOpen();
 }
 
 void SensorWindow::type(Field field, const QString &text)

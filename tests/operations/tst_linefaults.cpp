@@ -69,14 +69,14 @@ void TestLineFaults::noiseFloodWhilePolling()
     QRandomGenerator generator(7140);
     generator.fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
     qsizetype heard = 0;
-    connect(&f.window->line(), &serial::SerialLine::arrived, this,
+    connect(&f.window->station().line(), &serial::SerialLine::arrived, this,
             [&heard](const QByteArray &bytes) { heard += bytes.size(); });
     Flood flood(f.pty, noise);
     qint64 largestBuffer = 0;
-    QSignalSpy ticks(&f.window->measurement().pollTimer(), &QTimer::timeout);
+    QSignalSpy ticks(&f.window->station().measurement().pollTimer(), &QTimer::timeout);
     // Written is not yet read: the last of the noise may still be on its way to the window.
     QTRY_VERIFY_WITH_TIMEOUT(
-        (largestBuffer = std::max<qint64>(largestBuffer, f.window->line().bytesWaiting()),
+        (largestBuffer = std::max<qint64>(largestBuffer, f.window->station().line().bytesWaiting()),
          heard == noise.size()),
         60000);
     QVERIFY(flood.done());

@@ -239,13 +239,13 @@ void TestMeasurement::cyclicPolling()
     QVERIFY(f.messages.shown.isEmpty());
 
     // The port closes under the polling: one message, red light, polling paused.
-    f.window->line().close();
+    f.window->station().line().close();
     QTRY_COMPARE(f.messages.shown.size(), 1);
     QCOMPARE(f.messages.shown.first().text, QStringLiteral("打开串口出错，请确定串口是否已被占用"));
     QCOMPARE(f.light(), Light::Red);
     QVERIFY(!f.exchange().isPortReady());
     const QString pausedCount = f.text(Field::PollCount);
-    QSignalSpy ticks(&f.window->measurement().pollTimer(), &QTimer::timeout);
+    QSignalSpy ticks(&f.window->station().measurement().pollTimer(), &QTimer::timeout);
     QTRY_VERIFY(ticks.size() >= 3);
     QCOMPARE(f.messages.shown.size(), 1);
     QCOMPARE(f.text(Field::PollCount), pausedCount);
@@ -257,7 +257,7 @@ void TestMeasurement::cyclicPolling()
     QTRY_VERIFY(answered >= before + 3);
     QCOMPARE(f.messages.shown.size(), 1);
     f.click(Action::StopPolling);
-    QVERIFY(!f.window->measurement().pollTimer().isActive());
+    QVERIFY(!f.window->station().measurement().pollTimer().isActive());
 }
 
 void TestMeasurement::stopKeepsDecodingALateReply()

@@ -29,7 +29,7 @@ struct WindowFixture
 
     QString text(operations::Field field) const { return window->text(field); }
     void setText(operations::Field field, const QString &text) { window->setText(field, text); }
-    operations::Exchange &exchange() { return window->exchange(); }
+    operations::Exchange &exchange() { return window->station().exchange(); }
 
     void click(app::Action action, int index = 0)
     {
@@ -39,9 +39,10 @@ struct WindowFixture
     }
 
     // The lamp in front: the last in stacking order of the three, which are the only children
-    // of their picture area.
+    // of their picture area, once the window shows what was written to it.
     operations::Light light() const
     {
+        QCoreApplication::sendPostedEvents(window.get());
         const QObject *front =
             window->lamp(operations::Light::Green)->parentWidget()->children().constLast();
         for (const operations::Light l : {operations::Light::Yellow, operations::Light::Red})

@@ -18,7 +18,7 @@ inline QByteArray withLastByteInverted(QByteArray bytes)
 
 inline const diagnostics::TrafficLog &logOf(const WindowFixture &f)
 {
-    return f.window->diagnostics().log();
+    return f.window->station().diagnostics().log();
 }
 
 inline const diagnostics::TrafficLog &logOf(StationFixture &f)
