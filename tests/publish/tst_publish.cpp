@@ -3,6 +3,7 @@
 #include "clitest.h"
 #include "fullfilesystem.h"
 #include "ptypair.h"
+#include "sandbox.h"
 #include "sensorprocess.h"
 
 #include <QDateTime>
@@ -21,6 +22,12 @@ namespace {
 qsizetype answered(const SensorProcess &sensor, qsizetype mark)
 {
     return sensor.receivedSince(mark).size() / 8;
+}
+
+// The topic level a pty's path gives: its folder and number, "pts_3".
+QString ptyLevel(const QString &device)
+{
+    return QStringLiteral("pts_") + QFileInfo(device).fileName();
 }
 
 QList<QDateTime> timesOf(const QList<Subscriber::Message> &states)
@@ -138,6 +145,38 @@ private slots:
             [&] { return late.on(availability).last().payload == QByteArray("offline"); }, 30000));
     }
 
+    // A line is named in topics by what it was given as, or by its device's own name.
+    void lineNamedAsGiven_data()
+    {
+        QTest::addColumn<bool>("byPortName");
+        QTest::newRow("a window's port, COM1, that leads to a pty") << true;
+        QTest::newRow("a pty's path") << false;
+    }
+
+    void lineNamedAsGiven()
+    {
+        QFETCH(bool, byPortName);
+        Broker broker;
+        QVERIFY(broker.start());
+        Subscriber subscriber(broker.port());
+        QVERIFY(QTest::qWaitFor([&] { return subscriber.subscribed(); }, 10000));
+        const SettingsSandbox sandbox;
+        auto sensor = SensorProcess::simulator({});
+        sandbox.linkPort(1, sensor->devicePath());
+        CliProcess gateway({"publish", "--broker", broker.url(), "-p",
+                            byPortName ? QStringLiteral("com1") : sensor->devicePath(), "--count",
+                            "1", "--no-discovery"});
+        QVERIFY2(gateway.finish() && gateway.exitCode() == 0, gateway.diagnosis());
+        const QString level = byPortName ? QStringLiteral("COM1") : ptyLevel(sensor->devicePath());
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         return !subscriber.on(QStringLiteral("hv7140k/%1_1/state").arg(level))
+                                     .isEmpty();
+                     },
+                     10000),
+                 gateway.diagnosis());
+    }
+
     void aProfileWithADeadSensor()
     {
         Broker broker;
@@ -193,7 +232,7 @@ private slots:
         QVERIFY(broker.start());
         Subscriber subscriber(broker.port());
         const QString state =
-            QStringLiteral("hv7140k/%1_1/state").arg(QFileInfo(sensor->devicePath()).fileName());
+            QStringLiteral("hv7140k/%1_1/state").arg(ptyLevel(sensor->devicePath()));
         QVERIFY2(QTest::qWaitFor([&] { return subscriber.on(state).size() >= 15; }, 30000),
                  gateway.diagnosis());
         gateway.interrupt();
@@ -262,7 +301,7 @@ private slots:
         const QDateTime restarted = QDateTime::currentDateTime();
         CliProcess back(common + QStringList{"--interval", "60000"});
         const QString state =
-            QStringLiteral("hv7140k/%1_1/state").arg(QFileInfo(sensor->devicePath()).fileName());
+            QStringLiteral("hv7140k/%1_1/state").arg(ptyLevel(sensor->devicePath()));
         QVERIFY2(QTest::qWaitFor([&] { return subscriber.on(state).size() >= kept + 1; }, 30000),
                  back.diagnosis());
         const QList<QDateTime> times = timesOf(subscriber.on(state));

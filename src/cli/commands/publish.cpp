@@ -7,6 +7,7 @@
 #include "cli/session.h"
 #include "cli/textout.h"
 #include "cli/usageerror.h"
+#include "linename.h"
 #include "publish/brokeraddress.h"
 #include "publish/gateway.h"
 #include "publish/mqttclient.h"
@@ -33,7 +34,8 @@ namespace {
 constexpr const char *kHelp = R"(Polls the stations of --station (1,2,5 or 1-4) in turn every --interval and publishes each
 reading to the MQTT broker of --broker at QoS 1, as the JSON object of measure --json, on
 PREFIX/SENSOR/state: SENSOR is the line's name and the station (ttyUSB0_1), or the station's
---name. A reading that failed is published too, with its status, so that a dashboard sees a
+--name. The line is named as given when that is a window's port (COM4), else by its device
+(ttyUSB0; pts_3 for a pty) or its device server (HOST_PORT). A reading that failed is published too, with its status, so that a dashboard sees a
 dead sensor rather than an old value.
 
 PREFIX/LINE/availability says "online" (retained) once connected, and "offline" when the
@@ -131,14 +133,6 @@ QList<std::pair<std::uint8_t, QString>> names(const CommandLine &commandLine)
     return named;
 }
 
-// The line as a topic level: the device's own name, or the device server's address.
-QString gatewayOf(const master::LineAddress &address)
-{
-    return publish::topicLevel(address.isTcp()
-                                   ? QStringLiteral("%1_%2").arg(address.host).arg(address.tcpPort)
-                                   : QFileInfo(address.device).fileName());
-}
-
 // Takes the gateway's sensors out of Home Assistant: an empty retained config for each.
 int removeDiscovery(publish::MqttClient &client, const publish::GatewaySettings &settings)
 {
@@ -218,7 +212,7 @@ int runPublish(const CommandLine &commandLine)
                    .arg(commandLine.arguments().join(QLatin1Char(' '))));
     const LineOptions line = lineOptions(commandLine);
     const QList<std::uint8_t> stations = stationListOption(commandLine);
-    const QString gateway = gatewayOf(line.address);
+    const QString gateway = lineTopicName(line.address);
     const QString prefix = option(commandLine, "topic-prefix", "hv7140k");
     publish::GatewaySettings settings{
         gateway, line.address.name, prefix,
