@@ -3,8 +3,10 @@
 
 #include "discovery.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <functional>
@@ -41,6 +43,8 @@ public:
     qint64 published() const { return m_published; }
     qint64 spooled() const { return m_spooled; }
     qint64 outages() const { return m_outages; }
+    // Readings the broker answered for and did not take.
+    qint64 refused() const { return m_refused; }
 
 signals:
     // For a person watching: the connection came or went.
@@ -49,7 +53,9 @@ signals:
 private:
     void connected();
     void disconnected(const QString &reason);
+    void attemptFailed(const QString &reason);
     void acknowledged(int messageId);
+    void publishRefused(int messageId, const QString &reason);
     void pump();
     void sayGoodbye();
 
@@ -57,14 +63,25 @@ private:
     Spool &m_spool;
     GatewaySettings m_settings;
     QHash<std::uint8_t, QString> m_stateTopics; // by station
-    QHash<int, qint64> m_inFlight;              // message id to spool sequence
-    int m_goodbye = -1;                         // the offline message's id
+    struct InFlight
+    {
+        qint64 sequence = 0; // in the spool
+        QString topic;
+    };
+    QHash<int, InFlight> m_inFlight; // by message id
+    int m_goodbye = -1;              // the offline message's id
     std::function<void()> m_done;
     QTimer m_patience;
+    bool m_away = false; // the broker is not connected, and that is counted as an outage
+    int m_failedAttempts = 0;
+    QString m_toldReason; // of the last failed attempt told
+    QElapsedTimer m_told;
+    QSet<QString> m_refusals; // topic and reason, each told once
     qint64 m_taken = 0;
     qint64 m_published = 0;
     qint64 m_spooled = 0;
     qint64 m_outages = 0;
+    qint64 m_refused = 0;
 };
 
 } // namespace publish

@@ -7,6 +7,7 @@
 #include "sensorprocess.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -291,7 +292,8 @@ private slots:
         QVERIFY2(QTest::qWaitFor([&] { return answered(*sensor, mark) >= 7; }, 30000),
                  away.diagnosis());
         ::kill(pid_t(away.processId()), SIGTERM);
-        QVERIFY2(away.finish() && away.exitCode() == 0, away.diagnosis());
+        // Readings left to publish, though kept for the next run, fail this one.
+        QVERIFY2(away.finish() && away.exitCode() == 4, away.diagnosis());
         const int kept = counted(away.err(), QStringLiteral("still to publish"));
         QVERIFY2(kept >= 5, away.diagnosis());
 
@@ -326,7 +328,7 @@ private slots:
         QVERIFY2(QTest::qWaitFor([&] { return answered(*sensor, mark) >= 20; }, 30000),
                  away.diagnosis());
         away.interrupt();
-        QVERIFY2(away.finish() && away.exitCode() == 0, away.diagnosis());
+        QVERIFY2(away.finish() && away.exitCode() == 4, away.diagnosis());
         QVERIFY2(counted(away.err(), QStringLiteral("dropped from the spool")) >= 10,
                  away.diagnosis());
         QVERIFY2(away.err().contains(QLatin1String(" 5 still to publish")), away.diagnosis());
@@ -403,6 +405,103 @@ private slots:
         QVERIFY2(gateway.err().contains(QLatin1String(" 0 dropped from the spool, 0 still to "
                                                       "publish")),
                  gateway.diagnosis());
+    }
+
+    // A broker whose access rules deny the state topic says so for each reading, in MQTT 5:
+    // told once with the topic and the reason, counted, and the run fails.
+    void readingsRefusedByTheBrokersAccessRules()
+    {
+        Broker broker;
+        const QString rules = broker.folder() + QStringLiteral("/acl");
+        QFile file(rules);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("topic write hv7140k/+/availability\ntopic read #\n");
+        file.close();
+        QVERIFY(broker.start(QStringLiteral("acl_file %1\n").arg(rules).toUtf8()));
+        auto sensor = SensorProcess::simulator({});
+        CliProcess gateway({"publish", "--broker", broker.url(), "-p", sensor->devicePath(),
+                            "--interval", "50", "--count", "3", "--no-discovery", "--name",
+                            "1=top"});
+        QVERIFY2(gateway.finish() && gateway.exitCode() == 4, gateway.diagnosis());
+        QVERIFY2(gateway.err().count(QLatin1String(
+                     "the broker refused the reading on hv7140k/top/state: Not authorized "
+                     "(MQTT reason code 135)")) == 1,
+                 gateway.diagnosis());
+        QVERIFY2(gateway.err().contains(QLatin1String(" 0 published,")) &&
+                     gateway.err().contains(QLatin1String("3 refused by the broker")),
+                 gateway.diagnosis());
+    }
+
+    // A broker of MQTT 3.1.1 only refuses MQTT 5: the gateway says so once, and speaks 3.1.1.
+    void brokerOfAnOlderMqtt()
+    {
+        Broker broker;
+        QVERIFY(broker.start());
+        Subscriber subscriber(broker.port());
+        QVERIFY(QTest::qWaitFor([&] { return subscriber.subscribed(); }, 10000));
+        OlderBrokerFront older(broker.port());
+        auto sensor = SensorProcess::simulator({});
+        CliProcess gateway({"publish", "--broker",
+                            QStringLiteral("mqtt://127.0.0.1:%1").arg(older.port()), "-p",
+                            sensor->devicePath(), "--interval", "50", "--count", "3",
+                            "--no-discovery", "--name", "1=top"});
+        QVERIFY2(gateway.finish() && gateway.exitCode() == 0, gateway.diagnosis());
+        QVERIFY2(gateway.err().count(QLatin1String("does not speak MQTT 5")) == 1,
+                 gateway.diagnosis());
+        QCOMPARE(older.refused(), 1);
+        QVERIFY2(gateway.err().contains(QLatin1String("0 broker outage(s)")), gateway.diagnosis());
+        QVERIFY2(
+            QTest::qWaitFor([&] { return subscriber.on("hv7140k/top/state").size() == 3; }, 10000),
+            gateway.diagnosis());
+    }
+
+    // Nothing listens where the broker should be: said at once, and once while the reason stays
+    // the same; an outage; readings left unpublished fail the run.
+    void brokerNeverReachable()
+    {
+        auto sensor = SensorProcess::simulator({});
+        CliProcess gateway(
+            {"publish", "--broker", QStringLiteral("mqtt://127.0.0.1:%1").arg(Broker::freePort()),
+             "-p", sensor->devicePath(), "--interval", "50", "--count", "3", "--no-discovery"});
+        QVERIFY2(gateway.finish() && gateway.exitCode() == 4, gateway.diagnosis());
+        QVERIFY2(gateway.err().count(QLatin1String("the broker cannot be reached")) == 1 &&
+                     gateway.err().contains(QLatin1String(
+                         "the broker cannot be reached (1 attempt(s) so far): Connection refused")),
+                 gateway.diagnosis());
+        QVERIFY2(
+            gateway.err().contains(QLatin1String(" 0 published, 3 spooled")) &&
+                gateway.err().contains(QLatin1String("3 still to publish, 1 broker outage(s)")),
+            gateway.diagnosis());
+    }
+
+    // However long the outage, the gateway is back soon after the broker: it looks for a
+    // broker that is not there every second at most.
+    void reconnectedSoonAfterTheBrokersReturn()
+    {
+        Broker broker;
+        QVERIFY(broker.start());
+        auto sensor = SensorProcess::simulator({});
+        CliProcess gateway({"publish", "--broker", broker.url(), "-p", sensor->devicePath(),
+                            "--interval", "50", "--no-discovery"});
+        QVERIFY2(gateway.waitFor(QStringLiteral("connected to the broker")), gateway.diagnosis());
+        broker.stop();
+        QVERIFY2(gateway.waitFor(QStringLiteral("the broker went")), gateway.diagnosis());
+        // Several seconds away: delays that grow with each attempt would be seconds long by now.
+        const qsizetype mark = sensor->mark();
+        QVERIFY2(QTest::qWaitFor([&] { return answered(*sensor, mark) >= 120; }, 60000),
+                 gateway.diagnosis());
+        QVERIFY(broker.start());
+        QElapsedTimer back;
+        back.start();
+        QVERIFY2(
+            QTest::qWaitFor(
+                [&] { return gateway.err().count(QLatin1String("connected to the broker")) == 2; },
+                30000),
+            gateway.diagnosis());
+        // The aim is 2 s; the rest is the margin of a loaded machine.
+        QVERIFY2(back.elapsed() < 3000, qPrintable(QString::number(back.elapsed())));
+        gateway.interrupt();
+        QVERIFY2(gateway.finish() && gateway.exitCode() == 0, gateway.diagnosis());
     }
 
     void tlsWithTheBrokersCaOrAnother_data()

@@ -47,11 +47,22 @@ Readings the broker has not acknowledged are kept, in memory or with --spool in 
 that survives a restart, at most --spool-max of them (the oldest dropped first, counted), and
 published in order with their own times once the broker is back. The spool's file holds at
 most --spool-max lines and a quarter more (at least 100 more): what was dropped or published
-stays in it, marked done, until it is rewritten at that size. The gateway reconnects
-with a delay growing from 1 s to 60 s while it goes on polling the line. A disk that refuses
-the spool (full) is told once: the readings stay in memory until it takes them again. The
-password comes from --password-file or the environment variable HV7140K_MQTT_PASSWORD, never
-from the command line. Ctrl+C or SIGTERM end it with a summary.)";
+stays in it, marked done, until it is rewritten at that size. A disk that refuses the spool
+(full) is told once: the readings stay in memory until it takes them again. The password
+comes from --password-file or the environment variable HV7140K_MQTT_PASSWORD, never from the
+command line.
+
+The gateway speaks MQTT 5, in which the broker tells a reading it does not take (an access
+rule that denies the topic): said once for each topic and reason, and counted. A broker of
+MQTT 3.1.1 only is spoken to in 3.1.1, and that is said once. A broker that cannot be reached
+is said at once, and again once a minute or when the reason changes, while the gateway goes
+on polling the line: it tries again every second at most, so that it is back soon after the
+broker; a broker that takes the connection and lets it go again is tried less and less often,
+down to once a minute.
+
+Ctrl+C or SIGTERM end it with a summary. The exit status is 4 when the broker refused the
+gateway, or when readings were not published: refused by the broker, dropped from the spool,
+or still to publish at the end (a --spool keeps those for the next run); else as for measure.)";
 // clang-format on
 
 QString description()
@@ -141,6 +152,12 @@ int removeDiscovery(publish::MqttClient &client, const publish::GatewaySettings 
     QSet<int> unconfirmed;
     int status = NoReply;
     QEventLoop loop;
+    QObject::connect(&client, &publish::MqttClient::publishRefused, &loop,
+                     [&](int, const QString &reason) {
+                         tell(QStringLiteral("the broker refused the removal: %1").arg(reason));
+                         status = LineFailed;
+                         loop.quit();
+                     });
     QObject::connect(&client, &publish::MqttClient::connected, &loop, [&] {
         for (const publish::PublishedSensor &sensor : settings.sensors)
             for (const publish::RetainedMessage &config :
@@ -289,22 +306,31 @@ int runPublish(const CommandLine &commandLine)
 
     // The goodbye, while the event loop still runs for it.
     bool gone = false;
-    publisher.finish([&gone] { gone = true; });
-    while (!gone)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QEventLoop goodbye;
+    publisher.finish([&] {
+        gone = true;
+        goodbye.quit();
+    });
+    if (!gone)
+        goodbye.exec();
     tell(QStringLiteral("%1; %2 published, %3 spooled while the broker was away, %4 dropped from "
-                        "the spool, %5 still to publish, %6 broker outage(s)")
+                        "the spool, %5 still to publish, %6 broker outage(s), %7 refused by the "
+                        "broker")
              .arg(poller.tally().summary())
              .arg(publisher.published())
              .arg(publisher.spooled())
              .arg(spool->dropped())
              .arg(spool->size())
-             .arg(publisher.outages()));
+             .arg(publisher.outages())
+             .arg(publisher.refused()));
     if (spool->dropped() > 0)
         tell(QStringLiteral("the spool held at most %1 reading(s): the oldest were dropped; "
                             "--spool-max keeps more")
                  .arg(spoolMax));
-    return refused ? LineFailed : poller.tally().status();
+    // A service or a cron job learns that readings did not reach the broker, kept in the spool
+    // for the next run or not.
+    const bool unpublished = publisher.refused() > 0 || spool->dropped() > 0 || spool->size() > 0;
+    return refused || unpublished ? LineFailed : poller.tally().status();
 }
 
 } // namespace
