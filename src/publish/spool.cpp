@@ -39,14 +39,16 @@ std::unique_ptr<Spool> Spool::open(const QString &folder, qsizetype bound, QStri
     if (!spool->m_file->load(&restored, &spool->m_next, error))
         return nullptr;
     for (Message &message : restored)
-        spool->m_messages.push_back({std::move(message)});
+        spool->push(std::move(message));
     spool->dropOverTheBound();
     spool->m_restored = spool->size();
     // What was done with, what a power cut tore and what the bound leaves out go: the file
     // holds what is still to send, and the next line joins no torn one.
     if (spool->m_file->lines() != spool->size())
         spool->m_file->rewrite(spool->unacknowledged());
-    spool->m_savedDone = spool->firstUndone();
+    // The mark is made now, while there may be room for it: on a full disk it is only written
+    // over.
+    spool->saveProgress();
     return spool;
 }
 
@@ -58,10 +60,14 @@ Spool::~Spool()
 
 bool Spool::append(const QString &topic, const QByteArray &payload)
 {
-    m_messages.push_back({{m_next++, topic, payload}});
+    push({m_next++, topic, payload});
     const bool dropped = dropOverTheBound();
     if (!m_file)
         return true;
+    // A disk that has refused the spool is given it whole again only once it has the room:
+    // made for every reading of a long outage, a large spool would cost more than the polling.
+    if (!m_file->writable() && !m_file->hasRoomFor(m_bytes))
+        return false;
     if (!m_file->writable() || m_file->lines() >= m_fileLimit)
         // The file is full, or behind what memory holds: it starts again with what is to send.
         return m_file->rewrite(unacknowledged());
@@ -78,10 +84,22 @@ bool Spool::dropOverTheBound()
         // The oldest goes, unless the broker has it in hand already.
         if (m_handedOut > 0)
             --m_handedOut;
-        m_messages.pop_front();
+        popFront();
         ++m_dropped;
     }
     return m_dropped > before;
+}
+
+void Spool::push(Message message)
+{
+    m_bytes += SpoolFile::bytesOf(message);
+    m_messages.push_back({std::move(message)});
+}
+
+void Spool::popFront()
+{
+    m_bytes -= SpoolFile::bytesOf(m_messages.front().message);
+    m_messages.pop_front();
 }
 
 std::optional<Spool::Message> Spool::take()
@@ -108,15 +126,14 @@ void Spool::dropAcknowledged()
 {
     qint64 gone = 0;
     while (!m_messages.empty() && m_messages.front().acknowledged) {
-        m_messages.pop_front();
+        popFront();
         --m_handedOut;
         ++gone;
     }
     if (gone == 0 || !m_file)
         return;
-    if (m_messages.empty() && m_file->lines() >= kDoneBatch) {
+    if (m_messages.empty() && m_file->lines() >= kDoneBatch && m_file->rewrite({})) {
         // All sent: the file starts afresh rather than filling up with what is done.
-        m_file->rewrite({});
         m_savedDone = firstUndone();
     } else if (firstUndone() - m_savedDone >= kDoneBatch) {
         saveProgress();
@@ -125,12 +142,12 @@ void Spool::dropAcknowledged()
 
 void Spool::saveProgress()
 {
-    // A disk that refused a write gets the whole spool instead, once it takes it again.
-    if (m_file->writable())
-        m_file->markDone(firstUndone());
-    else
-        m_file->rewrite(unacknowledged());
-    m_savedDone = firstUndone();
+    // A disk that refused a write gets the whole spool instead, once it takes it again; until
+    // then the mark in the file's place says what is done. What the disk has not taken is
+    // tried again with the next message done, so that no start sends what the broker has.
+    if ((!m_file->writable() && m_file->rewrite(unacknowledged())) ||
+        m_file->markDone(firstUndone()))
+        m_savedDone = firstUndone();
 }
 
 QList<Spool::Message> Spool::unacknowledged() const

@@ -56,6 +56,8 @@ private:
     };
 
     explicit Spool(qsizetype bound);
+    void push(Message message);
+    void popFront();
     // Whether any went.
     bool dropOverTheBound();
     void dropAcknowledged();
@@ -72,6 +74,7 @@ private:
     qint64 m_restored = 0;
     std::unique_ptr<SpoolFile> m_file;
     qint64 m_savedDone = 0; // as the disk has it
+    qint64 m_bytes = 0;     // of the messages, as the file's lines
 };
 
 } // namespace publish
