@@ -53,7 +53,7 @@ constexpr OptionInfo kOptions[] = {
     {"broker", "", "url", "The MQTT broker: mqtt://HOST[:PORT] (1883) or mqtts://HOST[:PORT] (TLS, 8883).", bit(Command::Publish)},
     {"client-id", "", "id", "The gateway's MQTT client id. Default: hv7140k- and the line's name.", bit(Command::Publish)},
     {"username", "", "name", "The user at the broker; the password comes from --password-file or HV7140K_MQTT_PASSWORD.", bit(Command::Publish)},
-    {"password-file", "", "file", "The broker password, the first line of FILE.", bit(Command::Publish)},
+    {"password-file", "", "file", "The broker password, the first line of FILE (which only its owner should read).", bit(Command::Publish)},
     {"cafile", "", "file", "The CA certificate of an mqtts:// broker. Default: the system's store.", bit(Command::Publish)},
     {"insecure", "", "", "TLS without checking the broker's host name: for a test bench only.", bit(Command::Publish)},
     {"topic-prefix", "", "prefix", "Topics start with it. Default: hv7140k.", bit(Command::Publish)},

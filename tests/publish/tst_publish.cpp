@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
@@ -546,8 +547,33 @@ private slots:
                      gateway.diagnosis());
     }
 
-    void passwordRefused()
+    // The password from the environment or a file's first line, whatever its line end; a file
+    // others may read is warned of, a user name without a password is told.
+    void password_data()
     {
+        QTest::addColumn<QString>("environment");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("exit");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a wrong one from the environment")
+            << "wrong" << QByteArray() << 0 << 4 << "the broker refused the gateway: ";
+        QTest::newRow("a file's first line, its owner's only")
+            << "" << QByteArray("secret\nsecond line\n") << 0600 << 0 << "";
+        QTest::newRow("a file of Windows, others may read it")
+            << "" << QByteArray("secret\r\n") << 0644 << 0
+            << "may be read by other users than its owner: chmod 600 ";
+        QTest::newRow("none") << "" << QByteArray() << 0 << 4
+                              << "--username gateway was given without a password";
+    }
+
+    void password()
+    {
+        QFETCH(QString, environment);
+        QFETCH(QByteArray, file);
+        QFETCH(int, mode);
+        QFETCH(int, exit);
+        QFETCH(QString, told);
         Broker broker;
         const QString passwords = broker.folder() + QStringLiteral("/passwords");
         QVERIFY(QProcess::execute(QStringLiteral("/usr/bin/mosquitto_passwd"),
@@ -555,14 +581,26 @@ private slots:
                                    QStringLiteral("gateway"), QStringLiteral("secret")}) == 0);
         QVERIFY(broker.start(QStringLiteral("password_file %1\n").arg(passwords).toUtf8(), false));
         auto sensor = SensorProcess::simulator({});
-        qputenv("HV7140K_MQTT_PASSWORD", "wrong");
-        CliProcess gateway({"publish", "--broker", broker.url(), "-p", sensor->devicePath(),
-                            "--username", "gateway"});
+        QStringList arguments{"publish",    "--broker", broker.url(), "-p", sensor->devicePath(),
+                              "--username", "gateway",  "--count",    "1",  "--no-discovery"};
+        if (!file.isEmpty()) {
+            const QString path = broker.folder() + QStringLiteral("/password");
+            QFile password(path);
+            QVERIFY(password.open(QIODevice::WriteOnly) && password.write(file) == file.size());
+            password.close();
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0);
+            arguments << QStringLiteral("--password-file") << path;
+        }
+        if (!environment.isEmpty())
+            qputenv("HV7140K_MQTT_PASSWORD", environment.toUtf8());
+        CliProcess gateway(arguments);
         qunsetenv("HV7140K_MQTT_PASSWORD");
         QVERIFY2(gateway.finish(), gateway.diagnosis());
-        QVERIFY2(gateway.exitCode() == 4, gateway.diagnosis());
-        QVERIFY2(gateway.err().contains(QLatin1String("the broker refused the gateway: ")),
-                 gateway.diagnosis());
+        QVERIFY2(gateway.exitCode() == exit, gateway.diagnosis());
+        if (told.isEmpty())
+            QVERIFY2(!gateway.err().contains(QLatin1String("may be read")), gateway.diagnosis());
+        else
+            QVERIFY2(gateway.err().contains(told), gateway.diagnosis());
     }
 
     // On a terminal one line keeps the count up to date; it is cleared for the summary.

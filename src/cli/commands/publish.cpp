@@ -7,6 +7,8 @@
 #include "cli/session.h"
 #include "cli/textout.h"
 #include "cli/usageerror.h"
+#include "files/failure.h"
+#include "files/wholefile.h"
 #include "linename.h"
 #include "publish/brokeraddress.h"
 #include "publish/gateway.h"
@@ -17,7 +19,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QSet>
 #include <QTimer>
@@ -75,6 +77,8 @@ constexpr int kDefaultSpoolMax = 100000;
 constexpr int kLargestSpoolMax = 10000000;
 constexpr int kRemovalPatienceMs = 30000;
 const char *const kPasswordVariable = "HV7140K_MQTT_PASSWORD";
+// A password file larger than this is not one.
+constexpr qint64 kLongestPasswordFile = 4096;
 
 QString option(const CommandLine &commandLine, const char *name, const char *fallback = "")
 {
@@ -88,11 +92,34 @@ QString password(const CommandLine &commandLine)
     const QString path = option(commandLine, "password-file");
     if (path.isEmpty())
         return qEnvironmentVariable(kPasswordVariable);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        refuse(
-            QStringLiteral("--password-file: %1 does not open: %2").arg(path, file.errorString()));
-    return QString::fromUtf8(file.readAll()).section(QLatin1Char('\n'), 0, 0);
+    files::Failure failure;
+    const auto content = files::readFile(path, kLongestPasswordFile, &failure);
+    if (!content)
+        refuse(QStringLiteral("--password-file: %1 cannot be read: %2")
+                   .arg(path, files::reason(failure)));
+    if (QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther))
+        tell(QStringLiteral("--password-file: %1 may be read by other users than its owner: "
+                            "chmod 600 %1 keeps the password to them")
+                 .arg(path));
+    if (!commandLine.isSet(QStringLiteral("username")))
+        tell(QStringLiteral("--password-file: without --username the password is not sent"));
+    // Its first line, without the line end of whichever system wrote it.
+    const qsizetype end = content->indexOf('\n');
+    QByteArray line = end < 0 ? *content : content->first(end);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return QString::fromUtf8(line);
+}
+
+// The broker's no, with what the gateway can tell of its cause.
+QString refusal(const publish::BrokerSettings &settings, const QString &reason)
+{
+    QString text = QStringLiteral("the broker refused the gateway: %1").arg(reason);
+    if (!settings.username.isEmpty() && settings.password.isEmpty())
+        text += QStringLiteral("; --username %1 was given without a password: give it with "
+                               "--password-file or %2")
+                    .arg(settings.username, QLatin1String(kPasswordVariable));
+    return text;
 }
 
 publish::BrokerSettings brokerSettings(const CommandLine &commandLine, const QString &gateway,
@@ -145,7 +172,8 @@ QList<std::pair<std::uint8_t, QString>> names(const CommandLine &commandLine)
 }
 
 // Takes the gateway's sensors out of Home Assistant: an empty retained config for each.
-int removeDiscovery(publish::MqttClient &client, const publish::GatewaySettings &settings)
+int removeDiscovery(publish::MqttClient &client, const publish::BrokerSettings &broker,
+                    const publish::GatewaySettings &settings)
 {
     if (settings.discoveryPrefix.isEmpty())
         refuse(QStringLiteral("--remove-discovery and --no-discovery exclude each other"));
@@ -176,7 +204,7 @@ int removeDiscovery(publish::MqttClient &client, const publish::GatewaySettings 
                      [&](const QString &reason, bool refused) {
                          if (!refused)
                              return;
-                         tell(QStringLiteral("the broker refused the gateway: %1").arg(reason));
+                         tell(refusal(broker, reason));
                          status = LineFailed;
                          loop.quit();
                      });
@@ -242,10 +270,11 @@ int runPublish(const CommandLine &commandLine)
             .value_or(kDefaultIntervalMs));
     const int spoolMax = commandLine.wholeNumber(QStringLiteral("spool-max"), 1, kLargestSpoolMax)
                              .value_or(kDefaultSpoolMax);
-    publish::MqttClient client(
-        brokerSettings(commandLine, gateway, publish::availabilityTopic(prefix, gateway)));
+    const publish::BrokerSettings broker =
+        brokerSettings(commandLine, gateway, publish::availabilityTopic(prefix, gateway));
+    publish::MqttClient client(broker);
     if (commandLine.isSet(QStringLiteral("remove-discovery")))
-        return removeDiscovery(client, settings);
+        return removeDiscovery(client, broker, settings);
 
     QString error;
     const std::unique_ptr<publish::Spool> spool =
@@ -264,7 +293,7 @@ int runPublish(const CommandLine &commandLine)
                          if (!byBroker)
                              return;
                          refused = true;
-                         tell(QStringLiteral("the broker refused the gateway: %1").arg(reason));
+                         tell(refusal(broker, reason));
                          QCoreApplication::quit();
                      });
     QObject::connect(&publisher, &publish::Gateway::news, &publisher,
