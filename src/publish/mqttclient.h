@@ -8,10 +8,9 @@
 
 namespace publish {
 
-// An MQTT client whose network work runs on a thread of its own (libmosquitto's, in the MQTT
-// plugin), which connects, reconnects and keeps the keep-alive while the
-// event loop polls the line. What it hears comes as signals; publish() may be called from the
-// event loop at any time.
+// An MQTT client whose network work runs on a thread of its own (the MQTT plugin's), which
+// connects, reconnects and keeps the keep-alive while the event loop polls the line. What it
+// hears comes as signals; publish() may be called from the event loop at any time.
 class MqttClient : public QObject, private BrokerLink::Listener
 {
     Q_OBJECT
