@@ -63,8 +63,8 @@ milliseconds delayAfter(int failures, bool answered)
     const milliseconds longest = answered ? kLongestDelay : kDelayWhileAway;
     const milliseconds full =
         std::min<milliseconds>(longest, kFirstDelay * (1 << std::min(failures, 16)));
-    return full / 2 +
-           milliseconds(QRandomGenerator::global()->bounded(qint64(full.count() / 2 + 1)));
+    const qint64 half = full.count() / 2;
+    return milliseconds(half + QRandomGenerator::global()->bounded(half + 1));
 }
 
 } // namespace
