@@ -37,8 +37,9 @@ constexpr const char *kHelp = R"(Polls the stations of --station (1,2,5 or 1-4) 
 reading to the MQTT broker of --broker at QoS 1, as the JSON object of measure --json, on
 PREFIX/SENSOR/state: SENSOR is the line's name and the station (ttyUSB0_1), or the station's
 --name. The line is named as given when that is a window's port (COM4), else by its device
-(ttyUSB0; pts_3 for a pty) or its device server (HOST_PORT). A reading that failed is published too, with its status, so that a dashboard sees a
-dead sensor rather than an old value.
+(ttyUSB0; pts_3 for a pty) or its device server (HOST_PORT). A reading that failed is
+published too, with its status, so that a dashboard sees a dead sensor rather than an old
+value.
 
 PREFIX/LINE/availability says "online" (retained) once connected, and "offline" when the
 gateway stops, or through the broker's last will when it dies. Home Assistant's MQTT discovery
