@@ -118,6 +118,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-noto-cjk | fonts-wqy-microhei | fonts-wqy-zenhei | fonts-arphic-ukai | fonts-arphic-uming, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The gateways' instances stopped and disabled when the package goes.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+    ${HV_DATA_DIR}/debian/postinst ${HV_DATA_DIR}/debian/prerm ${HV_DATA_DIR}/debian/postrm)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
 include(CPack)

@@ -45,7 +45,7 @@ constexpr OptionInfo kOptions[] = {
     {"gateway-id", "", "id", "Who the gateway is on the broker, in its client id, availability topic and Home Assistant's ids: letters, digits, - and _. Default: the host's name, - and the line's name.", Option::GatewayId},
     {"client-id", "", "id", "The gateway's MQTT client id. Default: hv7140k- and the gateway's id.", Option::ClientId},
     {"username", "", "name", "The user at the broker; the password comes from --password-file or HV7140K_MQTT_PASSWORD.", Option::Username},
-    {"password-file", "", "file", "The broker password, the first line of FILE.", Option::PasswordFile},
+    {"password-file", "", "file", "The broker password, the first line of FILE (which only its owner should read).", Option::PasswordFile},
     {"cafile", "", "file", "The CA certificate of an mqtts:// broker. Default: the system's store.", Option::Cafile},
     {"insecure", "", "", "TLS without checking the broker's host name: for a test bench only.", Option::Insecure},
     {"topic-prefix", "", "prefix", "Topics start with it. Default: hv7140k.", Option::TopicPrefix},

@@ -50,7 +50,8 @@ LineAddress portAddress(int n, const QString &device)
 
 LineAddress portAddress(const serial::PortDevice &port)
 {
-    return {port.device, {}, 0, QStringLiteral("%1 (%2)").arg(port.name, port.device), port.link};
+    return {port.device, {},       0, QStringLiteral("%1 (%2)").arg(port.name, port.device),
+            port.link,   port.name};
 }
 
 std::optional<LineAddress> lineAddressAgain(const LineAddress &address, QString *error)

@@ -17,6 +17,7 @@ struct LineAddress
     quint16 tcpPort = 0; // TCP
     QString name;        // as a person recognises it: "COM4 (/dev/ttyUSB0)", "tcp://gw:4001"
     QString link = {};   // the ports/COMn link a port number's device was found through, if any
+    QString port = {};   // the window's port name it was chosen by, "COM4"; empty for a path
 
     bool isTcp() const { return device.isEmpty(); }
 };

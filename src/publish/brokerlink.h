@@ -33,11 +33,18 @@ public:
     {
     public:
         virtual void onConnected() = 0;
-        // refused: the broker answered and said no (a bad password), which retrying does not
-        // mend.
+        // The connection went, or an attempt to make it failed; the link tries again by itself
+        // unless refused: the broker answered and said no (a bad password), which retrying does
+        // not mend.
         virtual void onDisconnected(const QString &reason, bool refused) = 0;
         // The broker has the message of this id (QoS 1).
         virtual void onAcknowledged(int messageId) = 0;
+        // The broker answered for the message of this id and did not take it (MQTT 5 tells, an
+        // access rule that denies its topic for one); reason says why.
+        virtual void onRefused(int messageId, const QString &reason) = 0;
+        // What a person should know and that changes nothing to do: a broker that speaks an
+        // older MQTT.
+        virtual void onNotice(const QString &text) = 0;
 
     protected:
         ~Listener() = default;
@@ -63,5 +70,5 @@ public:
 
 } // namespace publish
 
-#define HV_BROKER_LINK_FACTORY_IID "io.github.hv7140k.BrokerLinkFactory/1"
+#define HV_BROKER_LINK_FACTORY_IID "io.github.hv7140k.BrokerLinkFactory/2"
 Q_DECLARE_INTERFACE(publish::BrokerLinkFactory, HV_BROKER_LINK_FACTORY_IID)

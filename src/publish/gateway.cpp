@@ -16,6 +16,8 @@ constexpr int kGoodbyeMs = 2000;
 // A broker closes a connection this soon after taking it, twice in a row, when another client
 // connects with the same client id: each takes the connection from the other in turn.
 constexpr qint64 kShortLivedMs = 10000;
+// A broker that stays away is told again after this long, unless its reason changes sooner.
+constexpr qint64 kRetellMs = 60000;
 
 const QByteArray kOnline = QByteArrayLiteral("online");
 
@@ -27,7 +29,10 @@ Gateway::Gateway(MqttClient &client, Spool &spool, GatewaySettings settings, QOb
     connect(&m_client, &MqttClient::connected, this, &Gateway::connected);
     connect(&m_client, &MqttClient::disconnected, this,
             [this](const QString &reason) { disconnected(reason); });
+    connect(&m_client, &MqttClient::attemptFailed, this, &Gateway::attemptFailed);
     connect(&m_client, &MqttClient::acknowledged, this, &Gateway::acknowledged);
+    connect(&m_client, &MqttClient::publishRefused, this, &Gateway::publishRefused);
+    connect(&m_client, &MqttClient::notice, this, &Gateway::news);
     // Made once: a reading every few seconds for months would make them again each time.
     for (const PublishedSensor &sensor : std::as_const(m_settings.sensors)) {
         m_stateTopics.insert(sensor.station, stateTopic(m_settings.prefix, sensor));
@@ -63,6 +68,10 @@ void Gateway::health(std::uint8_t station, const QByteArray &payload)
 void Gateway::connected()
 {
     m_connection.start();
+    m_away = false;
+    m_failedAttempts = 0;
+    m_toldReason.clear();
+    m_told.invalidate();
     emit news(QStringLiteral("connected to the broker"));
     m_client.publish(availabilityTopic(m_settings.prefix, m_settings.id), kOnline, true);
     m_client.publish(gatewayTopic(m_settings.prefix, m_settings.id), gatewayState(m_settings),
@@ -75,6 +84,7 @@ void Gateway::connected()
 
 void Gateway::disconnected(const QString &reason)
 {
+    m_away = true;
     ++m_outages;
     emit news(QStringLiteral("the broker went: %1; readings are kept and sent once it is back")
                   .arg(reason));
@@ -93,6 +103,22 @@ void Gateway::disconnected(const QString &reason)
     m_spool.handBack();
 }
 
+void Gateway::attemptFailed(const QString &reason)
+{
+    // A broker not there from the start is an outage as much as one that went.
+    if (!std::exchange(m_away, true))
+        ++m_outages;
+    ++m_failedAttempts;
+    if (m_told.isValid() && reason == m_toldReason && m_told.elapsed() < kRetellMs)
+        return;
+    m_toldReason = reason;
+    m_told.start();
+    emit news(QStringLiteral("the broker cannot be reached (%1 attempt(s) so far): %2; readings "
+                             "are kept and sent once it is")
+                  .arg(m_failedAttempts)
+                  .arg(reason));
+}
+
 void Gateway::acknowledged(int messageId)
 {
     if (messageId == m_goodbye && m_done) {
@@ -104,9 +130,34 @@ void Gateway::acknowledged(int messageId)
     const auto it = m_inFlight.constFind(messageId);
     if (it == m_inFlight.cend())
         return;
-    m_spool.acknowledge(*it);
+    m_spool.acknowledge(it->sequence);
     m_inFlight.erase(it);
     ++m_published;
+    pump();
+    if (m_done && m_inFlight.isEmpty())
+        sayGoodbye();
+}
+
+void Gateway::publishRefused(int messageId, const QString &reason)
+{
+    if (messageId == m_goodbye) {
+        acknowledged(messageId);
+        return;
+    }
+    const auto it = m_inFlight.constFind(messageId);
+    if (it == m_inFlight.cend())
+        return;
+    // Sent again it would be refused again: it is done with, and counted.
+    m_spool.acknowledge(it->sequence);
+    const QString topic = it->topic;
+    m_inFlight.erase(it);
+    ++m_refused;
+    if (!m_refusals.contains(topic + reason)) {
+        m_refusals.insert(topic + reason);
+        emit news(QStringLiteral("the broker refused the reading on %1: %2; is the topic allowed "
+                                 "to this gateway (its access rules)?")
+                      .arg(topic, reason));
+    }
     pump();
     if (m_done && m_inFlight.isEmpty())
         sayGoodbye();
@@ -124,7 +175,7 @@ void Gateway::pump()
             m_inFlight.clear();
             return;
         }
-        m_inFlight.insert(id, message->sequence);
+        m_inFlight.insert(id, {message->sequence, message->topic});
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <functional>
@@ -37,6 +38,8 @@ public:
     qint64 published() const { return m_published; }
     qint64 spooled() const { return m_spooled; }
     qint64 outages() const { return m_outages; }
+    // Readings the broker answered for and did not take.
+    qint64 refused() const { return m_refused; }
 
 signals:
     // For a person watching: the connection came or went.
@@ -45,7 +48,9 @@ signals:
 private:
     void connected();
     void disconnected(const QString &reason);
+    void attemptFailed(const QString &reason);
     void acknowledged(int messageId);
+    void publishRefused(int messageId, const QString &reason);
     void pump();
     void sayGoodbye();
 
@@ -54,10 +59,20 @@ private:
     GatewaySettings m_settings;
     QHash<std::uint8_t, QString> m_stateTopics;  // by station
     QHash<std::uint8_t, QString> m_healthTopics; // by station
-    QHash<int, qint64> m_inFlight;               // message id to spool sequence
-    int m_goodbye = -1;                          // the offline message's id
+    struct InFlight
+    {
+        qint64 sequence = 0; // in the spool
+        QString topic;
+    };
+    QHash<int, InFlight> m_inFlight; // by message id
+    int m_goodbye = -1;              // the offline message's id
     std::function<void()> m_done;
     QTimer m_patience;
+    bool m_away = false; // the broker is not connected, and that is counted as an outage
+    int m_failedAttempts = 0;
+    QString m_toldReason; // of the last failed attempt told
+    QElapsedTimer m_told;
+    QSet<QString> m_refusals;   // topic and reason, each told once
     QElapsedTimer m_connection; // since the broker took the gateway, while it has it
     int m_shortLivedInARow = 0;
     bool m_takeoverTold = false;
@@ -65,6 +80,7 @@ private:
     qint64 m_published = 0;
     qint64 m_spooled = 0;
     qint64 m_outages = 0;
+    qint64 m_refused = 0;
 };
 
 } // namespace publish

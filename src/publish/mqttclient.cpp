@@ -3,6 +3,8 @@
 
 #include "plugins/plugin.h"
 
+#include <utility>
+
 namespace publish {
 
 MqttClient::MqttClient(BrokerSettings settings, QObject *parent)
@@ -42,13 +44,25 @@ void MqttClient::onConnected()
 
 void MqttClient::onDisconnected(const QString &reason, bool refused)
 {
-    m_connected = false;
-    emit disconnected(reason, refused);
+    if (!std::exchange(m_connected, false) && !refused)
+        emit attemptFailed(reason);
+    else
+        emit disconnected(reason, refused);
 }
 
 void MqttClient::onAcknowledged(int messageId)
 {
     emit acknowledged(messageId);
+}
+
+void MqttClient::onRefused(int messageId, const QString &reason)
+{
+    emit publishRefused(messageId, reason);
+}
+
+void MqttClient::onNotice(const QString &text)
+{
+    emit notice(text);
 }
 
 } // namespace publish

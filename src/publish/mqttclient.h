@@ -8,10 +8,9 @@
 
 namespace publish {
 
-// An MQTT client whose network work runs on a thread of its own (libmosquitto's, in the MQTT
-// plugin), which connects, reconnects with a growing delay and keeps the keep-alive while the
-// event loop polls the line. What it hears comes as signals; publish() may be called from the
-// event loop at any time.
+// An MQTT client whose network work runs on a thread of its own (the MQTT plugin's), which
+// connects, reconnects and keeps the keep-alive while the event loop polls the line. What it
+// hears comes as signals; publish() may be called from the event loop at any time.
 class MqttClient : public QObject, private BrokerLink::Listener
 {
     Q_OBJECT
@@ -34,15 +33,23 @@ public:
 
 signals:
     void connected();
-    // refused: the broker answered and said no (a bad password), which retrying does not mend.
+    // The connection went, or the broker refused the gateway: it answered and said no (a bad
+    // password), which retrying does not mend.
     void disconnected(const QString &reason, bool refused);
+    // An attempt to connect failed; the next follows by itself.
+    void attemptFailed(const QString &reason);
     // The broker has the message of this id (QoS 1).
     void acknowledged(int messageId);
+    // The broker did not take the message of this id, and said why.
+    void publishRefused(int messageId, const QString &reason);
+    void notice(const QString &text);
 
 private:
     void onConnected() override;
     void onDisconnected(const QString &reason, bool refused) override;
     void onAcknowledged(int messageId) override;
+    void onRefused(int messageId, const QString &reason) override;
+    void onNotice(const QString &text) override;
 
     BrokerSettings m_settings;
     std::unique_ptr<BrokerLink> m_link;

@@ -39,14 +39,16 @@ std::unique_ptr<Spool> Spool::open(const QString &folder, qsizetype bound, QStri
     if (!spool->m_file->load(&restored, &spool->m_next, error))
         return nullptr;
     for (Message &message : restored)
-        spool->m_messages.push_back({std::move(message)});
+        spool->push(std::move(message));
     spool->dropOverTheBound();
     spool->m_restored = spool->size();
     // What was done with, what a power cut tore and what the bound leaves out go: the file
     // holds what is still to send, and the next line joins no torn one.
     if (spool->m_file->lines() != spool->size())
         spool->m_file->rewrite(spool->unacknowledged());
-    spool->m_savedDone = spool->firstUndone();
+    // The mark is made now, while there may be room for it: on a full disk it is only written
+    // over.
+    spool->saveProgress();
     return spool;
 }
 
@@ -58,14 +60,22 @@ Spool::~Spool()
 
 bool Spool::append(const QString &topic, const QByteArray &payload)
 {
-    m_messages.push_back({{m_next++, topic, payload}});
+    push({m_next++, topic, payload});
+    const bool behindWhatIsInHand = m_handedOut > 0;
     const bool dropped = dropOverTheBound();
     if (!m_file)
         return true;
+    // A disk that has refused the spool is given it whole again only once it has the room:
+    // made for every reading of a long outage, a large spool would cost more than the polling.
+    if (!m_file->writable() && !m_file->hasRoomFor(m_bytes))
+        return false;
     if (!m_file->writable() || m_file->lines() >= m_fileLimit)
         // The file is full, or behind what memory holds: it starts again with what is to send.
         return m_file->rewrite(unacknowledged());
-    // What the bound dropped stays in the file, done with, so that no start sends it.
+    // What the bound dropped stays in the file, done with, so that no start sends it. Behind
+    // what the broker has in hand, the done mark cannot say so: the file is made anew.
+    if (dropped && behindWhatIsInHand)
+        return m_file->rewrite(unacknowledged());
     if (dropped)
         saveProgress();
     return m_file->append(m_messages.back().message);
@@ -74,14 +84,28 @@ bool Spool::append(const QString &topic, const QByteArray &payload)
 bool Spool::dropOverTheBound()
 {
     const qint64 before = m_dropped;
-    while (size() > m_bound) {
-        // The oldest goes, unless the broker has it in hand already.
-        if (m_handedOut > 0)
-            --m_handedOut;
-        m_messages.pop_front();
+    // The oldest reading that waits goes. What the broker has in hand stays until it answers:
+    // dropped, a reading it then takes would be told as lost, and one it does not take would be
+    // lost untold.
+    while (waiting() > m_bound) {
+        const auto oldest = m_messages.begin() + m_handedOut;
+        m_bytes -= SpoolFile::bytesOf(oldest->message);
+        m_messages.erase(oldest);
         ++m_dropped;
     }
     return m_dropped > before;
+}
+
+void Spool::push(Message message)
+{
+    m_bytes += SpoolFile::bytesOf(message);
+    m_messages.push_back({std::move(message)});
+}
+
+void Spool::popFront()
+{
+    m_bytes -= SpoolFile::bytesOf(m_messages.front().message);
+    m_messages.pop_front();
 }
 
 std::optional<Spool::Message> Spool::take()
@@ -108,15 +132,14 @@ void Spool::dropAcknowledged()
 {
     qint64 gone = 0;
     while (!m_messages.empty() && m_messages.front().acknowledged) {
-        m_messages.pop_front();
+        popFront();
         --m_handedOut;
         ++gone;
     }
     if (gone == 0 || !m_file)
         return;
-    if (m_messages.empty() && m_file->lines() >= kDoneBatch) {
+    if (m_messages.empty() && m_file->lines() >= kDoneBatch && m_file->rewrite({})) {
         // All sent: the file starts afresh rather than filling up with what is done.
-        m_file->rewrite({});
         m_savedDone = firstUndone();
     } else if (firstUndone() - m_savedDone >= kDoneBatch) {
         saveProgress();
@@ -125,12 +148,12 @@ void Spool::dropAcknowledged()
 
 void Spool::saveProgress()
 {
-    // A disk that refused a write gets the whole spool instead, once it takes it again.
-    if (m_file->writable())
-        m_file->markDone(firstUndone());
-    else
-        m_file->rewrite(unacknowledged());
-    m_savedDone = firstUndone();
+    // A disk that refused a write gets the whole spool instead, once it takes it again; until
+    // then the mark in the file's place says what is done. What the disk has not taken is
+    // tried again with the next message done, so that no start sends what the broker has.
+    if ((!m_file->writable() && m_file->rewrite(unacknowledged())) ||
+        m_file->markDone(firstUndone()))
+        m_savedDone = firstUndone();
 }
 
 QList<Spool::Message> Spool::unacknowledged() const

@@ -14,10 +14,11 @@ namespace publish {
 
 // What the broker has not acknowledged yet, in the order it was taken. A reading is kept here
 // from the moment it is taken until the broker has it; with a folder, on disk as well, so that
-// neither an outage of the broker nor a restart of the gateway loses it. Past the bound the
-// oldest messages go, and are counted: from memory at once, and on disk they are marked done and
-// left in the file until it holds a quarter more lines than the bound (at least 100 more), when
-// it is rewritten with what is still to send.
+// neither an outage of the broker nor a restart of the gateway loses it. Past the bound (of the
+// messages that wait, besides those the broker has in hand) the oldest waiting go, and are counted:
+// from memory at once, and on disk they are marked done and left in the file until it holds a
+// quarter more lines than the bound (at least 100 more), when it is rewritten with what is still to
+// send.
 class Spool
 {
 public:
@@ -56,6 +57,8 @@ private:
     };
 
     explicit Spool(qsizetype bound);
+    void push(Message message);
+    void popFront();
     // Whether any went.
     bool dropOverTheBound();
     void dropAcknowledged();
@@ -72,6 +75,7 @@ private:
     qint64 m_restored = 0;
     std::unique_ptr<SpoolFile> m_file;
     qint64 m_savedDone = 0; // as the disk has it
+    qint64 m_bytes = 0;     // of the messages, as the file's lines
 };
 
 } // namespace publish

@@ -4,6 +4,8 @@
 #include "files/wholefile.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
@@ -116,25 +118,32 @@ bool SpoolFile::rewrite(const QList<SpooledMessage> &messages)
     return true;
 }
 
-void SpoolFile::markDone(qint64 next)
+bool SpoolFile::markDone(qint64 next)
 {
-    if (!writable())
-        return;
     // Written over in place, the same width each time: the disk needs no room it does not
     // already give the file, and a reader never finds it empty.
     const QByteArray text = QByteArray::number(next).rightJustified(kMarkWidth, '0') + '\n';
     const int done = ::open(QFile::encodeName(m_donePath).constData(),
                             O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (done < 0) {
-        refused({files::Failure::Kind::System, errno});
-        return;
-    }
+    if (done < 0)
+        return refused({files::Failure::Kind::System, errno});
     const ssize_t written = ::write(done, text.constData(), std::size_t(text.size()));
     // A write cut short found no more room.
     const int error = written < 0 ? errno : ENOSPC;
     ::close(done);
-    if (written != text.size())
-        refused({files::Failure::Kind::System, error});
+    return written == text.size() || refused({files::Failure::Kind::System, error});
+}
+
+qint64 SpoolFile::bytesOf(const SpooledMessage &message)
+{
+    // A sequence of 20 digits, two tabs and the line end; a UTF-16 unit is at most 3 in UTF-8.
+    return 23 + 3 * message.topic.size() + message.payload.size();
+}
+
+bool SpoolFile::hasRoomFor(qint64 bytes) const
+{
+    const QStorageInfo disk(QFileInfo(m_path).absolutePath());
+    return !disk.isValid() || disk.bytesFree() >= bytes;
 }
 
 bool SpoolFile::refused(const files::Failure &failure)

@@ -42,9 +42,15 @@ public:
     bool append(const SpooledMessage &message);
     // The file holds these and nothing else, or is as it was and this is false.
     bool rewrite(const QList<SpooledMessage> &messages);
-    // Every message before this sequence is done with. Not synced: a mark lost to a crash sends
-    // some messages again, which QoS 1 allows.
-    void markDone(qint64 next);
+    // Every message before this sequence is done with, or false. Not synced: a mark lost to a
+    // crash sends some messages again, which QoS 1 allows. Written over in place, it needs no
+    // room the disk has not given it already, so it is written on a full disk too.
+    bool markDone(qint64 next);
+
+    // The bytes of a message's line, at most.
+    static qint64 bytesOf(const SpooledMessage &message);
+    // Whether the disk has room for a file of this size, as far as it tells.
+    bool hasRoomFor(qint64 bytes) const;
 
     // Whether the disk took the last write.
     bool writable() const { return m_writable; }

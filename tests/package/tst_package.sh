@@ -150,6 +150,31 @@ if command -v systemd-analyze >/dev/null; then
     --threshold=20 hv7140k-publish@test.service
 fi
 
+# The maintainer scripts, run by dpkg in a root of the test's own, a systemctl that notes what
+# it is asked standing in for systemd: the package's removal stops every gateway and disables
+# the instances an administrator enabled.
+removed() {
+  local installed=$work/installed log=$work/systemctl.log wants
+  wants=$installed/etc/systemd/system/multi-user.target.wants
+  mkdir -p "$installed/var/lib/dpkg/info" "$installed/var/lib/dpkg/updates" \
+    "$installed/run/systemd/system" "$work/stub" "$wants"
+  : >"$installed/var/lib/dpkg/status"
+  printf '#!/bin/sh\necho "$*" >>"%s"\n' "$log" >"$work/stub/systemctl"
+  chmod +x "$work/stub/systemctl"
+  local dpkg=(env PATH="$work/stub:$PATH" dpkg --root="$installed" --force-script-chrootless
+    --force-depends)
+  "${dpkg[@]}" -i "${debs[0]}" || return 1
+  ln -s /lib/systemd/system/hv7140k-publish@.service "$wants/hv7140k-publish@field1.service"
+  "${dpkg[@]}" -r hv7140k-tool || return 1
+  grep -qx 'stop hv7140k-publish@\*\.service' "$log" || { echo "not stopped:"; cat "$log"; return 1; }
+  [ ! -L "$wants/hv7140k-publish@field1.service" ] || { echo "still enabled"; return 1; }
+}
+if [ "$(id -u)" -eq 0 ]; then
+  check "removal stops and disables the gateways" removed
+else
+  echo "skip removal stops and disables the gateways: dpkg installs as root only"
+fi
+
 # Stack clash protection and control-flow protection in everything that was compiled, and the
 # branch targets that -fcf-protection marks in every program and plugin of the package.
 hardened() {

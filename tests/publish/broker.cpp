@@ -127,3 +127,51 @@ QList<Subscriber::Message> Subscriber::on(const QString &topic) const
             found << m;
     return found;
 }
+
+OlderBrokerFront::OlderBrokerFront(int brokerPort) : m_brokerPort(brokerPort)
+{
+    m_server.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+        while (QTcpSocket *client = m_server.nextPendingConnection())
+            accept(client);
+    });
+}
+
+void OlderBrokerFront::accept(QTcpSocket *client)
+{
+    QObject::connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
+    QObject::connect(client, &QTcpSocket::readyRead, client, [this, client] {
+        if (client->property("upstream").isValid())
+            return;
+        // CONNECT: its fixed header, the remaining length in one to four bytes, "\0\4MQTT" and
+        // the protocol level.
+        const QByteArray head = client->peek(16);
+        qsizetype lengthBytes = 1;
+        while (lengthBytes < 4 && head.size() > lengthBytes && (head[lengthBytes] & 0x80))
+            ++lengthBytes;
+        const qsizetype levelAt = 1 + lengthBytes + 6;
+        if (head.size() <= levelAt)
+            return;
+        if (head[levelAt] == 5) {
+            ++m_refused;
+            client->write(QByteArray("\x20\x02\x00\x01", 4));
+            client->disconnectFromHost();
+            return;
+        }
+        auto *upstream = new QTcpSocket(client);
+        client->setProperty("upstream", true);
+        QObject::connect(upstream, &QTcpSocket::connected, client,
+                         [client, upstream] { upstream->write(client->readAll()); });
+        QObject::connect(upstream, &QTcpSocket::readyRead, client,
+                         [client, upstream] { client->write(upstream->readAll()); });
+        QObject::connect(client, &QTcpSocket::readyRead, upstream, [client, upstream] {
+            if (upstream->state() == QAbstractSocket::ConnectedState)
+                upstream->write(client->readAll());
+        });
+        QObject::connect(upstream, &QTcpSocket::disconnected, client,
+                         &QTcpSocket::disconnectFromHost);
+        QObject::connect(client, &QTcpSocket::disconnected, upstream,
+                         &QTcpSocket::disconnectFromHost);
+        upstream->connectToHost(QHostAddress::LocalHost, quint16(m_brokerPort));
+    });
+}

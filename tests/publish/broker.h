@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QProcess>
 #include <QString>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 struct mosquitto;
@@ -63,4 +64,22 @@ private:
     mutable QMutex m_mutex;
     QList<Message> m_messages;
     bool m_subscribed = false;
+};
+
+// A broker of MQTT 3.1.1 only, made of a real one behind it: a connection in MQTT 5 is answered
+// "unacceptable protocol version" and closed, as such a broker does; any other is passed on.
+class OlderBrokerFront
+{
+public:
+    explicit OlderBrokerFront(int brokerPort);
+    int port() const { return m_server.serverPort(); }
+    // The connections in MQTT 5 refused.
+    int refused() const { return m_refused; }
+
+private:
+    void accept(QTcpSocket *client);
+
+    int m_brokerPort;
+    QTcpServer m_server;
+    int m_refused = 0;
 };

@@ -4,10 +4,12 @@
 #include "fullfilesystem.h"
 #include "homeassistant.h"
 #include "ptypair.h"
+#include "sandbox.h"
 #include "sensorprocess.h"
 #include "soil/calibration.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -19,6 +21,7 @@
 #include <QTest>
 #include <cmath>
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
@@ -26,6 +29,12 @@ namespace {
 qsizetype answered(const SensorProcess &sensor, qsizetype mark)
 {
     return sensor.receivedSince(mark).size() / 8;
+}
+
+// The topic level a pty's path gives: its folder and number, "pts_3".
+QString ptyLevel(const QString &device)
+{
+    return QStringLiteral("pts_") + QFileInfo(device).fileName();
 }
 
 QList<QDateTime> timesOf(const QList<Subscriber::Message> &states)
@@ -169,6 +178,38 @@ private slots:
         gateway.kill();
         QVERIFY(QTest::qWaitFor(
             [&] { return late.on(availability).last().payload == QByteArray("offline"); }, 30000));
+    }
+
+    // A line is named in topics by what it was given as, or by its device's own name.
+    void lineNamedAsGiven_data()
+    {
+        QTest::addColumn<bool>("byPortName");
+        QTest::newRow("a window's port, COM1, that leads to a pty") << true;
+        QTest::newRow("a pty's path") << false;
+    }
+
+    void lineNamedAsGiven()
+    {
+        QFETCH(bool, byPortName);
+        Broker broker;
+        QVERIFY(broker.start());
+        Subscriber subscriber(broker.port());
+        QVERIFY(QTest::qWaitFor([&] { return subscriber.subscribed(); }, 10000));
+        const SettingsSandbox sandbox;
+        auto sensor = SensorProcess::simulator({});
+        sandbox.linkPort(1, sensor->devicePath());
+        CliProcess gateway({"publish", "--broker", broker.url(), "-p",
+                            byPortName ? QStringLiteral("com1") : sensor->devicePath(), "--count",
+                            "1", "--no-discovery"});
+        QVERIFY2(gateway.finish() && gateway.exitCode() == 0, gateway.diagnosis());
+        const QString level = byPortName ? QStringLiteral("COM1") : ptyLevel(sensor->devicePath());
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         return !subscriber.on(QStringLiteral("hv7140k/%1_1/state").arg(level))
+                                     .isEmpty();
+                     },
+                     10000),
+                 gateway.diagnosis());
     }
 
     void aProfileWithADeadSensor()
@@ -433,7 +474,7 @@ private slots:
         QVERIFY(broker.start());
         Subscriber subscriber(broker.port());
         const QString state =
-            QStringLiteral("hv7140k/%1_1/state").arg(QFileInfo(sensor->devicePath()).fileName());
+            QStringLiteral("hv7140k/%1_1/state").arg(ptyLevel(sensor->devicePath()));
         QVERIFY2(QTest::qWaitFor([&] { return subscriber.on(state).size() >= 15; }, 30000),
                  gateway.diagnosis());
         gateway.interrupt();
@@ -492,7 +533,8 @@ private slots:
         QVERIFY2(QTest::qWaitFor([&] { return answered(*sensor, mark) >= 7; }, 30000),
                  away.diagnosis());
         ::kill(pid_t(away.processId()), SIGTERM);
-        QVERIFY2(away.finish() && away.exitCode() == 0, away.diagnosis());
+        // Readings left to publish, though kept for the next run, fail this one.
+        QVERIFY2(away.finish() && away.exitCode() == 4, away.diagnosis());
         const int kept = counted(away.err(), QStringLiteral("still to publish"));
         QVERIFY2(kept >= 5, away.diagnosis());
 
@@ -502,7 +544,7 @@ private slots:
         const QDateTime restarted = QDateTime::currentDateTime();
         CliProcess back(common + QStringList{"--interval", "60000"});
         const QString state =
-            QStringLiteral("hv7140k/%1_1/state").arg(QFileInfo(sensor->devicePath()).fileName());
+            QStringLiteral("hv7140k/%1_1/state").arg(ptyLevel(sensor->devicePath()));
         QVERIFY2(QTest::qWaitFor([&] { return subscriber.on(state).size() >= kept + 1; }, 30000),
                  back.diagnosis());
         const QList<QDateTime> times = timesOf(subscriber.on(state));
@@ -527,7 +569,7 @@ private slots:
         QVERIFY2(QTest::qWaitFor([&] { return answered(*sensor, mark) >= 20; }, 30000),
                  away.diagnosis());
         away.interrupt();
-        QVERIFY2(away.finish() && away.exitCode() == 0, away.diagnosis());
+        QVERIFY2(away.finish() && away.exitCode() == 4, away.diagnosis());
         QVERIFY2(counted(away.err(), QStringLiteral("dropped from the spool")) >= 10,
                  away.diagnosis());
         QVERIFY2(away.err().contains(QLatin1String(" 5 still to publish")), away.diagnosis());
@@ -606,6 +648,103 @@ private slots:
                  gateway.diagnosis());
     }
 
+    // A broker whose access rules deny the state topic says so for each reading, in MQTT 5:
+    // told once with the topic and the reason, counted, and the run fails.
+    void readingsRefusedByTheBrokersAccessRules()
+    {
+        Broker broker;
+        const QString rules = broker.folder() + QStringLiteral("/acl");
+        QFile file(rules);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("topic write hv7140k/+/availability\ntopic read #\n");
+        file.close();
+        QVERIFY(broker.start(QStringLiteral("acl_file %1\n").arg(rules).toUtf8()));
+        auto sensor = SensorProcess::simulator({});
+        CliProcess gateway({"publish", "--broker", broker.url(), "-p", sensor->devicePath(),
+                            "--interval", "50", "--count", "3", "--no-discovery", "--name",
+                            "1=top"});
+        QVERIFY2(gateway.finish() && gateway.exitCode() == 4, gateway.diagnosis());
+        QVERIFY2(gateway.err().count(QLatin1String(
+                     "the broker refused the reading on hv7140k/top/state: Not authorized "
+                     "(MQTT reason code 135)")) == 1,
+                 gateway.diagnosis());
+        QVERIFY2(gateway.err().contains(QLatin1String(" 0 published,")) &&
+                     gateway.err().contains(QLatin1String("3 refused by the broker")),
+                 gateway.diagnosis());
+    }
+
+    // A broker of MQTT 3.1.1 only refuses MQTT 5: the gateway says so once, and speaks 3.1.1.
+    void brokerOfAnOlderMqtt()
+    {
+        Broker broker;
+        QVERIFY(broker.start());
+        Subscriber subscriber(broker.port());
+        QVERIFY(QTest::qWaitFor([&] { return subscriber.subscribed(); }, 10000));
+        OlderBrokerFront older(broker.port());
+        auto sensor = SensorProcess::simulator({});
+        CliProcess gateway({"publish", "--broker",
+                            QStringLiteral("mqtt://127.0.0.1:%1").arg(older.port()), "-p",
+                            sensor->devicePath(), "--interval", "50", "--count", "3",
+                            "--no-discovery", "--name", "1=top"});
+        QVERIFY2(gateway.finish() && gateway.exitCode() == 0, gateway.diagnosis());
+        QVERIFY2(gateway.err().count(QLatin1String("does not speak MQTT 5")) == 1,
+                 gateway.diagnosis());
+        QCOMPARE(older.refused(), 1);
+        QVERIFY2(gateway.err().contains(QLatin1String("0 broker outage(s)")), gateway.diagnosis());
+        QVERIFY2(
+            QTest::qWaitFor([&] { return subscriber.on("hv7140k/top/state").size() == 3; }, 10000),
+            gateway.diagnosis());
+    }
+
+    // Nothing listens where the broker should be: said at once, and once while the reason stays
+    // the same; an outage; readings left unpublished fail the run.
+    void brokerNeverReachable()
+    {
+        auto sensor = SensorProcess::simulator({});
+        CliProcess gateway(
+            {"publish", "--broker", QStringLiteral("mqtt://127.0.0.1:%1").arg(Broker::freePort()),
+             "-p", sensor->devicePath(), "--interval", "50", "--count", "3", "--no-discovery"});
+        QVERIFY2(gateway.finish() && gateway.exitCode() == 4, gateway.diagnosis());
+        QVERIFY2(gateway.err().count(QLatin1String("the broker cannot be reached")) == 1 &&
+                     gateway.err().contains(QLatin1String(
+                         "the broker cannot be reached (1 attempt(s) so far): Connection refused")),
+                 gateway.diagnosis());
+        QVERIFY2(
+            gateway.err().contains(QLatin1String(" 0 published, 3 spooled")) &&
+                gateway.err().contains(QLatin1String("3 still to publish, 1 broker outage(s)")),
+            gateway.diagnosis());
+    }
+
+    // However long the outage, the gateway is back soon after the broker: it looks for a
+    // broker that is not there every second at most.
+    void reconnectedSoonAfterTheBrokersReturn()
+    {
+        Broker broker;
+        QVERIFY(broker.start());
+        auto sensor = SensorProcess::simulator({});
+        CliProcess gateway({"publish", "--broker", broker.url(), "-p", sensor->devicePath(),
+                            "--interval", "50", "--no-discovery"});
+        QVERIFY2(gateway.waitFor(QStringLiteral("connected to the broker")), gateway.diagnosis());
+        broker.stop();
+        QVERIFY2(gateway.waitFor(QStringLiteral("the broker went")), gateway.diagnosis());
+        // Several seconds away: delays that grow with each attempt would be seconds long by now.
+        const qsizetype mark = sensor->mark();
+        QVERIFY2(QTest::qWaitFor([&] { return answered(*sensor, mark) >= 120; }, 60000),
+                 gateway.diagnosis());
+        QVERIFY(broker.start());
+        QElapsedTimer back;
+        back.start();
+        QVERIFY2(
+            QTest::qWaitFor(
+                [&] { return gateway.err().count(QLatin1String("connected to the broker")) == 2; },
+                30000),
+            gateway.diagnosis());
+        // The aim is 2 s; the rest is the margin of a loaded machine.
+        QVERIFY2(back.elapsed() < 3000, qPrintable(QString::number(back.elapsed())));
+        gateway.interrupt();
+        QVERIFY2(gateway.finish() && gateway.exitCode() == 0, gateway.diagnosis());
+    }
+
     void tlsWithTheBrokersCaOrAnother_data()
     {
         QTest::addColumn<QString>("ca");
@@ -648,8 +787,33 @@ private slots:
                      gateway.diagnosis());
     }
 
-    void passwordRefused()
+    // The password from the environment or a file's first line, whatever its line end; a file
+    // others may read is warned of, a user name without a password is told.
+    void password_data()
     {
+        QTest::addColumn<QString>("environment");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("exit");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a wrong one from the environment")
+            << "wrong" << QByteArray() << 0 << 4 << "the broker refused the gateway: ";
+        QTest::newRow("a file's first line, its owner's only")
+            << "" << QByteArray("secret\nsecond line\n") << 0600 << 0 << "";
+        QTest::newRow("a file of Windows, others may read it")
+            << "" << QByteArray("secret\r\n") << 0644 << 0
+            << "may be read by other users than its owner: chmod 600 ";
+        QTest::newRow("none") << "" << QByteArray() << 0 << 4
+                              << "--username gateway was given without a password";
+    }
+
+    void password()
+    {
+        QFETCH(QString, environment);
+        QFETCH(QByteArray, file);
+        QFETCH(int, mode);
+        QFETCH(int, exit);
+        QFETCH(QString, told);
         Broker broker;
         const QString passwords = broker.folder() + QStringLiteral("/passwords");
         QVERIFY(QProcess::execute(QStringLiteral("/usr/bin/mosquitto_passwd"),
@@ -657,14 +821,26 @@ private slots:
                                    QStringLiteral("gateway"), QStringLiteral("secret")}) == 0);
         QVERIFY(broker.start(QStringLiteral("password_file %1\n").arg(passwords).toUtf8(), false));
         auto sensor = SensorProcess::simulator({});
-        qputenv("HV7140K_MQTT_PASSWORD", "wrong");
-        CliProcess gateway({"publish", "--broker", broker.url(), "-p", sensor->devicePath(),
-                            "--username", "gateway"});
+        QStringList arguments{"publish",    "--broker", broker.url(), "-p", sensor->devicePath(),
+                              "--username", "gateway",  "--count",    "1",  "--no-discovery"};
+        if (!file.isEmpty()) {
+            const QString path = broker.folder() + QStringLiteral("/password");
+            QFile password(path);
+            QVERIFY(password.open(QIODevice::WriteOnly) && password.write(file) == file.size());
+            password.close();
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0);
+            arguments << QStringLiteral("--password-file") << path;
+        }
+        if (!environment.isEmpty())
+            qputenv("HV7140K_MQTT_PASSWORD", environment.toUtf8());
+        CliProcess gateway(arguments);
         qunsetenv("HV7140K_MQTT_PASSWORD");
         QVERIFY2(gateway.finish(), gateway.diagnosis());
-        QVERIFY2(gateway.exitCode() == 4, gateway.diagnosis());
-        QVERIFY2(gateway.err().contains(QLatin1String("the broker refused the gateway: ")),
-                 gateway.diagnosis());
+        QVERIFY2(gateway.exitCode() == exit, gateway.diagnosis());
+        if (told.isEmpty())
+            QVERIFY2(!gateway.err().contains(QLatin1String("may be read")), gateway.diagnosis());
+        else
+            QVERIFY2(gateway.err().contains(told), gateway.diagnosis());
     }
 
     // With --soil the calibrated station's state holds its calibrated moisture, and its device a

@@ -363,6 +363,37 @@ private slots:
             expected << reading(n);
         QCOMPARE(drain(*again), expected);
     }
+
+    // The broker acknowledges readings while the disk is full: the done mark still says so, so
+    // that a restart sends only what the broker did not have.
+    void acknowledgedOnAFullDiskNotSentAgain()
+    {
+        FullFileSystem small;
+        if (!small.isMounted())
+            QSKIP(qPrintable(small.whyNot()));
+        auto spool = openSpool(small.path(), 1000);
+        QVERIFY(spool);
+        for (int n = 0; n < 150; ++n)
+            QVERIFY(spool->append(QStringLiteral("t"), reading(n)));
+        QVERIFY(small.fill());
+        for (int n = 0; n < 120; ++n) {
+            const auto message = spool->take();
+            QVERIFY(message);
+            spool->acknowledge(message->sequence);
+        }
+        // What is left of the file's last page takes a few more; then they are kept in memory
+        // only, and lost with the stop, as the gateway tells.
+        int onDisk = 150;
+        while (onDisk < 200 && spool->append(QStringLiteral("t"), reading(onDisk)))
+            ++onDisk;
+        QVERIFY(onDisk < 200);
+        spool.reset();
+        auto again = openSpool(small.path(), 1000);
+        QByteArrayList expected;
+        for (int n = 120; n < onDisk; ++n)
+            expected << reading(n);
+        QCOMPARE(drain(*again), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSpool)

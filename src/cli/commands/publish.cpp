@@ -9,7 +9,10 @@
 #include "cli/session.h"
 #include "cli/textout.h"
 #include "cli/usageerror.h"
+#include "files/failure.h"
+#include "files/wholefile.h"
 #include "linehealth.h"
+#include "linename.h"
 #include "publish/brokeraddress.h"
 #include "publish/gateway.h"
 #include "publish/mqttclient.h"
@@ -19,7 +22,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QSet>
 #include <QSysInfo>
@@ -38,8 +41,10 @@ namespace {
 constexpr const char *kHelp = R"(Polls the stations of --station (1,2,5 or 1-4) in turn every --interval and publishes each
 reading to the MQTT broker of --broker at QoS 1, as the JSON object of measure --json, on
 PREFIX/SENSOR/state: SENSOR is the line's name and the station (ttyUSB0_1), or the station's
---name. A reading that failed is published too, with its status, so that a dashboard sees a
-dead sensor rather than an old value.
+--name. The line is named as given when that is a window's port (COM4), else by its device
+(ttyUSB0; pts_3 for a pty) or its device server (HOST_PORT). A reading that failed is
+published too, with its status, so that a dashboard sees a dead sensor rather than an old
+value.
 
 PREFIX/GATEWAY/availability says "online" (retained) once connected, and "offline" when the
 gateway stops, or through the broker's last will when it dies. GATEWAY is --gateway-id, by
@@ -68,11 +73,22 @@ Readings the broker has not acknowledged are kept, in memory or with --spool in 
 that survives a restart, at most --spool-max of them (the oldest dropped first, counted), and
 published in order with their own times once the broker is back. The spool's file holds at
 most --spool-max lines and a quarter more (at least 100 more): what was dropped or published
-stays in it, marked done, until it is rewritten at that size. The gateway reconnects
-with a delay growing from 1 s to 60 s while it goes on polling the line. A disk that refuses
-the spool (full) is told once: the readings stay in memory until it takes them again. The
-password comes from --password-file or the environment variable HV7140K_MQTT_PASSWORD, never
-from the command line. Ctrl+C or SIGTERM end it with a summary.)";
+stays in it, marked done, until it is rewritten at that size. A disk that refuses the spool
+(full) is told once: the readings stay in memory until it takes them again. The password
+comes from --password-file or the environment variable HV7140K_MQTT_PASSWORD, never from the
+command line.
+
+The gateway speaks MQTT 5, in which the broker tells a reading it does not take (an access
+rule that denies the topic): said once for each topic and reason, and counted. A broker of
+MQTT 3.1.1 only is spoken to in 3.1.1, and that is said once. A broker that cannot be reached
+is said at once, and again once a minute or when the reason changes, while the gateway goes
+on polling the line: it tries again every second at most, so that it is back soon after the
+broker; a broker that takes the connection and lets it go again is tried less and less often,
+down to once a minute.
+
+Ctrl+C or SIGTERM end it with a summary. The exit status is 4 when the broker refused the
+gateway, or when readings were not published: refused by the broker, dropped from the spool,
+or still to publish at the end (a --spool keeps those for the next run); else as for measure.)";
 // clang-format on
 
 QString description()
@@ -95,6 +111,8 @@ seconds defaultStaleAfter(milliseconds interval)
     return std::max(seconds(30), ceil<seconds>(3 * interval));
 }
 const char *const kPasswordVariable = "HV7140K_MQTT_PASSWORD";
+// A password file larger than this is not one.
+constexpr qint64 kLongestPasswordFile = 4096;
 
 QString option(const CommandLine &commandLine, const char *name, const char *fallback = "")
 {
@@ -108,11 +126,34 @@ QString password(const CommandLine &commandLine)
     const QString path = option(commandLine, "password-file");
     if (path.isEmpty())
         return qEnvironmentVariable(kPasswordVariable);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        refuse(
-            QStringLiteral("--password-file: %1 does not open: %2").arg(path, file.errorString()));
-    return QString::fromUtf8(file.readAll()).section(QLatin1Char('\n'), 0, 0);
+    files::Failure failure;
+    const auto content = files::readFile(path, kLongestPasswordFile, &failure);
+    if (!content)
+        refuse(QStringLiteral("--password-file: %1 cannot be read: %2")
+                   .arg(path, files::reason(failure)));
+    if (QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther))
+        tell(QStringLiteral("--password-file: %1 may be read by other users than its owner: "
+                            "chmod 600 %1 keeps the password to them")
+                 .arg(path));
+    if (!commandLine.isSet(QStringLiteral("username")))
+        tell(QStringLiteral("--password-file: without --username the password is not sent"));
+    // Its first line, without the line end of whichever system wrote it.
+    const qsizetype end = content->indexOf('\n');
+    QByteArray line = end < 0 ? *content : content->first(end);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return QString::fromUtf8(line);
+}
+
+// The broker's no, with what the gateway can tell of its cause.
+QString refusal(const publish::BrokerSettings &settings, const QString &reason)
+{
+    QString text = QStringLiteral("the broker refused the gateway: %1").arg(reason);
+    if (!settings.username.isEmpty() && settings.password.isEmpty())
+        text += QStringLiteral("; --username %1 was given without a password: give it with "
+                               "--password-file or %2")
+                    .arg(settings.username, QLatin1String(kPasswordVariable));
+    return text;
 }
 
 publish::BrokerSettings brokerSettings(const CommandLine &commandLine, const QString &gatewayId,
@@ -164,14 +205,6 @@ QList<std::pair<std::uint8_t, QString>> names(const CommandLine &commandLine)
     return named;
 }
 
-// The line as a topic level: the device's own name, or the device server's address.
-QString gatewayOf(const master::LineAddress &address)
-{
-    return publish::topicLevel(address.isTcp()
-                                   ? QStringLiteral("%1_%2").arg(address.host).arg(address.tcpPort)
-                                   : QFileInfo(address.device).fileName());
-}
-
 QString gatewayIdOf(const CommandLine &commandLine, const QString &line)
 {
     if (!commandLine.isSet(QStringLiteral("gateway-id")))
@@ -184,13 +217,20 @@ QString gatewayIdOf(const CommandLine &commandLine, const QString &line)
 }
 
 // Takes the gateway's sensors out of Home Assistant: an empty retained config for each.
-int removeDiscovery(publish::MqttClient &client, const publish::GatewaySettings &settings)
+int removeDiscovery(publish::MqttClient &client, const publish::BrokerSettings &broker,
+                    const publish::GatewaySettings &settings)
 {
     if (settings.discoveryPrefix.isEmpty())
         refuse(QStringLiteral("--remove-discovery and --no-discovery exclude each other"));
     QSet<int> unconfirmed;
     int status = NoReply;
     QEventLoop loop;
+    QObject::connect(&client, &publish::MqttClient::publishRefused, &loop,
+                     [&](int, const QString &reason) {
+                         tell(QStringLiteral("the broker refused the removal: %1").arg(reason));
+                         status = LineFailed;
+                         loop.quit();
+                     });
     QObject::connect(&client, &publish::MqttClient::connected, &loop, [&] {
         for (const publish::RetainedMessage &config : publish::discoveryConfigs(settings))
             unconfirmed.insert(client.publish(config.topic, {}, true));
@@ -206,7 +246,7 @@ int removeDiscovery(publish::MqttClient &client, const publish::GatewaySettings 
                      [&](const QString &reason, bool refused) {
                          if (!refused)
                              return;
-                         tell(QStringLiteral("the broker refused the gateway: %1").arg(reason));
+                         tell(refusal(broker, reason));
                          status = LineFailed;
                          loop.quit();
                      });
@@ -259,7 +299,7 @@ int runPublish(const CommandLine &commandLine)
                    .arg(commandLine.arguments().join(QLatin1Char(' '))));
     const LineOptions line = lineOptions(commandLine);
     const QList<std::uint8_t> stations = stationListOption(commandLine);
-    const QString gateway = gatewayOf(line.address);
+    const QString gateway = lineTopicName(line.address);
     const QString gatewayId = gatewayIdOf(commandLine, gateway);
     const QString prefix = option(commandLine, "topic-prefix", "hv7140k");
     const milliseconds interval(
@@ -289,10 +329,11 @@ int runPublish(const CommandLine &commandLine)
     settings.retainState = commandLine.isSet(QStringLiteral("retain-state"));
     const int spoolMax = commandLine.wholeNumber(QStringLiteral("spool-max"), 1, kLargestSpoolMax)
                              .value_or(kDefaultSpoolMax);
-    publish::MqttClient client(
-        brokerSettings(commandLine, gatewayId, publish::availabilityTopic(prefix, gatewayId)));
+    const publish::BrokerSettings broker =
+        brokerSettings(commandLine, gatewayId, publish::availabilityTopic(prefix, gatewayId));
+    publish::MqttClient client(broker);
     if (commandLine.isSet(QStringLiteral("remove-discovery")))
-        return removeDiscovery(client, settings);
+        return removeDiscovery(client, broker, settings);
 
     QString error;
     const std::unique_ptr<publish::Spool> spool =
@@ -311,7 +352,7 @@ int runPublish(const CommandLine &commandLine)
                          if (!byBroker)
                              return;
                          refused = true;
-                         tell(QStringLiteral("the broker refused the gateway: %1").arg(reason));
+                         tell(refusal(broker, reason));
                          QCoreApplication::quit();
                      });
     QObject::connect(&publisher, &publish::Gateway::news, &publisher,
@@ -361,22 +402,31 @@ int runPublish(const CommandLine &commandLine)
 
     // The goodbye, while the event loop still runs for it.
     bool gone = false;
-    publisher.finish([&gone] { gone = true; });
-    while (!gone)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QEventLoop goodbye;
+    publisher.finish([&] {
+        gone = true;
+        goodbye.quit();
+    });
+    if (!gone)
+        goodbye.exec();
     tell(QStringLiteral("%1; %2 published, %3 spooled while the broker was away, %4 dropped from "
-                        "the spool, %5 still to publish, %6 broker outage(s)")
+                        "the spool, %5 still to publish, %6 broker outage(s), %7 refused by the "
+                        "broker")
              .arg(poller.tally().summary())
              .arg(publisher.published())
              .arg(publisher.spooled())
              .arg(spool->dropped())
              .arg(spool->size())
-             .arg(publisher.outages()));
+             .arg(publisher.outages())
+             .arg(publisher.refused()));
     if (spool->dropped() > 0)
         tell(QStringLiteral("the spool held at most %1 reading(s): the oldest were dropped; "
                             "--spool-max keeps more")
                  .arg(spoolMax));
-    return refused ? LineFailed : poller.tally().status();
+    // A service or a cron job learns that readings did not reach the broker, kept in the spool
+    // for the next run or not.
+    const bool unpublished = publisher.refused() > 0 || spool->dropped() > 0 || spool->size() > 0;
+    return refused || unpublished ? LineFailed : poller.tally().status();
 }
 
 } // namespace

@@ -4,15 +4,19 @@
 #include "publish/brokerlink.h"
 
 #include <QObject>
-#include <QTimer>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 struct mosquitto;
 
 namespace publish::mosquitto {
 
-// The connection on libmosquitto's own network thread. Its callbacks run on that thread; what
-// they tell is handed to the thread that made the link.
+// The connection on a network thread of its own, which connects, keeps the connection and
+// makes it again when it breaks. libmosquitto's callbacks run on that thread; what they tell is
+// handed to the thread that made the link.
 class MosquittoLink : public QObject, public BrokerLink
 {
     Q_OBJECT
@@ -33,20 +37,30 @@ private:
     // packet, so it is set only while a TLS connection is being made.
     static void hearLog(::mosquitto *client, bool tls, bool connecting);
     static void logged(::mosquitto *client, void *self, int level, const char *text);
+    static void connackArrived(::mosquitto *client, void *self, int code);
 
-    bool connectOrRetry(QString *error);
-    void onConnect(int code);
-    void onError(const QString &text);
-    void onDisconnect(int code);
+    // The network thread: attempt after attempt until stopped or refused.
+    void run();
+    // One attempt, and the connection it made until it went: why it ended.
+    QString attempt();
+    // False when stopped meanwhile.
+    bool pause(std::chrono::milliseconds delay);
+    bool stopping();
+    void tell(const QString &reason, bool refused);
 
     BrokerSettings m_settings;
     BrokerLink::Listener &m_listener;
     ::mosquitto *m_client = nullptr;
-    bool m_connected = false;
-    bool m_running = false;
-    bool m_tlsRefused = false;
-    QTimer m_retry;
-    std::chrono::milliseconds m_retryDelay{1000};
+    bool m_connected = false; // as the event loop knows it
+    std::thread m_network;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stopping = false; // under m_mutex
+    std::atomic<bool> m_refused{false};
+    // The network thread's own.
+    int m_protocol = 0;
+    bool m_answered = false;    // the broker took this attempt's connection
+    bool m_fallingBack = false; // it refused MQTT 5, and is asked again in MQTT 3.1.1
 };
 
 class Factory : public QObject, public BrokerLinkFactory
