@@ -32,7 +32,7 @@ struct OptionInfo
 
 // clang-format off
 constexpr OptionInfo kOptions[] = {
-    {"port", "p", "port", "The sensor's line: a device path, COMn, or tcp://HOST:PORT. Default: the port in comm.set.", kOnLine},
+    {"port", "p", "port", "The sensor's line: a device path, COMn, tcp://HOST:PORT or modbus-tcp://HOST[:PORT]. Default: the port in comm.set.", kOnLine},
     {"baud", "b", "rate", "Baud rate, 8N1 always. Default: the rate in comm.set for the port saved there, else 9600.", kOnLine},
     {"station", "a", "n", "Station address of the sensor, 1 to 247. Default: 1. measure takes several, polled in turn: 1,2,5 or 1-4.", kTalking},
     {"timeout", "t", "ms", "Time-out of each attempt, 1 to 60000 milliseconds. Default: derived from the baud rate.", kAsking},
@@ -48,7 +48,7 @@ constexpr OptionInfo kOptions[] = {
     {"dry-run", "", "", "Print the requests of params set or restore instead of sending them.", bit(Command::Params)},
     {"read-points", "", "", "Read RA and RB from the sensor at each point, once you confirm it.", bit(Command::Calibrate)},
     {"write", "", "", "Write LA and OF to the sensor, each checked like params set.", bit(Command::Calibrate)},
-    {"ports", "", "list", "Only these ports, comma-separated: device paths or COMn.", bit(Command::Scan)},
+    {"ports", "", "list", "Only these ports, comma-separated: device paths, COMn or modbus-tcp://HOST[:PORT].", bit(Command::Scan)},
     {"bauds", "", "list", "Only these rates, comma-separated.", bit(Command::Scan)},
     {"broker", "", "url", "The MQTT broker: mqtt://HOST[:PORT] (1883) or mqtts://HOST[:PORT] (TLS, 8883).", bit(Command::Publish)},
     {"client-id", "", "id", "The gateway's MQTT client id. Default: hv7140k- and the line's name.", bit(Command::Publish)},

@@ -31,7 +31,9 @@ struct Outcome
 {
     modbus::ReplyCheck check; // of what the last attempt received; Short when its time ran out
     QByteArray bytes;         // what the last attempt received, an echo of the request aside
-    QString lineLost;         // why the line went, if it did
+    // The bytes before the station in bytes: Modbus TCP's header, on such a line.
+    qsizetype headerLength = 0;
+    QString lineLost; // why the line went, if it did
     int attempts = 0;
     std::chrono::microseconds latency{0}; // from the last request to the end of its reply
     std::chrono::milliseconds timeout{0}; // of each attempt
@@ -49,6 +51,11 @@ struct Outcome
         return lineLost.isEmpty() && check.verdict == modbus::ReplyVerdict::Good && !late &&
                !collision;
     }
+    // The reply from its station on, as an RTU reply begins; what its registers are read from.
+    QByteArrayView reply() const
+    {
+        return QByteArrayView(bytes).sliced(std::min(headerLength, bytes.size()));
+    }
     // The reply answers the request, but came after the time-out.
     bool answeredLate() const
     {
@@ -64,7 +71,8 @@ std::chrono::milliseconds lingerAfter(std::chrono::milliseconds timeout);
 // against it as it arrives. An attempt ends with a whole reply, or when its time-out runs out and
 // then nothing answering it came while the master listened on a while; a reply that does not
 // answer the request is tried again while retries are left, an exception reply is not. A request
-// to any station waits out its time-out, so that a second answer shows.
+// to any station waits out its time-out, so that a second answer shows. On a Modbus TCP line each
+// attempt is a transaction of its own, and a whole reply of another is set aside as dropped.
 class Master : public QObject
 {
     Q_OBJECT
@@ -101,6 +109,8 @@ private:
     void sendAttempt();
     void receive();
     void timedOut();
+    modbus::ReplyCheck check() const;
+    bool setAsideOtherTransaction();
     bool mayBeEcho() const;
     bool stripEcho();
     void attemptEnded();
@@ -108,6 +118,9 @@ private:
     void lineLost(const QString &reason);
 
     Line &m_line;
+    const bool m_modbusTcp;
+    // Of the attempt under way, on a Modbus TCP line.
+    std::uint16_t m_transaction = 0;
     // A basic timer: one is started for every attempt, and a QTimer's signal costs more than
     // the rest of an exchange's bookkeeping.
     QBasicTimer m_timer;
@@ -116,6 +129,7 @@ private:
     Done m_done;
     Outcome m_outcome;
     QByteArray m_bytes;
+    QByteArray m_tcpRequest;
     // A read came back as sent: from then on a write's first copy is the line's, not the
     // sensor's echo.
     bool m_lineEchoes = false;

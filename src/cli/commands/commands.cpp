@@ -54,7 +54,10 @@ Commands:
 The line is 8 data bits, no parity, 1 stop bit. --port takes a device path (/dev/ttyUSB0, a
 /dev/serial/by-id/... name), COMn as the window finds it (what %2/ports/COMn
 points at, even when it is not there; /dev/ttyS<n-1> where there is no link), or
-tcp://HOST:PORT for the RTU frames carried over TCP by a serial device server. Without --port
+tcp://HOST:PORT for the RTU frames carried over TCP by a serial device server, or
+modbus-tcp://HOST[:PORT] (port 502 unless given) for a device server or gateway that speaks
+Modbus TCP: each request a transaction with the station as its unit id, and no CRC. --baud is
+then the rate of the server's serial line, which times the exchanges. Without --port
 and --baud, the port and the rate saved in
 %2/comm.set are used; the saved rate only for the saved port,
 and without one, 9600.

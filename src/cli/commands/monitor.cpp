@@ -134,6 +134,12 @@ int runMonitor(const CommandLine &commandLine)
         refuse(QStringLiteral("monitor takes no arguments, not \"%1\"")
                    .arg(commandLine.arguments().join(QLatin1Char(' '))));
     const LineOptions options = lineOptions(commandLine);
+    if (options.address.modbusTcp)
+        refuse(QStringLiteral("monitor cannot listen through %1: a Modbus TCP device server "
+                              "tells each client only the replies to its own requests, never "
+                              "what else goes over its serial line. A device server that "
+                              "carries the line's bytes as they are can be monitored as tcp://")
+                   .arg(options.address.name));
     QString error;
     const std::unique_ptr<Line> line =
         Line::open(options.address, options.baud, QIODevice::ReadOnly, &error);

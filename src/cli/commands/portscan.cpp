@@ -97,9 +97,9 @@ void PortScan::confirmed(const Request &request, const Outcome &outcome)
 {
     emit probed();
     if (outcome.answered()) {
-        m_found = Found{
-            m_rates[m_next], request.frame[0],
-            sensor::readingOf(replyRegister(outcome.bytes, 0), replyRegister(outcome.bytes, 1))};
+        m_found = Found{m_rates[m_next], request.frame[0],
+                        sensor::readingOf(replyRegister(outcome.reply(), 0),
+                                          replyRegister(outcome.reply(), 1))};
         return end();
     }
     m_heard.append(
