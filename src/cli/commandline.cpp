@@ -37,6 +37,8 @@ constexpr OptionInfo kOptions[] = {
     {"station", "a", "n", "Station address of the sensor, 1 to 247. Default: 1. measure takes several, polled in turn: 1,2,5 or 1-4.", kTalking},
     {"timeout", "t", "ms", "Time-out of each attempt, 1 to 60000 milliseconds. Default: derived from the baud rate.", kAsking},
     {"retries", "r", "n", "Attempts after the first, 0 to 10. Default: 2 for reads and scan probes, 0 for writes.", kAsking},
+    {"pause", "", "ms", "Keep the line quiet MS milliseconds after each exchange before the next request, 0 to 60000: for a slow sensor or a bus that needs it. Default: 0.", kAsking},
+    {"warm-up", "", "ms", "Wait MS milliseconds after the port opens before the first request, 0 to 600000: for a sensor powered with the line. Default: 0.", kAsking},
     {"verbose", "v", "", "Every frame sent, every piece heard and every byte dropped, in hex with its time, and what a whole frame means, on standard error.", kTalking},
     {"force", "", "", "Change the address even when a sensor answers at the new one already.", bit(Command::Address)},
     {"interval", "", "ms", "A reading every MS milliseconds, 1 to 86400000, until Ctrl+C or --count; for publish a round of the stations, default 10000.", bit(Command::Measure) | bit(Command::Publish)},

@@ -17,6 +17,7 @@ std::unique_ptr<Line> Line::open(const LineAddress &address, int baud, QIODevice
     std::unique_ptr<Line> line(new Line(address, baud));
     const bool opened =
         address.isTcp() ? line->connectTcp(mode, error) : line->openSerial(mode, error);
+    line->m_openedAt = std::chrono::steady_clock::now();
     return opened ? std::move(line) : nullptr;
 }
 

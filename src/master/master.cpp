@@ -44,8 +44,8 @@ bool holdsTwoReplies(const modbus::RequestFrame &request, QByteArrayView bytes,
 
 } // namespace
 
-Master::Master(Line &line, QObject *parent)
-    : QObject(parent), m_line(line), m_modbusTcp(line.address().modbusTcp)
+Master::Master(Line &line, Pacing pacing, QObject *parent)
+    : QObject(parent), m_line(line), m_pacing(pacing), m_modbusTcp(line.address().modbusTcp)
 {
     connect(&m_line.device(), &QIODevice::readyRead, this, &Master::receive);
     connect(&m_line, &Line::lost, this, &Master::lineLost);
@@ -71,7 +71,10 @@ void Master::transact(const Request &request, Done done)
 void Master::startAttempt()
 {
     // Modbus wants the line silent between frames; a late reply or its remains end first.
-    const Clock::time_point quietAt = m_lastByte + modbus::silentInterval(m_line.baudRate());
+    Clock::time_point quietAt = std::max(m_lastByte + modbus::silentInterval(m_line.baudRate()),
+                                         m_line.openedAt() + m_pacing.warmUp);
+    if (m_lastEnded)
+        quietAt = std::max(quietAt, *m_lastEnded + m_pacing.pause);
     const Clock::time_point now = Clock::now();
     m_state = State::Pausing;
     if (now < quietAt) {
@@ -211,6 +214,7 @@ void Master::timedOut()
 void Master::attemptEnded()
 {
     m_timer.stop();
+    m_lastEnded = Clock::now();
     m_outcome.bytes = m_bytes;
     // To the reply's last byte: a request to any station is awaited longer than its reply took.
     m_outcome.latency =

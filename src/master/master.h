@@ -26,6 +26,16 @@ struct Request
     modbus::StationMatch station = modbus::StationMatch::Same;
 };
 
+// Bus timing for slow sensors and for sensors powered with the line.
+struct Pacing
+{
+    // The line quiet this long after each exchange, a reply's last byte or a time-out, before
+    // the next request goes out.
+    std::chrono::milliseconds pause{0};
+    // This long after the line opened before the first request.
+    std::chrono::milliseconds warmUp{0};
+};
+
 // How a request ended.
 struct Outcome
 {
@@ -67,12 +77,13 @@ struct Outcome
 std::chrono::milliseconds lingerAfter(std::chrono::milliseconds timeout);
 
 // The master's side of the line: one request at a time, each attempt after the line has been
-// silent for the silent interval and after what waited on it is taken away, its reply checked
-// against it as it arrives. An attempt ends with a whole reply, or when its time-out runs out and
-// then nothing answering it came while the master listened on a while; a reply that does not
-// answer the request is tried again while retries are left, an exception reply is not. A request
-// to any station waits out its time-out, so that a second answer shows. On a Modbus TCP line each
-// attempt is a transaction of its own, and a whole reply of another is set aside as dropped.
+// silent for the silent interval (and paced as asked) and after what waited on it is taken away,
+// its reply checked against it as it arrives. An attempt ends with a whole reply, or when its
+// time-out runs out and then nothing answering it came while the master listened on a while; a
+// reply that does not answer the request is tried again while retries are left, an exception reply
+// is not. A request to any station waits out its time-out, so that a second answer shows. On a
+// Modbus TCP line each attempt is a transaction of its own, and a whole reply of another is set
+// aside as dropped.
 class Master : public QObject
 {
     Q_OBJECT
@@ -80,7 +91,7 @@ class Master : public QObject
 public:
     using Done = std::function<void(const Outcome &)>;
 
-    explicit Master(Line &line, QObject *parent = nullptr);
+    explicit Master(Line &line, Pacing pacing = {}, QObject *parent = nullptr);
 
     // done is called once, from the event loop, never from within transact().
     void transact(const Request &request, Done done);
@@ -118,6 +129,7 @@ private:
     void lineLost(const QString &reason);
 
     Line &m_line;
+    const Pacing m_pacing;
     const bool m_modbusTcp;
     // Of the attempt under way, on a Modbus TCP line.
     std::uint16_t m_transaction = 0;
@@ -135,6 +147,7 @@ private:
     bool m_lineEchoes = false;
     Clock::time_point m_sentAt;
     Clock::time_point m_lastByte;
+    std::optional<Clock::time_point> m_lastEnded; // the last attempt
 };
 
 } // namespace master

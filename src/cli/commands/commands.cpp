@@ -69,7 +69,10 @@ rounded up to whole milliseconds (3.5 characters are 1.75 ms above 19200 baud): 
 reading at 9600 baud, the window's rule. Then it listens as long again, at most 1 s, for a late
 reply, which is named with how late it came. Reads are tried 3 times, writes once, unless
 --retries tells otherwise. A read that comes back as it was sent is the adapter's local echo
-and is set aside.
+and is set aside. For slow sensors and sensors powered with the line, --pause MS keeps the line
+quiet MS ms after each exchange (its reply's last byte or its time-out) before the next
+request, retries and a scan's probes included, and --warm-up MS waits MS ms after the port
+opens before the first request.
 
 Exit status, the same for every command:
   0  success

@@ -243,7 +243,7 @@ int runScan(const CommandLine &commandLine)
                                       : QList<int>{sensor::DefaultBaudRate};
     for (const LineAddress &port : ports) {
         auto scan = std::make_unique<PortScan>(port, port.isTcp() ? serverRate : rates, sweep,
-                                               timeout, retries);
+                                               timeout, retries, pacingOption(commandLine));
         PortScan *p = scan.get();
         QObject::connect(p, &PortScan::probed, p, [&] { progress.probed(found); });
         QObject::connect(p, &PortScan::finished, p, [&, p] {
