@@ -164,6 +164,8 @@ private slots:
 
     void intervalKeepsItsGrid()
     {
+        if (kProgramsEmulated)
+            QSKIP("under qemu-user the first exchange takes longer than the others");
         auto sensor = SensorProcess::simulator({}, 19200);
         CliProcess cli({"measure", "--port", sensor->devicePath(), "--baud", "19200", "--interval",
                         "100", "--count", "5", "--csv"});
