@@ -157,6 +157,8 @@ modbus::ReplyCheck Master::check() const
 bool Master::setAsideOtherTransaction()
 {
     // A reply of an earlier attempt that came after its time: it answers that one, not this.
+    if (!m_modbusTcp)
+        return false;
     bool setAside = false;
     for (modbus::ReplyCheck c = check(); c.verdict == ReplyVerdict::WrongTransaction; c = check()) {
         emit dropped(m_bytes.first(c.frameLength));
