@@ -108,6 +108,9 @@ private slots:
         QVERIFY2(scan.out().contains(QStringLiteral("\"baud\":9600,\"device\":\"%1\"").arg(port)),
                  scan.diagnosis());
         QVERIFY2(scan.out().contains(QLatin1String("\"station\":5")), scan.diagnosis());
+        // At the one rate that times the probes: the server keeps its line's rate to itself.
+        QVERIFY2(scan.err().contains(QLatin1String("1 sensor(s) found on 1 port(s) at 1 rate(s)")),
+                 scan.diagnosis());
 
         CliProcess change({"address", "change", "7", "--station", "5", "--port", port});
         QVERIFY2(change.finish() && change.exitCode() == 0, change.diagnosis());

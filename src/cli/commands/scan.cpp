@@ -233,17 +233,24 @@ int runScan(const CommandLine &commandLine)
     stopOnSignals();
     QElapsedTimer elapsed;
     elapsed.start();
-    Progress progress(int(ports.size() * rates.size() * (sweep.size() + 1)));
-    std::vector<std::unique_ptr<PortScan>> scans;
-    int running = int(ports.size());
-    int found = 0;
     // A device server keeps its serial line's rate to itself: one rate times the probes.
     const QList<int> serverRate = commandLine.isSet(QStringLiteral("bauds"))
                                       ? rates.first(1)
                                       : QList<int>{sensor::DefaultBaudRate};
+    const auto ratesOf = [&](const LineAddress &port) { return port.isTcp() ? serverRate : rates; };
+    qsizetype probes = 0;
+    qsizetype mostRates = 0;
     for (const LineAddress &port : ports) {
-        auto scan = std::make_unique<PortScan>(port, port.isTcp() ? serverRate : rates, sweep,
-                                               timeout, retries, pacingOption(commandLine));
+        probes += ratesOf(port).size() * (sweep.size() + 1);
+        mostRates = std::max(mostRates, ratesOf(port).size());
+    }
+    Progress progress{int(probes)};
+    std::vector<std::unique_ptr<PortScan>> scans;
+    int running = int(ports.size());
+    int found = 0;
+    for (const LineAddress &port : ports) {
+        auto scan = std::make_unique<PortScan>(port, ratesOf(port), sweep, timeout, retries,
+                                               pacingOption(commandLine));
         PortScan *p = scan.get();
         QObject::connect(p, &PortScan::probed, p, [&] { progress.probed(found); });
         QObject::connect(p, &PortScan::finished, p, [&, p] {
@@ -257,7 +264,7 @@ int runScan(const CommandLine &commandLine)
         scan->start();
     quit::exec();
     progress.clear();
-    report(scans, elapsed.elapsed(), int(rates.size()), commandLine.isSet(QStringLiteral("json")));
+    report(scans, elapsed.elapsed(), int(mostRates), commandLine.isSet(QStringLiteral("json")));
     if (Session::interrupted()) {
         tell(QStringLiteral("stopped before the scan was complete: what was not probed may hold "
                             "sensors"));
