@@ -120,7 +120,10 @@ station 1", "reply: moisture 33.33 %, temperature 22.34 °C").
 A frame ends after 3.5 characters of silence at --baud. Where a USB adapter blurs the timing,
 joining frames or pausing within one, the lengths that a frame's first bytes tell and its CRC
 find the frames, as long as such a pause lasts no more than 255 ms. Bytes that make no frame
-are printed as they came. Runs until Ctrl+C.)";
+are printed as they came. Runs until Ctrl+C.
+
+A device server that carries the line's bytes (tcp://) can be monitored; one that speaks
+Modbus TCP (modbus-tcp://) cannot: it tells each client only the replies to its own requests.)";
 // clang-format on
 
 QString description()
