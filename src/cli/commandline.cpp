@@ -22,12 +22,14 @@ struct OptionInfo
 
 // clang-format off
 constexpr OptionInfo kOptions[] = {
-    {"port", "p", "port", "The sensor's line: a device path, COMn, or tcp://HOST:PORT. Default: the port in comm.set.", Option::Port},
+    {"port", "p", "port", "The sensor's line: a device path, COMn, tcp://HOST:PORT or modbus-tcp://HOST[:PORT]. Default: the port in comm.set.", Option::Port},
     {"baud", "b", "rate", "Baud rate, 8N1 always. Default: the rate in comm.set for the port saved there, else 9600.", Option::Baud},
     {"station", "a", "n", "Station address of the sensor, 1 to 247. Default: 1. measure takes several, polled in turn: 1,2,5 or 1-4.", Option::Station},
     {"station", "a", "n", "Station addresses of the sensors, 1 to 247, polled in turn: 1,2,5 or 1-4. Default: 1.", Option::StationList},
     {"timeout", "t", "ms", "Time-out of each attempt, 1 to 60000 milliseconds. Default: derived from the baud rate.", Option::Timeout},
     {"retries", "r", "n", "Attempts after the first, 0 to 10. Default: 2 for reads and scan probes, 0 for writes.", Option::Retries},
+    {"pause", "", "ms", "Keep the line quiet MS milliseconds after each exchange before the next request, 0 to 60000: for a slow sensor or a bus that needs it. Default: 0.", Option::Pause},
+    {"warm-up", "", "ms", "Wait MS milliseconds after the port opens before the first request, 0 to 600000: for a sensor powered with the line. Default: 0.", Option::WarmUp},
     {"verbose", "v", "", "Every frame sent, every piece heard and every byte dropped, in hex with its time, and what a whole frame means, on standard error.", Option::Verbose},
     {"force", "", "", "Change the address even when a sensor answers at the new one already.", Option::Force},
     {"interval", "", "ms", "A reading every MS milliseconds, 1 to 86400000, until Ctrl+C or --count; for publish a round of the stations, default 10000; for soil sample the readings' interval, default 1000.", Option::Interval},
@@ -39,7 +41,7 @@ constexpr OptionInfo kOptions[] = {
     {"dry-run", "", "", "Print the requests of params set or restore instead of sending them.", Option::DryRun},
     {"read-points", "", "", "Read RA and RB from the sensor at each point, once you confirm it.", Option::ReadPoints},
     {"write", "", "", "Write LA and OF to the sensor, each checked like params set.", Option::Write},
-    {"ports", "", "list", "Only these ports, comma-separated: device paths or COMn.", Option::Ports},
+    {"ports", "", "list", "Only these ports, comma-separated: device paths, COMn or modbus-tcp://HOST[:PORT].", Option::Ports},
     {"bauds", "", "list", "Only these rates, comma-separated.", Option::Bauds},
     {"broker", "", "url", "The MQTT broker: mqtt://HOST[:PORT] (1883) or mqtts://HOST[:PORT] (TLS, 8883).", Option::Broker},
     {"gateway-id", "", "id", "Who the gateway is on the broker, in its client id, availability topic and Home Assistant's ids: letters, digits, - and _. Default: the host's name, - and the line's name.", Option::GatewayId},

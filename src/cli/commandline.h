@@ -22,6 +22,8 @@ enum class Option : unsigned
     StationList, // --station as a command that polls several takes it: 1,2,5 or 1-4
     Timeout,
     Retries,
+    Pause,
+    WarmUp,
     Verbose,
     Force,
     Interval,
@@ -78,7 +80,8 @@ constexpr OptionSet optionSet(std::initializer_list<Option> options)
 // What a command that opens the line takes: the port and its rate.
 inline constexpr OptionSet LineChoice = optionSet({Option::Port, Option::Baud});
 // What a command that asks and waits for replies takes.
-inline constexpr OptionSet Asking = optionSet({Option::Timeout, Option::Retries});
+inline constexpr OptionSet Asking =
+    optionSet({Option::Timeout, Option::Retries, Option::Pause, Option::WarmUp});
 // A command that talks to one station, each frame shown with --verbose.
 inline constexpr OptionSet Talking =
     LineChoice | Asking | optionSet({Option::Station, Option::Verbose});

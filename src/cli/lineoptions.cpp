@@ -22,6 +22,9 @@ namespace {
 
 constexpr int kHighestStation = 247;
 constexpr int kLongestTimeoutMs = 60000;
+constexpr int kLongestPauseMs = 60000;
+// A sensor switched on with its line may take a while to boot.
+constexpr int kLongestWarmUpMs = 600000;
 constexpr int kMostRetries = 10;
 constexpr int kReadRetries = 2;
 constexpr int kWriteRetries = 0;
@@ -124,6 +127,16 @@ std::optional<int> retriesOption(const CommandLine &commandLine)
     return commandLine.wholeNumber(QStringLiteral("retries"), 0, kMostRetries);
 }
 
+master::Pacing pacingOption(const CommandLine &commandLine)
+{
+    using std::chrono::milliseconds;
+    return {
+        milliseconds(
+            commandLine.wholeNumber(QStringLiteral("pause"), 0, kLongestPauseMs).value_or(0)),
+        milliseconds(
+            commandLine.wholeNumber(QStringLiteral("warm-up"), 0, kLongestWarmUpMs).value_or(0))};
+}
+
 LineOptions lineOptions(const CommandLine &commandLine)
 {
     QString unsaved;
@@ -134,6 +147,7 @@ LineOptions lineOptions(const CommandLine &commandLine)
                           : stationOption(commandLine);
     options.timeout = timeoutOption(commandLine);
     options.retries = retriesOption(commandLine);
+    options.pacing = pacingOption(commandLine);
     options.address = portOption(commandLine, saved, unsaved);
     options.baud = baudOption(commandLine, options.address, saved);
     return options;

@@ -21,6 +21,7 @@ struct LineOptions
     std::uint8_t station = 1;
     std::chrono::milliseconds timeout{0}; // zero: derived
     std::optional<int> retries;
+    master::Pacing pacing;
 
     // A request to the station, with the retries and the time-out for a read or a write.
     master::Request read(const modbus::RequestHead &head,
@@ -28,8 +29,8 @@ struct LineOptions
     master::Request write(const modbus::RequestHead &head) const;
 };
 
-// The port, rate, station, time-out and retries as given, else as comm.set has them, else the
-// defaults. Throws UsageError for a value that is no good, or when no port is given or saved.
+// The port, rate, station, time-out, retries and pacing as given, else as comm.set has them, else
+// the defaults. Throws UsageError for a value that is no good, or when no port is given or saved.
 LineOptions lineOptions(const CommandLine &commandLine);
 
 // The rates --baud takes.
@@ -43,5 +44,7 @@ QList<std::uint8_t> stationListOption(const CommandLine &commandLine,
                                       const QString &name = QStringLiteral("station"));
 std::chrono::milliseconds timeoutOption(const CommandLine &commandLine);
 std::optional<int> retriesOption(const CommandLine &commandLine);
+// --pause and --warm-up.
+master::Pacing pacingOption(const CommandLine &commandLine);
 
 } // namespace cli

@@ -91,6 +91,16 @@ QString failureText(const Request &request, const Outcome &o)
             .arg(hexText(frameBytes(request.frame)), reply);
     case ReplyVerdict::Oversized:
         return QStringLiteral("stray bytes after the reply (%1)").arg(reply);
+    case ReplyVerdict::BadHeader:
+        return QStringLiteral("a reply that is no Modbus TCP frame, its header of another "
+                              "protocol or its length not that of what it carries (%1): is this "
+                              "the device server's Modbus TCP port? A port that carries the RTU "
+                              "frames as they are is tcp://")
+            .arg(reply);
+    case ReplyVerdict::WrongTransaction:
+        return QStringLiteral("a reply to another request: its transaction id is not this "
+                              "request's (%1)")
+            .arg(reply);
     case ReplyVerdict::Good:
         break;
     }
@@ -128,6 +138,10 @@ QString statusWord(const Outcome &o)
         return QStringLiteral("not-echo");
     case ReplyVerdict::Oversized:
         return QStringLiteral("oversized");
+    case ReplyVerdict::BadHeader:
+        return QStringLiteral("bad-header");
+    case ReplyVerdict::WrongTransaction:
+        return QStringLiteral("wrong-transaction");
     case ReplyVerdict::Good:
         break;
     }

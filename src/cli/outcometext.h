@@ -12,8 +12,8 @@ namespace cli {
 QString failureText(const master::Request &request, const master::Outcome &outcome);
 
 // One word for a row's status: ok, timeout, late, echo, collision, crc, wrong-station,
-// wrong-function, wrong-length, not-echo, oversized, line-lost, interrupted, or the exception's
-// name, illegal-data-address.
+// wrong-function, wrong-length, not-echo, oversized, bad-header, wrong-transaction, line-lost,
+// interrupted, or the exception's name, illegal-data-address.
 QString statusWord(const master::Outcome &outcome);
 
 // The exit status of a command that ends with this outcome.

@@ -57,8 +57,8 @@ std::unique_ptr<Session> Session::openLine(const LineOptions &options, bool verb
 }
 
 Session::Session(const LineOptions &options, std::unique_ptr<Line> line, bool verbose)
-    : m_options(options), m_line(std::move(line)), m_master(*m_line),
-      m_trace(verbose ? std::make_unique<Trace>(m_master) : nullptr)
+    : m_options(options), m_line(std::move(line)), m_master(*m_line, options.pacing),
+      m_trace(verbose ? std::make_unique<Trace>(m_master, m_options.address.modbusTcp) : nullptr)
 {}
 
 Session::~Session() = default;

@@ -4,13 +4,16 @@
 #include "master/master.h"
 #include "modbus/crc.h"
 #include "modbus/hextext.h"
+#include "modbus/rtubytes.h"
+#include "modbus/tcpframe.h"
 #include "textout.h"
 
 #include <QTime>
 
 namespace cli {
 
-Trace::Trace(master::Master &master, QObject *parent) : QObject(parent)
+Trace::Trace(master::Master &master, bool modbusTcp, QObject *parent)
+    : QObject(parent), m_modbusTcp(modbusTcp)
 {
     connect(&master, &master::Master::sent, this, [this](const QByteArray &frame) {
         m_heard.clear();
@@ -27,8 +30,14 @@ Trace::Trace(master::Master &master, QObject *parent) : QObject(parent)
 void Trace::print(const char *what, const QByteArray &bytes, const QByteArray &whole)
 {
     // Pieces are shown as they came; the piece that makes a whole frame tells what it means.
-    const QString meaning = whole.size() >= 4 && modbus::crcValid(whole)
-                                ? QStringLiteral("  ") + m_meaning.describe(whole)
+    QByteArray frame = whole;
+    if (m_modbusTcp) {
+        const bool complete = whole.size() > modbus::TcpHeaderLength &&
+                              modbus::wordAt(whole, 4) == whole.size() - modbus::TcpHeaderLength;
+        frame = complete ? modbus::sealed(whole.sliced(modbus::TcpHeaderLength)) : QByteArray();
+    }
+    const QString meaning = frame.size() >= 4 && modbus::crcValid(frame)
+                                ? QStringLiteral("  ") + m_meaning.describe(frame)
                                 : QString();
     tell(QStringLiteral("%1 %2 %3%4")
              .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")),

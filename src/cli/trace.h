@@ -13,16 +13,18 @@ class Master;
 namespace cli {
 
 // --verbose: every frame the master sends, every piece it hears and every byte it drops, on
-// standard error as it goes, with the time and the bytes, and what a whole frame means.
+// standard error as it goes, with the time and the bytes, and what a whole frame means: an RTU
+// frame, or on a Modbus TCP line the frame after its header.
 class Trace : public QObject
 {
 public:
-    explicit Trace(master::Master &master, QObject *parent = nullptr);
+    Trace(master::Master &master, bool modbusTcp, QObject *parent = nullptr);
 
 private:
     // bytes as they came, and the whole they complete, if they do.
     void print(const char *what, const QByteArray &bytes, const QByteArray &whole);
 
+    bool m_modbusTcp;
     FrameMeaning m_meaning;
     QByteArray m_heard; // since the last request
 };

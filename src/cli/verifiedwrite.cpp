@@ -133,7 +133,7 @@ WriteResult writeVerified(Session &session, sensor::Parameter p, std::uint16_t v
                          .arg(nameOf(p), failureText(read, back)));
         return {exitStatusOf(back), WriteState::NotConfirmed};
     }
-    const std::uint16_t held = modbus::replyRegister(back.bytes, 0);
+    const std::uint16_t held = modbus::replyRegister(back.reply(), 0);
     if (held != value) {
         session.tell(QStringLiteral("%1 = %2 was echoed, but the sensor holds %3: it did not take "
                                     "the value")

@@ -73,6 +73,10 @@ Verdict verdictOf(ReplyVerdict verdict)
         return Verdict::WrongLength;
     case ReplyVerdict::NotEcho:
         return Verdict::EchoMismatch;
+    // The window's lines carry RTU frames, which have neither.
+    case ReplyVerdict::BadHeader:
+    case ReplyVerdict::WrongTransaction:
+        return Verdict::WrongFunction;
     }
     return Verdict::Good;
 }

@@ -17,6 +17,7 @@ std::unique_ptr<Line> Line::open(const LineAddress &address, int baud, QIODevice
     std::unique_ptr<Line> line(new Line(address, baud));
     const bool opened =
         address.isTcp() ? line->connectTcp(mode, error) : line->openSerial(mode, error);
+    line->m_openedAt = std::chrono::steady_clock::now();
     return opened ? std::move(line) : nullptr;
 }
 
@@ -69,9 +70,10 @@ bool Line::connectTcp(QIODevice::OpenMode mode, QString *error)
         m_address.host, m_address.tcpPort, mode, ConnectTimeoutMs,
         [this] { loseLine(QStringLiteral("the device server closed the connection")); }, &why);
     if (!m_tcp) {
-        *error = QStringLiteral("%1: %2. Is the device server on, and does it carry the serial "
-                                "line's bytes on TCP port %3?")
-                     .arg(m_address.name, why)
+        *error = QStringLiteral("%1: %2. Is the device server on, and does it %3 on TCP port %4?")
+                     .arg(m_address.name, why,
+                          m_address.modbusTcp ? QStringLiteral("speak Modbus TCP")
+                                              : QStringLiteral("carry the serial line's bytes"))
                      .arg(m_address.tcpPort);
         return false;
     }

@@ -6,6 +6,7 @@
 #include <QIODevice>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <memory>
 
 class QSerialPort;
@@ -32,6 +33,7 @@ public:
     ~Line() override;
 
     const LineAddress &address() const { return m_address; }
+    std::chrono::steady_clock::time_point openedAt() const { return m_openedAt; }
     QIODevice &device() { return *m_device; }
 
     int baudRate() const { return m_baud; }
@@ -63,6 +65,7 @@ private:
     std::unique_ptr<QSerialPort> m_serial;
     std::unique_ptr<TcpConnection> m_tcp;
     QIODevice *m_device = nullptr;
+    std::chrono::steady_clock::time_point m_openedAt;
     QString m_lostReason;
 };
 

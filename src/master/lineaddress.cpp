@@ -13,6 +13,7 @@ namespace master {
 namespace {
 
 const QLatin1String kTcpScheme("tcp://");
+const QLatin1String kModbusTcpScheme("modbus-tcp://");
 
 // COM and a number, in any case.
 bool isPortName(const QString &text)
@@ -23,21 +24,26 @@ bool isPortName(const QString &text)
                        [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-std::optional<LineAddress> tcpAddress(const QString &text, QString *error)
+std::optional<LineAddress> tcpAddress(const QString &text, bool modbusTcp, QString *error)
 {
     const QUrl url(text, QUrl::StrictMode);
-    const int port = url.port();
+    const int port = url.port(modbusTcp ? ModbusTcpPort : -1);
     if (!url.isValid() || url.host().isEmpty() || port < 1 || !url.path().isEmpty() ||
         !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment()) {
-        *error = QStringLiteral("\"%1\" is not a TCP address: write tcp://HOST:PORT, for example "
-                                "tcp://192.168.1.20:4001")
-                     .arg(text);
+        *error = modbusTcp ? QStringLiteral("\"%1\" is not a Modbus TCP address: write "
+                                            "modbus-tcp://HOST or modbus-tcp://HOST:PORT, for "
+                                            "example modbus-tcp://192.168.1.20")
+                                 .arg(text)
+                           : QStringLiteral("\"%1\" is not a TCP address: write tcp://HOST:PORT, "
+                                            "for example tcp://192.168.1.20:4001")
+                                 .arg(text);
         return std::nullopt;
     }
     LineAddress address;
     address.host = url.host();
     address.tcpPort = quint16(port);
     address.name = text;
+    address.modbusTcp = modbusTcp;
     return address;
 }
 
@@ -74,7 +80,9 @@ std::optional<LineAddress> lineAddress(const QString &text, QString *error)
         return std::nullopt;
     }
     if (text.startsWith(kTcpScheme, Qt::CaseInsensitive))
-        return tcpAddress(text, error);
+        return tcpAddress(text, false, error);
+    if (text.startsWith(kModbusTcpScheme, Qt::CaseInsensitive))
+        return tcpAddress(text, true, error);
     if (isPortName(text)) {
         const QString name = text.toUpper();
         const auto n = serial::portNumberOf(name);

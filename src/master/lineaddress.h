@@ -8,8 +8,8 @@
 
 namespace master {
 
-// Where a line to the sensor leads: a serial device, or a serial device server that carries the
-// RTU frames over TCP.
+// Where a line to the sensor leads: a serial device, or a device server on TCP that carries the
+// RTU frames as they are (tcp://) or speaks Modbus TCP (modbus-tcp://).
 struct LineAddress
 {
     QString device;      // a serial device to open; empty for TCP
@@ -18,9 +18,13 @@ struct LineAddress
     QString name;        // as a person recognises it: "COM4 (/dev/ttyUSB0)", "tcp://gw:4001"
     QString link = {};   // the ports/COMn link a port number's device was found through, if any
     QString port = {};   // the window's port name it was chosen by, "COM4"; empty for a path
+    bool modbusTcp = false;
 
     bool isTcp() const { return device.isEmpty(); }
 };
+
+// The port Modbus TCP is served on unless the address names another.
+inline constexpr quint16 ModbusTcpPort = 502;
 
 // Port COMn of the window, which leads to device.
 LineAddress portAddress(int n, const QString &device);
@@ -31,8 +35,8 @@ LineAddress portAddress(const serial::PortDevice &port);
 // link has gone: the platform's port of that number would be another port.
 std::optional<LineAddress> lineAddressAgain(const LineAddress &address, QString *error);
 
-// Reads a port as given: tcp://HOST:PORT, COMn (found as the window finds it) or a device path.
-// Nothing, with the reason in *error, for text that names none of them.
+// Reads a port as given: tcp://HOST:PORT, modbus-tcp://HOST[:PORT], COMn (found as the window finds
+// it) or a device path. Nothing, with the reason in *error, for text that names none of them.
 std::optional<LineAddress> lineAddress(const QString &text, QString *error);
 
 } // namespace master

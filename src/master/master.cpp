@@ -4,6 +4,7 @@
 #include "line.h"
 #include "modbus/linetiming.h"
 #include "modbus/rtubytes.h"
+#include "modbus/tcpframe.h"
 
 #include <QMetaMethod>
 #include <QMetaObject>
@@ -43,7 +44,8 @@ bool holdsTwoReplies(const modbus::RequestFrame &request, QByteArrayView bytes,
 
 } // namespace
 
-Master::Master(Line &line, QObject *parent) : QObject(parent), m_line(line)
+Master::Master(Line &line, Pacing pacing, QObject *parent)
+    : QObject(parent), m_line(line), m_pacing(pacing), m_modbusTcp(line.address().modbusTcp)
 {
     connect(&m_line.device(), &QIODevice::readyRead, this, &Master::receive);
     connect(&m_line, &Line::lost, this, &Master::lineLost);
@@ -69,7 +71,10 @@ void Master::transact(const Request &request, Done done)
 void Master::startAttempt()
 {
     // Modbus wants the line silent between frames; a late reply or its remains end first.
-    const Clock::time_point quietAt = m_lastByte + modbus::silentInterval(m_line.baudRate());
+    Clock::time_point quietAt = std::max(m_lastByte + modbus::silentInterval(m_line.baudRate()),
+                                         m_line.openedAt() + m_pacing.warmUp);
+    if (m_lastEnded)
+        quietAt = std::max(quietAt, *m_lastEnded + m_pacing.pause);
     const Clock::time_point now = Clock::now();
     m_state = State::Pausing;
     if (now < quietAt) {
@@ -90,7 +95,11 @@ void Master::sendAttempt()
     m_outcome.late.reset();
     m_outcome.collision = false;
     ++m_outcome.attempts;
-    const QByteArrayView frame = modbus::frameBytes(m_request.frame);
+    m_outcome.headerLength = m_modbusTcp ? modbus::TcpHeaderLength : 0;
+    if (m_modbusTcp)
+        m_tcpRequest = modbus::tcpRequest(m_request.frame, ++m_transaction);
+    const QByteArrayView frame =
+        m_modbusTcp ? QByteArrayView(m_tcpRequest) : modbus::frameBytes(m_request.frame);
     if (!m_line.send(frame)) {
         m_outcome.lineLost = QStringLiteral("%1: the request could not be sent: %2")
                                  .arg(m_line.address().name, m_line.device().errorString());
@@ -118,12 +127,14 @@ void Master::receive()
     }
     emit heard(bytes);
     m_bytes += bytes;
+    if (setAsideOtherTransaction() && m_bytes.isEmpty())
+        return;
     if (stripEcho() && m_bytes.isEmpty())
         return;
     // The start of an echo, the rest of which is still on its way, is no broken reply.
     if (mayBeEcho() && modbus::frameBytes(m_request.frame).startsWith(m_bytes))
         return;
-    m_outcome.check = checkReply(m_request.frame, m_bytes, m_request.station);
+    m_outcome.check = check();
     const ReplyVerdict verdict = m_outcome.check.verdict;
     if (verdict == ReplyVerdict::Short)
         return;
@@ -136,8 +147,32 @@ void Master::receive()
     attemptEnded();
 }
 
+modbus::ReplyCheck Master::check() const
+{
+    return m_modbusTcp
+               ? modbus::checkTcpReply(m_request.frame, m_transaction, m_bytes, m_request.station)
+               : checkReply(m_request.frame, m_bytes, m_request.station);
+}
+
+bool Master::setAsideOtherTransaction()
+{
+    // A reply of an earlier attempt that came after its time: it answers that one, not this.
+    if (!m_modbusTcp)
+        return false;
+    bool setAside = false;
+    for (modbus::ReplyCheck c = check(); c.verdict == ReplyVerdict::WrongTransaction; c = check()) {
+        emit dropped(m_bytes.first(c.frameLength));
+        m_bytes.remove(0, c.frameLength);
+        setAside = true;
+    }
+    return setAside;
+}
+
 bool Master::mayBeEcho() const
 {
+    // Modbus TCP carries no echo.
+    if (m_modbusTcp)
+        return false;
     // A sensor's reply to a read is never the read itself: the adapter echoes what it sends.
     // A write's echo looks the same, so on such a line the sensor's is the second copy.
     return !m_outcome.echoed && (isRead(m_request.frame) || m_lineEchoes);
@@ -145,6 +180,8 @@ bool Master::mayBeEcho() const
 
 bool Master::stripEcho()
 {
+    if (m_modbusTcp)
+        return false;
     const QByteArrayView frame = modbus::frameBytes(m_request.frame);
     const bool twoCopies = !m_outcome.echoed && m_bytes.size() > frame.size();
     if (!(mayBeEcho() || twoCopies) || !m_bytes.startsWith(frame))
@@ -167,7 +204,7 @@ void Master::timerEvent(QTimerEvent *event)
 
 void Master::timedOut()
 {
-    m_outcome.check = checkReply(m_request.frame, m_bytes, m_request.station);
+    m_outcome.check = check();
     if (m_state == State::Awaiting && m_outcome.check.verdict == ReplyVerdict::Short) {
         m_state = State::Lingering;
         m_timer.start(int(lingerAfter(m_outcome.timeout).count()), Qt::PreciseTimer, this);
@@ -179,11 +216,14 @@ void Master::timedOut()
 void Master::attemptEnded()
 {
     m_timer.stop();
+    m_lastEnded = Clock::now();
     m_outcome.bytes = m_bytes;
     // To the reply's last byte: a request to any station is awaited longer than its reply took.
     m_outcome.latency =
         duration_cast<microseconds>((m_bytes.isEmpty() ? Clock::now() : m_lastByte) - m_sentAt);
-    m_outcome.collision = holdsTwoReplies(m_request.frame, m_bytes, m_request.station);
+    // A device server answers a transaction once, whatever its serial line heard.
+    m_outcome.collision =
+        !m_modbusTcp && holdsTwoReplies(m_request.frame, m_bytes, m_request.station);
     const ReplyVerdict verdict = m_outcome.check.verdict;
     const bool conclusive =
         verdict == ReplyVerdict::Good || verdict == ReplyVerdict::Exception || m_outcome.collision;

@@ -9,8 +9,8 @@
 
 namespace master {
 
-// A connection to a serial device server, made by the TCP plugin: only a tcp:// line loads it,
-// and with it Qt's network module.
+// A connection to a device server, made by the TCP plugin: only a tcp:// or modbus-tcp:// line
+// loads it, and with it Qt's network module.
 class TcpConnection
 {
 public:

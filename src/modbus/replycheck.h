@@ -23,6 +23,9 @@ enum class ReplyVerdict
     WrongLength,   // a read reply with another number of registers than asked for
     NotEcho,       // a write reply that is not the echo of the request
     Oversized,     // a good reply, and more bytes after it
+    // Modbus TCP only:
+    BadHeader,        // a header of another protocol, or a length the PDU belies
+    WrongTransaction, // a whole frame of another transaction
     Good
 };
 

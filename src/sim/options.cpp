@@ -33,6 +33,12 @@ LINE
   the line's bytes over TCP. Every connection is a station on one shared bus: what one sends
   reaches the sensor and every other connection, and the sensor's replies reach them all, so
   a listener overhears the others' conversations.
+  --modbus-tcp [HOST:]PORT listens on TCP as a Modbus TCP gateway to the line does and prints
+  "listening on modbus-tcp://HOST:PORT": each transaction goes to the sensors as the RTU frame
+  it stands for, its unit id as the station, and the first good reply comes back with the
+  transaction's id and without its CRC. A reply with a bad CRC is not passed on, nor is a
+  transaction no sensor answers answered; a header of another protocol closes the connection.
+  One transaction is served at a time: a newer one takes the place of one still unanswered.
   A pseudo-terminal carries bytes whatever rate its ends are set to; with --strict-baud the
   simulator ignores frames sent while the other end is set to another rate than --baud, as a
   sensor hears only garbage then.
@@ -177,8 +183,8 @@ QString portName(const QString &text)
     return text.toUpper();
 }
 
-// PORT or HOST:PORT, the host an IP address or localhost.
-void readTcpAddress(const QString &text, SimOptions &o)
+// PORT or HOST:PORT, the host an IP address or localhost, of the option given.
+void readTcpAddress(const QString &option, const QString &text, SimOptions &o)
 {
     const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
     QString host = colon < 0 ? o.tcpHost : text.first(colon);
@@ -189,9 +195,9 @@ void readTcpAddress(const QString &text, SimOptions &o)
     bool ok = false;
     const uint port = text.sliced(colon + 1).toUInt(&ok);
     if (!ok || port > 65535 || QHostAddress(host).isNull())
-        fail(QStringLiteral("--tcp wants PORT or HOST:PORT, HOST an IP address and PORT 0 to "
-                            "65535, not \"%1\"")
-                 .arg(text));
+        fail(QStringLiteral("--%1 wants PORT or HOST:PORT, HOST an IP address and PORT 0 to "
+                            "65535, not \"%2\"")
+                 .arg(option, text));
     o.tcpHost = host;
     o.tcpPort = quint16(port);
 }
@@ -228,6 +234,7 @@ SimOptions readOptions(const QCoreApplication &app)
     option("device", "Serve this serial port instead of a pseudo-terminal.", "path");
     option("link", "Make ports/COMn in the tool's settings folder point at the line.", "COMn");
     option("tcp", "Listen on TCP instead of a pseudo-terminal; see LINE.", "[host:]port");
+    option("modbus-tcp", "Listen on TCP as a Modbus TCP gateway; see LINE.", "[host:]port");
     option("strict-baud", "Ignore frames sent at another rate than --baud; see LINE.", "");
     option("seed", "Seed of the soil's drift and of faults drawn by chance.", "n", "1", kSeeds);
     option("moisture", "Mean soil moisture, percent.", "percent", "35", kMoistures);
@@ -272,15 +279,20 @@ SimOptions readOptions(const QCoreApplication &app)
             fail(QStringLiteral("--link is for the pseudo-terminal, not with --device"));
         o.portName = portName(parser.value(QStringLiteral("link")));
     }
-    if (parser.isSet(QStringLiteral("tcp"))) {
-        if (!o.device.isEmpty() || !o.portName.isEmpty())
-            fail(QStringLiteral("--tcp listens instead of a line: not with --device or --link"));
-        readTcpAddress(parser.value(QStringLiteral("tcp")), o);
+    for (const QString &tcp : {QStringLiteral("tcp"), QStringLiteral("modbus-tcp")}) {
+        if (!parser.isSet(tcp))
+            continue;
+        if (!o.device.isEmpty() || !o.portName.isEmpty() || o.tcpPort)
+            fail(QStringLiteral("--%1 listens instead of a line: not with --device, --link, --tcp "
+                                "or --modbus-tcp")
+                     .arg(tcp));
+        readTcpAddress(tcp, parser.value(tcp), o);
+        o.modbusTcp = tcp == QLatin1String("modbus-tcp");
     }
     o.strictBaud = parser.isSet(QStringLiteral("strict-baud"));
     if (o.strictBaud && (!o.device.isEmpty() || o.tcpPort))
-        fail(
-            QStringLiteral("--strict-baud is for the pseudo-terminal, not with --device or --tcp"));
+        fail(QStringLiteral(
+            "--strict-baud is for the pseudo-terminal, not with --device, --tcp or --modbus-tcp"));
     return o;
 }
 

@@ -31,6 +31,8 @@ struct SimOptions
     // Listen on TCP instead, on this address and port (0: any free port).
     std::optional<quint16> tcpPort;
     QString tcpHost = QStringLiteral("127.0.0.1");
+    // There, speak Modbus TCP as a gateway to the line does, rather than carry its bytes.
+    bool modbusTcp = false;
     // On the pseudo-terminal, take no frame sent at another rate than baud.
     bool strictBaud = false;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "simline.h"
 
+#include "modbustcpserver.h"
 #include "ptydevice.h"
 #include "serial/portsetup.h"
 #include "tcpbus.h"
@@ -11,6 +12,15 @@ namespace sim {
 
 std::unique_ptr<QIODevice> openLine(const SimOptions &options, QString *path, QString *error)
 {
+    if (options.tcpPort && options.modbusTcp) {
+        auto server = std::make_unique<ModbusTcpServer>();
+        if (!server->listen(QHostAddress(options.tcpHost), *options.tcpPort)) {
+            *error = server->errorString();
+            return nullptr;
+        }
+        *path = server->url();
+        return server;
+    }
     if (options.tcpPort) {
         auto bus = std::make_unique<TcpBus>();
         if (!bus->listen(QHostAddress(options.tcpHost), *options.tcpPort)) {

@@ -7,6 +7,12 @@
 #include <QStringList>
 #include <csignal>
 
+// The programs run under qemu-user, from another architecture's package: qemu 7.2 emulates
+// neither termios2, by which a rate outside the classic table (14400) is set and a
+// pseudo-terminal's peer rate is read, nor the pace of the first exchanges.
+inline constexpr bool kProgramsEmulated = HV_PROGRAMS_EMULATED;
+inline constexpr const char *kNoTermios2 = "qemu-user does not emulate termios2";
+
 // A time-out no stall of a loaded machine reaches, for runs that expect an answer to a request
 // they do not try again, a write's.
 inline const QStringList kPatient{QStringLiteral("--timeout"), QStringLiteral("5000")};

@@ -45,8 +45,9 @@ int hundredths(const QString &text)
 
 } // namespace
 
-// measure against the simulated sensor on a pseudo-terminal and over TCP, against pymodbus, and
-// against sensors the test plays: every output format, every kind of failure, the summary.
+// measure against the simulated sensor on a pseudo-terminal, over TCP and Modbus TCP, against
+// pymodbus, and against sensors the test plays: every output format, every kind of failure, the
+// summary.
 class MeasureTest : public QObject
 {
     Q_OBJECT
@@ -59,6 +60,7 @@ private slots:
         QTest::newRow("pseudo-terminal, 9600") << QStringList{} << 9600;
         QTest::newRow("pseudo-terminal, 19200") << QStringList{} << 19200;
         QTest::newRow("TCP, 9600") << QStringList{"--tcp", "0"} << 9600;
+        QTest::newRow("Modbus TCP, 19200") << QStringList{"--modbus-tcp", "0"} << 19200;
     }
 
     void oneReading()
@@ -138,6 +140,7 @@ private slots:
         QTest::addColumn<QStringList>("line");
         QTest::newRow("pseudo-terminal") << QStringList{};
         QTest::newRow("TCP") << QStringList{"--tcp", "0"};
+        QTest::newRow("Modbus TCP") << QStringList{"--modbus-tcp", "0"};
     }
 
     void aSoilProfile()
@@ -161,6 +164,8 @@ private slots:
 
     void intervalKeepsItsGrid()
     {
+        if (kProgramsEmulated)
+            QSKIP("under qemu-user the first exchange takes longer than the others");
         auto sensor = SensorProcess::simulator({}, 19200);
         CliProcess cli({"measure", "--port", sensor->devicePath(), "--baud", "19200", "--interval",
                         "100", "--count", "5", "--csv"});
@@ -350,6 +355,8 @@ private slots:
         QTest::newRow("pseudo-terminal") << QStringList{} << "the device was unplugged";
         QTest::newRow("TCP") << QStringList{"--tcp", "0"}
                              << "the device server closed the connection";
+        QTest::newRow("Modbus TCP")
+            << QStringList{"--modbus-tcp", "0"} << "the device server closed the connection";
     }
 
     void lineLostDuringASeries()

@@ -108,6 +108,18 @@ private slots:
         QVERIFY2(cli.out().isEmpty(), cli.diagnosis());
     }
 
+    void refusesANetworkAddress()
+    {
+        SettingsSandbox sandbox;
+        CliProcess cli({"ports", "link", "COM2", "modbus-tcp://192.168.1.30"});
+        QVERIFY2(cli.finish() && cli.exitCode() == 2, cli.diagnosis());
+        QVERIFY2(cli.err().contains(QLatin1String("modbus-tcp://192.168.1.30 is a network "
+                                                  "address, and the window's ports lead to "
+                                                  "serial devices only")),
+                 cli.diagnosis());
+        QVERIFY(!QFileInfo::exists(sandbox.folder() + QStringLiteral("/ports/COM2")));
+    }
+
     void leavesTheOperatorsOwnFile()
     {
         SettingsSandbox sandbox;

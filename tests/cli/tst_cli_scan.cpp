@@ -19,6 +19,8 @@ class ScanTest : public QObject
 private slots:
     void findsAStationAndRateNotTold()
     {
+        if (kProgramsEmulated)
+            QSKIP(kNoTermios2);
         SettingsSandbox sandbox;
         // The simulator takes a frame only at its own rate, as a sensor on a real line does;
         // the other port answers nothing at all.
@@ -131,6 +133,8 @@ private slots:
 
     void findsAsJson()
     {
+        if (kProgramsEmulated)
+            QSKIP(kNoTermios2);
         SettingsSandbox sandbox;
         auto sensor = SensorProcess::simulator({"--station", "9", "--strict-baud"}, 19200);
         CliProcess cli(

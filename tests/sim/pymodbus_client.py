@@ -1,22 +1,28 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""An independent Modbus RTU master for the simulated sensor: pymodbus's serial client.
+"""An independent Modbus master for the simulated sensor: pymodbus's serial client, or its
+Modbus TCP client for a LINE of modbus-tcp://HOST:PORT.
 
-Usage: pymodbus_client.py DEVICE
+Usage: pymodbus_client.py LINE
 Reads the measurements, writes parameter 1 and reads it back, and prints what it saw.
 Exits 77 when pymodbus cannot be imported, 1 when the sensor does not answer as expected.
 """
 import sys
+from urllib.parse import urlsplit
 
 try:
-    from pymodbus.client import ModbusSerialClient
+    from pymodbus.client import ModbusSerialClient, ModbusTcpClient
 except ImportError as error:
     print(f"pymodbus missing: {error}")
     sys.exit(77)
 
 
 def main(device):
-    client = ModbusSerialClient(port=device, baudrate=9600, bytesize=8, parity="N",
-                                stopbits=1, timeout=5)
+    if device.startswith("modbus-tcp://"):
+        url = urlsplit(device)
+        client = ModbusTcpClient(url.hostname, port=url.port, timeout=5)
+    else:
+        client = ModbusSerialClient(port=device, baudrate=9600, bytesize=8, parity="N",
+                                    stopbits=1, timeout=5)
     if not client.connect():
         print("cannot open", device)
         return 1

@@ -6,16 +6,25 @@
 #include <QStandardPaths>
 #include <QTest>
 
-// The simulator against a Modbus master it has nothing in common with: pymodbus.
+// The simulator against a Modbus master it has nothing in common with: pymodbus, on its serial
+// line and as a Modbus TCP gateway.
 class PymodbusTest : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void pymodbusClientTalksToTheSimulator_data()
+    {
+        QTest::addColumn<QStringList>("line");
+        QTest::newRow("pseudo-terminal") << QStringList{};
+        QTest::newRow("Modbus TCP") << QStringList{"--modbus-tcp", "0"};
+    }
+
     void pymodbusClientTalksToTheSimulator()
     {
+        QFETCH(QStringList, line);
         SimProcess sim;
-        QVERIFY(sim.start({"--moisture", "30", "--temperature", "15"}));
+        QVERIFY(sim.start(line + QStringList{"--moisture", "30", "--temperature", "15"}));
 
         // pymodbus comes as a Debian package, so the system's interpreter is tried first.
         QStringList interpreters{QStringLiteral("/usr/bin/python3"),

@@ -25,6 +25,11 @@ public:
         m_socket.connectToHost(bus.host(), quint16(bus.port()));
     }
     bool connected() { return m_socket.waitForConnected(kTimeoutMs); }
+    bool disconnected()
+    {
+        return m_socket.state() == QAbstractSocket::UnconnectedState ||
+               m_socket.waitForDisconnected(kTimeoutMs);
+    }
     void send(const QByteArray &bytes) { m_socket.write(bytes); }
 
     QByteArray heard;
@@ -75,6 +80,34 @@ private slots:
         QVERIFY(master.connected());
         master.send(kMeasure);
         QTRY_COMPARE_WITH_TIMEOUT(master.heard.size(), 9, kTimeoutMs);
+    }
+
+    // As a Modbus TCP gateway: a transaction's reply carries its id and its unit, once, though
+    // three sensors answer the query station; a header of another protocol ends the connection.
+    void aModbusTcpGateway()
+    {
+        SimProcess sim;
+        QVERIFY(sim.start({"--modbus-tcp", "0", "--station", "1-3"}));
+        const QUrl gateway(sim.devicePath());
+        QCOMPARE(gateway.scheme(), QStringLiteral("modbus-tcp"));
+        Station client(gateway);
+        QVERIFY(client.connected());
+
+        client.send(QByteArray::fromHex("abcd00000006fa0300000001"));
+        QTRY_COMPARE_WITH_TIMEOUT(client.heard.size(), 11, kTimeoutMs);
+        QCOMPARE(client.heard.first(9), QByteArray::fromHex("abcd00000005010302"));
+        // The sensors heard the RTU frame the transaction stands for, and all three answered.
+        QVERIFY(sim.log().contains(QLatin1String("rx FA 03 00 00 00 01 91 81\n")));
+        QTRY_VERIFY_WITH_TIMEOUT(sim.log().contains(QLatin1String("tx 03 03 02")), kTimeoutMs);
+
+        client.heard.clear();
+        client.send(QByteArray::fromHex("abce00000006020300000002"));
+        QTRY_COMPARE_WITH_TIMEOUT(client.heard.size(), 13, kTimeoutMs);
+        QCOMPARE(client.heard.first(9), QByteArray::fromHex("abce00000007020304"));
+
+        client.heard.clear();
+        client.send(QByteArray::fromHex("abcf00010006010300000002"));
+        QVERIFY(client.disconnected());
     }
 };
 

@@ -70,7 +70,7 @@ std::variant<double, ExitStatus> readPoint(Session &session, const char *point, 
                          .arg(QLatin1String(point), failureText(read, outcome)));
         return exitStatusOf(outcome);
     }
-    const double ohm = sensor::resistanceOhmOf(modbus::replyRegister(outcome.bytes, 0));
+    const double ohm = sensor::resistanceOhmOf(modbus::replyRegister(outcome.reply(), 0));
     printLine(QStringLiteral("%1 point: the sensor reads %2 ohm")
                   .arg(QLatin1String(point))
                   .arg(ohm, 0, 'f', 2));

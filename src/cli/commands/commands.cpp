@@ -55,7 +55,10 @@ Commands:
 The line is 8 data bits, no parity, 1 stop bit. --port takes a device path (/dev/ttyUSB0, a
 /dev/serial/by-id/... name), COMn as the window finds it (what %2/ports/COMn
 points at, even when it is not there; /dev/ttyS<n-1> where there is no link), or
-tcp://HOST:PORT for the RTU frames carried over TCP by a serial device server. Without --port
+tcp://HOST:PORT for the RTU frames carried over TCP by a serial device server, or
+modbus-tcp://HOST[:PORT] (port 502 unless given) for a device server or gateway that speaks
+Modbus TCP: each request a transaction with the station as its unit id, and no CRC. --baud is
+then the rate of the server's serial line, which times the exchanges. Without --port
 and --baud, the port and the rate saved in
 %2/comm.set are used; the saved rate only for the saved port,
 and without one, 9600.
@@ -67,7 +70,10 @@ rounded up to whole milliseconds (3.5 characters are 1.75 ms above 19200 baud): 
 reading at 9600 baud, the window's rule. Then it listens as long again, at most 1 s, for a late
 reply, which is named with how late it came. Reads are tried 3 times, writes once, unless
 --retries tells otherwise. A read that comes back as it was sent is the adapter's local echo
-and is set aside.
+and is set aside. For slow sensors and sensors powered with the line, --pause MS keeps the line
+quiet MS ms after each exchange (its reply's last byte or its time-out) before the next
+request, retries and a scan's probes included, and --warm-up MS waits MS ms after the port
+opens before the first request.
 
 Exit status, the same for every command:
   0  success

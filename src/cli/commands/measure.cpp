@@ -76,9 +76,9 @@ A row per reading, written as it arrives: readable text; with --csv the columns
 time,port,station,moisture_percent,temperature_celsius,status,detail (the time in ISO 8601,
 local time with its offset); with --json an object per line with the same names. A reading
 that fails is a row with its status and, in detail, what went wrong and why: timeout, late,
-echo, collision, crc, wrong-station, wrong-function, wrong-length, oversized, line-lost,
-interrupted or the exception's name (illegal-data-address, ...). The rounds keep to a grid of
-the interval from the first one: a round that overruns the interval skips the grid points it
+echo, collision, crc, wrong-station, wrong-function, wrong-length, oversized, bad-header
+(Modbus TCP), line-lost, interrupted or the exception's name (illegal-data-address, ...). The
+rounds keep to a grid of the interval from the first one: a round that overruns the interval skips the grid points it
 passed. --output FILE appends the rows to FILE instead, each synced to the disk before the
 next reading; the CSV header goes only into a new or empty file, and --no-header leaves it out.
 

@@ -121,7 +121,10 @@ temperature 22.34 °C").
 A frame ends after 3.5 characters of silence at --baud. Where a USB adapter blurs the timing,
 joining frames or pausing within one, the lengths that a frame's first bytes tell and its CRC
 find the frames, as long as such a pause lasts no more than 255 ms. Bytes that make no frame
-are printed as they came. Runs until Ctrl+C.)help";
+are printed as they came. Runs until Ctrl+C.
+
+A device server that carries the line's bytes (tcp://) can be monitored; one that speaks
+Modbus TCP (modbus-tcp://) cannot: it tells each client only the replies to its own requests.)help";
 // clang-format on
 
 QString description()
@@ -135,6 +138,12 @@ int runMonitor(const CommandLine &commandLine)
         refuse(QStringLiteral("monitor takes no arguments, not \"%1\"")
                    .arg(commandLine.arguments().join(QLatin1Char(' '))));
     const LineOptions options = lineOptions(commandLine);
+    if (options.address.modbusTcp)
+        refuse(QStringLiteral("monitor cannot listen through %1: a Modbus TCP device server "
+                              "tells each client only the replies to its own requests, never "
+                              "what else goes over its serial line. A device server that "
+                              "carries the line's bytes as they are can be monitored as tcp://")
+                   .arg(options.address.name));
     QString error;
     const std::unique_ptr<Line> line =
         Line::open(options.address, options.baud, QIODevice::ReadOnly, &error);

@@ -111,7 +111,7 @@ std::variant<QList<std::uint16_t>, ExitStatus> readParameters(Session &session)
     }
     QList<std::uint16_t> registers;
     for (int i = 0; i < sensor::ParameterCount; ++i)
-        registers << modbus::replyRegister(outcome.bytes, i);
+        registers << modbus::replyRegister(outcome.reply(), i);
     return registers;
 }
 

@@ -115,6 +115,10 @@ void checkLinkTarget(const QFileInfo &target)
 int link(const QString &portName, const QString &device)
 {
     const int n = windowPortNumber(portName);
+    if (device.contains(QLatin1String("://")))
+        refuse(QStringLiteral("%1 is a network address, and the window's ports lead to serial "
+                              "devices only: the command line reaches it with --port %1")
+                   .arg(device));
     const QFileInfo target(device);
     checkLinkTarget(target);
     const QString path = portLinkPath(n);

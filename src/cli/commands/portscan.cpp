@@ -19,9 +19,9 @@ using modbus::StationMatch;
 
 PortScan::PortScan(const master::LineAddress &address, const QList<int> &rates,
                    QList<std::uint8_t> sweep, std::chrono::milliseconds timeout, int retries,
-                   QObject *parent)
+                   master::Pacing pacing, QObject *parent)
     : QObject(parent), m_address(address), m_rates(rates), m_sweep(std::move(sweep)),
-      m_timeout(timeout), m_retries(retries)
+      m_timeout(timeout), m_retries(retries), m_pacing(pacing)
 {}
 
 void PortScan::start()
@@ -29,7 +29,7 @@ void PortScan::start()
     m_line = master::Line::open(m_address, m_rates.first(), QIODevice::ReadWrite, &m_failure);
     if (!m_line)
         return end();
-    m_master = std::make_unique<master::Master>(*m_line);
+    m_master = std::make_unique<master::Master>(*m_line, m_pacing);
     // Bytes that came with no request out are heard too: a late reply is news of a sensor.
     connect(m_master.get(), &master::Master::dropped, this, [this](const QByteArray &bytes) {
         if (!m_heardAtRate && m_next < m_rates.size())
@@ -97,9 +97,9 @@ void PortScan::confirmed(const Request &request, const Outcome &outcome)
 {
     emit probed();
     if (outcome.answered()) {
-        m_found = Found{
-            m_rates[m_next], request.frame[0],
-            sensor::readingOf(replyRegister(outcome.bytes, 0), replyRegister(outcome.bytes, 1))};
+        m_found = Found{m_rates[m_next], request.frame[0],
+                        sensor::readingOf(replyRegister(outcome.reply(), 0),
+                                          replyRegister(outcome.reply(), 1))};
         return end();
     }
     m_heard.append(

@@ -36,7 +36,8 @@ public:
 
     // timeout zero: derived from each rate. retries: of each probe.
     PortScan(const master::LineAddress &address, const QList<int> &rates, QList<std::uint8_t> sweep,
-             std::chrono::milliseconds timeout, int retries, QObject *parent = nullptr);
+             std::chrono::milliseconds timeout, int retries, master::Pacing pacing,
+             QObject *parent = nullptr);
 
     // Opens the port and starts; finished() follows, from the event loop, in any case.
     void start();
@@ -64,6 +65,7 @@ private:
     QList<std::uint8_t> m_sweep;
     std::chrono::milliseconds m_timeout;
     int m_retries;
+    master::Pacing m_pacing;
     std::unique_ptr<master::Line> m_line;
     std::unique_ptr<master::Master> m_master;
     qsizetype m_next = 0;   // the rate

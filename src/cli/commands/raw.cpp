@@ -81,7 +81,7 @@ int read(Session &session, int first, int count)
     }
     printLine(QStringLiteral("register   hex  value  signed"));
     for (int i = 0; i < count; ++i)
-        printLine(registerRow(first + i, modbus::replyRegister(outcome.bytes, i)));
+        printLine(registerRow(first + i, modbus::replyRegister(outcome.reply(), i)));
     return Success;
 }
 
@@ -144,7 +144,7 @@ int write(Session &session, int reg, std::uint16_t value)
                          .arg(failureText(read, outcome)));
         return exitStatusOf(outcome);
     }
-    const std::uint16_t held = modbus::replyRegister(outcome.bytes, 0);
+    const std::uint16_t held = modbus::replyRegister(outcome.reply(), 0);
     if (held != value) {
         session.tell(QStringLiteral("register %1 = %2 was echoed, but register %3 holds %4")
                          .arg(reg)

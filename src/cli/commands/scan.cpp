@@ -53,7 +53,10 @@ window at it, a port of its own for each find. On standard error, what a rate he
 a find (a bad CRC, a late reply, an echo of the request): news of a sensor at the wrong
 settings or of a line in trouble. With --json, each find is a JSON object on a line of its
 own: port, device, baud, station, moisture_percent, temperature_celsius. --ports and --bauds
-narrow the scan. While it runs, a progress line shows on a terminal.
+narrow the scan. A Modbus TCP device server in --ports (modbus-tcp://HOST[:PORT]) is scanned
+for the unit ids its serial line answers at one rate, the first of --bauds or else 9600: the
+server keeps its line's rate to itself, and the rate only times the probes. While it runs, a progress line
+shows on a terminal.
 
 The exit status is 0 when a sensor was found, 3 when none was, 4 when no port is there to
 scan; a scan stopped by Ctrl+C says so and exits with 3.)";
@@ -94,7 +97,7 @@ QList<LineAddress> portsOption(const CommandLine &commandLine)
         const auto address = master::lineAddress(item, &error);
         if (!address)
             refuse(QStringLiteral("--ports: ") + error);
-        if (address->isTcp())
+        if (address->isTcp() && !address->modbusTcp)
             refuse(QStringLiteral("--ports: scan sets the baud rate of each port, which a device "
                                   "server over TCP keeps to itself; ask it with hv7140k address "
                                   "query --port %1")
@@ -150,7 +153,8 @@ void printJson(const LineAddress &port, const PortScan::Found &f)
 {
     const QJsonObject object{
         {QStringLiteral("port"), port.name},
-        {QStringLiteral("device"), serial::describeDevice(port.device).path},
+        {QStringLiteral("device"),
+         port.isTcp() ? port.name : serial::describeDevice(port.device).path},
         {QStringLiteral("baud"), f.baud},
         {QStringLiteral("station"), int(f.station)},
         {QStringLiteral("moisture_percent"), qRound(f.reading.moisturePercent * 100) / 100.0},
@@ -194,6 +198,8 @@ void report(const std::vector<std::unique_ptr<PortScan>> &scans, qint64 elapsedM
                       .arg(f.baud, 6)
                       .arg(f.station, 7)
                       .arg(readingText(f)));
+        if (scan->address().isTcp())
+            continue;
         const DeviceInfo device = serial::describeDevice(scan->address().device);
         advice << windowAdvice(device.path, device.byIdName, f.baud, &promised);
     }
@@ -227,12 +233,24 @@ int runScan(const CommandLine &commandLine)
     stopOnSignals();
     QElapsedTimer elapsed;
     elapsed.start();
-    Progress progress(int(ports.size() * rates.size() * (sweep.size() + 1)));
+    // A device server keeps its serial line's rate to itself: one rate times the probes.
+    const QList<int> serverRate = commandLine.isSet(QStringLiteral("bauds"))
+                                      ? rates.first(1)
+                                      : QList<int>{sensor::DefaultBaudRate};
+    const auto ratesOf = [&](const LineAddress &port) { return port.isTcp() ? serverRate : rates; };
+    qsizetype probes = 0;
+    qsizetype mostRates = 0;
+    for (const LineAddress &port : ports) {
+        probes += ratesOf(port).size() * (sweep.size() + 1);
+        mostRates = std::max(mostRates, ratesOf(port).size());
+    }
+    Progress progress{int(probes)};
     std::vector<std::unique_ptr<PortScan>> scans;
     int running = int(ports.size());
     int found = 0;
     for (const LineAddress &port : ports) {
-        auto scan = std::make_unique<PortScan>(port, rates, sweep, timeout, retries);
+        auto scan = std::make_unique<PortScan>(port, ratesOf(port), sweep, timeout, retries,
+                                               pacingOption(commandLine));
         PortScan *p = scan.get();
         QObject::connect(p, &PortScan::probed, p, [&] { progress.probed(found); });
         QObject::connect(p, &PortScan::finished, p, [&, p] {
@@ -246,7 +264,7 @@ int runScan(const CommandLine &commandLine)
         scan->start();
     quit::exec();
     progress.clear();
-    report(scans, elapsed.elapsed(), int(rates.size()), commandLine.isSet(QStringLiteral("json")));
+    report(scans, elapsed.elapsed(), int(mostRates), commandLine.isSet(QStringLiteral("json")));
     if (Session::interrupted()) {
         tell(QStringLiteral("stopped before the scan was complete: what was not probed may hold "
                             "sensors"));

@@ -186,8 +186,8 @@ QByteArray ReadingRows::row(system_clock::time_point at, const master::Request &
     }
     // The registers from the moisture register on: the moisture's hundredths unsigned, the
     // temperature's signed.
-    const int moisture = replyRegister(outcome.bytes, 0);
-    const int temperature = sensor::signedHundredths(replyRegister(outcome.bytes, 1));
+    const int moisture = replyRegister(outcome.reply(), 0);
+    const int temperature = sensor::signedHundredths(replyRegister(outcome.reply(), 1));
     row += text ? "  moisture " : json ? ",\"moisture_percent\":" : ",";
     appendHundredths(row, moisture);
     row += text ? " %  temperature " : json ? ",\"temperature_celsius\":" : ",";
