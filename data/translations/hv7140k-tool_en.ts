@@ -1135,8 +1135,8 @@ sensor: RB=</translation>
         <translation>temperature %1 °C</translation>
     </message>
     <message>
-        <source>PT100电阻 %1 Ω</source>
-        <translation>PT100 resistance %1 Ω</translation>
+        <source>PT100电阻 %1</source>
+        <translation>PT100 resistance %1</translation>
     </message>
     <message>
         <source>寄存器%1 = %2</source>

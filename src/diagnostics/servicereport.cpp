@@ -150,8 +150,7 @@ QString parameters(const SensorSnapshot &snapshot)
         rows << cells({QStringLiteral("–"),
                        QCoreApplication::translate("diagnostics::Report", "PT100电阻（寄存器8）"),
                        QString::number(resistance->raw),
-                       QString::number(sensor::resistanceOhmOf(resistance->raw), 'f', 2) +
-                           QStringLiteral(" Ω"),
+                       meaning::resistanceText(sensor::resistanceOhmOf(resistance->raw)),
                        QCoreApplication::translate("diagnostics::Report", "读出 ") +
                            timeText(resistance->wallMsecs)});
     return table({QCoreApplication::translate("diagnostics::Report", "序号"),

@@ -13,12 +13,15 @@ namespace meaning {
 
 namespace {
 
-QString unitText(const char *unit)
+QString ohmSymbol()
 {
-    const QLatin1StringView text(unit);
-    if (text == QLatin1StringView("ohm"))
-        return QStringLiteral(" Ω");
-    return text.isEmpty() ? QString() : QLatin1Char(' ') + text;
+    return QStringLiteral("Ω");
+}
+
+QString unitSymbol(const char *unit)
+{
+    const QLatin1StringView name(unit);
+    return name == QLatin1StringView("ohm") ? ohmSymbol() : QString(name);
 }
 
 QString registerName(const Register &reg)
@@ -65,8 +68,8 @@ QString valueText(const RegisterValue &value)
         return parameterName(sensor::Parameter(reg.parameter)) + QLatin1Char(' ') +
                valueAndRegister(reg.parameter, value.raw);
     case Register::Kind::Resistance:
-        return QCoreApplication::translate("meaning::Frames", "PT100电阻 %1 Ω")
-            .arg(twoDecimals(sensor::resistanceOhmOf(value.raw)));
+        return QCoreApplication::translate("meaning::Frames", "PT100电阻 %1")
+            .arg(resistanceText(sensor::resistanceOhmOf(value.raw)));
     case Register::Kind::Other:
         break;
     }
@@ -121,8 +124,19 @@ QString parameterName(sensor::Parameter p)
 
 QString parameterValueText(sensor::Parameter p, std::uint16_t raw)
 {
-    return QString::number(sensor::engineeringValue(p, raw), 'f', sensor::engineeringDecimals(p)) +
-           unitText(sensor::parameterInfo(p).unit);
+    return withUnit(
+        p, QString::number(sensor::engineeringValue(p, raw), 'f', sensor::engineeringDecimals(p)));
+}
+
+QString withUnit(sensor::Parameter p, const QString &number)
+{
+    const QString unit = unitSymbol(sensor::parameterInfo(p).unit);
+    return unit.isEmpty() ? number : number + QLatin1Char(' ') + unit;
+}
+
+QString resistanceText(double ohm)
+{
+    return twoDecimals(ohm) + QLatin1Char(' ') + ohmSymbol();
 }
 
 QString describe(const Request &request)

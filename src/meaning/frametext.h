@@ -15,6 +15,11 @@ namespace meaning {
 QString parameterName(sensor::Parameter p);
 // "1.0000", "0.00 Ω": what a parameter's register value stands for, with its unit.
 QString parameterValueText(sensor::Parameter p, std::uint16_t raw);
+// A number in a parameter's unit, "0.47" as "0.47 Ω". The sensor model's unit names ("ohm")
+// are for scripts; people read the symbols.
+QString withUnit(sensor::Parameter p, const QString &number);
+// "100.50 Ω": a resistance to the hundredth of an ohm the sensor resolves.
+QString resistanceText(double ohm);
 
 // "读 站1 寄存器0–1（水分、温度）".
 QString describe(const Request &request);
