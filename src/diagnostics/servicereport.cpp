@@ -133,13 +133,13 @@ QString parameters(const SensorSnapshot &snapshot)
     for (int i = 0; i < sensor::ParameterCount; ++i) {
         const auto &known = snapshot.parameter(i);
         if (!known) {
-            rows << cells({QString::number(i), meaning::parameterName(sensor::Parameter(i)),
+            rows << cells({QString::number(i), meaning::parameterLabel(sensor::Parameter(i)),
                            QCoreApplication::translate("diagnostics::Report", "未读出"), QString(),
                            QString()});
             continue;
         }
         rows << cells(
-            {QString::number(i), meaning::parameterName(sensor::Parameter(i)),
+            {QString::number(i), meaning::parameterLabel(sensor::Parameter(i)),
              QString::number(known->raw),
              meaning::parameterValueText(sensor::Parameter(i), known->raw),
              (known->written ? QCoreApplication::translate("diagnostics::Report", "写入确认 ")

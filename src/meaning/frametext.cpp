@@ -122,6 +122,14 @@ QString parameterName(sensor::Parameter p)
     return QCoreApplication::translate(sensor::TitleContext, sensor::parameterInfo(p).title);
 }
 
+QString parameterLabel(sensor::Parameter p)
+{
+    QString name = parameterName(p);
+    if (!name.isEmpty())
+        name[0] = name[0].toUpper();
+    return name;
+}
+
 QString parameterValueText(sensor::Parameter p, std::uint16_t raw)
 {
     return withUnit(

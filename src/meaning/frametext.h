@@ -11,8 +11,10 @@
 // window's diagnostics, the service report and the command line all say a frame this way.
 namespace meaning {
 
-// "水分量程缩放系数".
+// "水分量程缩放系数", in English "moisture scale factor": as it reads within a sentence.
 QString parameterName(sensor::Parameter p);
+// "Moisture scale factor": the name standing alone as a label, a table's cell.
+QString parameterLabel(sensor::Parameter p);
 // "1.0000", "0.00 Ω": what a parameter's register value stands for, with its unit.
 QString parameterValueText(sensor::Parameter p, std::uint16_t raw);
 // A number in a parameter's unit, "0.47" as "0.47 Ω". The sensor model's unit names ("ohm")
