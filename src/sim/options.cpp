@@ -113,7 +113,7 @@ FAULTS (--fault, may be given several times)
 // "    5  temperature offset OF     5000 = 0.00 Ω": each parameter as a sensor starts with it.
 QString parameterTable()
 {
-    const Sensor fresh(Sensor::LowestStation, {});
+    const Sensor fresh(modbus::LowestStation, {});
     QStringList rows;
     for (const sensor::ParameterInfo &info : sensor::parameters()) {
         const std::uint16_t raw = fresh.parameter(info.parameter);
@@ -161,12 +161,12 @@ QList<std::uint8_t> stationList(const QString &text)
         const QRegularExpressionMatch m = item.match(part.trimmed());
         const int first = m.captured(1).toInt();
         const int last = m.hasCaptured(2) ? m.captured(2).toInt() : first;
-        if (!m.hasMatch() || first < Sensor::LowestStation || last < first ||
-            last > Sensor::HighestStation)
+        if (!m.hasMatch() || first < modbus::LowestStation || last < first ||
+            last > modbus::HighestStation)
             fail(QStringLiteral("--station takes stations from %1 to %2 and ranges such as 5, "
                                 "1,2,3 or 1-3,7, not \"%3\"")
-                     .arg(Sensor::LowestStation)
-                     .arg(Sensor::HighestStation)
+                     .arg(modbus::LowestStation)
+                     .arg(modbus::HighestStation)
                      .arg(part));
         for (int station = first; station <= last; ++station) {
             if (stations.contains(std::uint8_t(station)))

@@ -9,6 +9,7 @@
 #include "cli/textout.h"
 #include "cli/usageerror.h"
 #include "linehealth.h"
+#include "modbus/rtubytes.h"
 #include "publish/brokeraddress.h"
 #include "publish/gateway.h"
 #include "publish/mqttclient.h"
@@ -156,7 +157,9 @@ QList<std::pair<std::uint8_t, QString>> names(const CommandLine &commandLine)
         const QString name = publish::topicLevel(item.section(QLatin1Char('='), 1).trimmed());
         if (!item.contains(QLatin1Char('=')) || name.isEmpty())
             refuse(QStringLiteral("--name takes STATION=NAME items, not \"%1\"").arg(item));
-        named.append({std::uint8_t(wholeNumber(station, QStringLiteral("--name"), 1, 247)), name});
+        named.append({std::uint8_t(wholeNumber(station, QStringLiteral("--name"),
+                                               modbus::LowestStation, modbus::HighestStation)),
+                      name});
     }
     return named;
 }
