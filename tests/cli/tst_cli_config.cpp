@@ -84,9 +84,9 @@ private slots:
         CliProcess cli({"params", "--port", sensor->devicePath()});
         QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
         const QStringList expected{
-            "#  name             register  value",    "0  moisture-scale      10000  1.0000",
-            "1  moisture-offset         0  0.00 %",   "2  moisture-max        10000  100.00 %",
-            "3  moisture-min            0  0.00 %",   "4  temp-slope          10000  1.0000",
+            "#  name             register  value",  "0  moisture-scale      10000  1.0000",
+            "1  moisture-offset         0  0.00 %", "2  moisture-max        10000  100.00 %",
+            "3  moisture-min            0  0.00 %", "4  temp-slope          10000  1.0000",
             "5  temp-offset          5000  0.00 Ω",
         };
         QCOMPARE(cli.outLines().first(7), expected);
@@ -530,7 +530,7 @@ private slots:
         QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
         QVERIFY2(cli.out().contains(
                      QStringLiteral("temp-slope = 10000 (1.0000): written and read back\n"
-                                   "temp-offset = 5047 (0.47 Ω): written and read back\n")),
+                                    "temp-offset = 5047 (0.47 Ω): written and read back\n")),
                  cli.diagnosis());
     }
 
@@ -546,7 +546,7 @@ private slots:
         QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
         QVERIFY2(
             cli.err().contains(QStringLiteral("Bring the PT100 to the low point (true resistance "
-                                             "100.00 Ω), then press Enter.")),
+                                              "100.00 Ω), then press Enter.")),
             cli.diagnosis());
         const QStringList expected{"low point: the sensor reads 100.50 Ω",
                                    "high point: the sensor reads 139.20 Ω",
