@@ -6,6 +6,7 @@
 #include "diagnostics.h"
 #include "fieldtext/fieldnumber.h"
 #include "meaning/frametext.h"
+#include "readinglabels.h"
 #include "rowtext.h"
 #include "sensor/reading.h"
 #include "sensor/twopoint.h"
@@ -113,8 +114,7 @@ QString readings(const ReadingSummary &summary)
     return table(
         {QCoreApplication::translate("diagnostics::Report", "测量（共 %1 次正常）")
              .arg(summary.readings),
-         QCoreApplication::translate("diagnostics::Report", "水分(%)"),
-         QCoreApplication::translate("diagnostics::Report", "温度(℃)")},
+         moistureLabel(), temperatureLabel()},
         {values(QCoreApplication::translate("diagnostics::Report", "最新 %1")
                     .arg(timeText(qint64(summary.latestSeconds * 1000))),
                 m.latest, t.latest),
