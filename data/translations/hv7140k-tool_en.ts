@@ -1122,12 +1122,16 @@ sensor: RB=</translation>
         <translation>%1 (%2)</translation>
     </message>
     <message>
-        <source>水分 %1 %</source>
-        <translation>moisture %1 %</translation>
+        <source>水分 %1</source>
+        <translation>moisture %1</translation>
     </message>
     <message>
-        <source>温度 %1 ℃</source>
-        <translation>temperature %1 °C</translation>
+        <source>温度 %1</source>
+        <translation>temperature %1</translation>
+    </message>
+    <message>
+        <source>%1 ℃</source>
+        <translation>%1 °C</translation>
     </message>
     <message>
         <source>PT100电阻 %1</source>

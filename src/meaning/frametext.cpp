@@ -59,11 +59,11 @@ QString valueText(const RegisterValue &value)
     const Register &reg = value.reg;
     switch (reg.kind) {
     case Register::Kind::Moisture:
-        return QCoreApplication::translate("meaning::Frames", "水分 %1 %")
-            .arg(twoDecimals(sensor::moisturePercentOf(value.raw)));
+        return QCoreApplication::translate("meaning::Frames", "水分 %1")
+            .arg(moistureText(sensor::moisturePercentOf(value.raw)));
     case Register::Kind::Temperature:
-        return QCoreApplication::translate("meaning::Frames", "温度 %1 ℃")
-            .arg(twoDecimals(sensor::temperatureCelsiusOf(value.raw)));
+        return QCoreApplication::translate("meaning::Frames", "温度 %1")
+            .arg(temperatureText(sensor::temperatureCelsiusOf(value.raw)));
     case Register::Kind::Parameter:
         return parameterName(sensor::Parameter(reg.parameter)) + QLatin1Char(' ') +
                valueAndRegister(reg.parameter, value.raw);
@@ -145,6 +145,16 @@ QString withUnit(sensor::Parameter p, const QString &number)
 QString resistanceText(double ohm)
 {
     return twoDecimals(ohm) + QLatin1Char(' ') + ohmSymbol();
+}
+
+QString moistureText(double percent)
+{
+    return twoDecimals(percent) + QStringLiteral(" %");
+}
+
+QString temperatureText(double celsius)
+{
+    return QCoreApplication::translate("meaning::Frames", "%1 ℃").arg(twoDecimals(celsius));
 }
 
 QString describe(const Request &request)

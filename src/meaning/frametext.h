@@ -22,6 +22,9 @@ QString parameterValueText(sensor::Parameter p, std::uint16_t raw);
 QString withUnit(sensor::Parameter p, const QString &number);
 // "100.50 Ω": a resistance to the hundredth of an ohm the sensor resolves.
 QString resistanceText(double ohm);
+// A reading's values to the hundredth the sensor resolves: "33.33 %", "22.34 ℃".
+QString moistureText(double percent);
+QString temperatureText(double celsius);
 
 // "读 站1 寄存器0–1（水分、温度）".
 QString describe(const Request &request);
