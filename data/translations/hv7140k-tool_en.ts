@@ -338,6 +338,17 @@ sensor: RB=</translation>
     </message>
 </context>
 <context>
+    <name>diagnostics::Readings</name>
+    <message>
+        <source>水分(%)</source>
+        <translation>Moisture (%)</translation>
+    </message>
+    <message>
+        <source>温度(℃)</source>
+        <translation>Temperature (°C)</translation>
+    </message>
+</context>
+<context>
     <name>diagnostics::Report</name>
     <message>
         <source>无</source>
@@ -385,19 +396,19 @@ sensor: RB=</translation>
     </message>
     <message>
         <source>项目</source>
-        <translation>item</translation>
+        <translation>Item</translation>
     </message>
     <message>
         <source>内容</source>
-        <translation>value</translation>
+        <translation>Value</translation>
     </message>
     <message>
         <source>日期</source>
-        <translation>date</translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>时区</source>
-        <translation>time zone</translation>
+        <translation>Time zone</translation>
     </message>
     <message>
         <source>客户</source>
@@ -413,15 +424,15 @@ sensor: RB=</translation>
     </message>
     <message>
         <source>程序版本</source>
-        <translation>program version</translation>
+        <translation>Program version</translation>
     </message>
     <message>
         <source>串口</source>
-        <translation>serial port</translation>
+        <translation>Serial port</translation>
     </message>
     <message>
         <source>设备</source>
-        <translation>device</translation>
+        <translation>Device</translation>
     </message>
     <message>
         <source>波特率</source>
@@ -429,15 +440,15 @@ sensor: RB=</translation>
     </message>
     <message>
         <source>站号</source>
-        <translation>station</translation>
+        <translation>Station</translation>
     </message>
     <message>
         <source>轮询间隔</source>
-        <translation>polling interval</translation>
+        <translation>Polling interval</translation>
     </message>
     <message>
         <source>应答超时</source>
-        <translation>reply time-out</translation>
+        <translation>Reply time-out</translation>
     </message>
     <message>
         <source>土壤标定文件</source>
@@ -457,35 +468,27 @@ sensor: RB=</translation>
     </message>
     <message>
         <source>无测量</source>
-        <translation>no measurements</translation>
+        <translation>No measurements</translation>
     </message>
     <message>
         <source>测量（共 %1 次正常）</source>
-        <translation>measurements (%1 good in all)</translation>
-    </message>
-    <message>
-        <source>水分(%)</source>
-        <translation>moisture (%)</translation>
-    </message>
-    <message>
-        <source>温度(℃)</source>
-        <translation>temperature (°C)</translation>
+        <translation>Measurements (%1 good in all)</translation>
     </message>
     <message>
         <source>最新 %1</source>
-        <translation>latest %1</translation>
+        <translation>Latest %1</translation>
     </message>
     <message>
         <source>最低</source>
-        <translation>lowest</translation>
+        <translation>Lowest</translation>
     </message>
     <message>
         <source>最高</source>
-        <translation>highest</translation>
+        <translation>Highest</translation>
     </message>
     <message>
         <source>未读参数</source>
-        <translation>parameters not read</translation>
+        <translation>Parameters not read</translation>
     </message>
     <message>
         <source>未读出</source>
@@ -505,7 +508,7 @@ sensor: RB=</translation>
     </message>
     <message>
         <source>序号</source>
-        <translation>no.</translation>
+        <translation>No.</translation>
     </message>
     <message>
         <source>参数</source>
@@ -513,15 +516,15 @@ sensor: RB=</translation>
     </message>
     <message>
         <source>原始值</source>
-        <translation>raw value</translation>
+        <translation>Raw value</translation>
     </message>
     <message>
         <source>工程值</source>
-        <translation>engineering value</translation>
+        <translation>Engineering value</translation>
     </message>
     <message>
         <source>来源</source>
-        <translation>source</translation>
+        <translation>Source</translation>
     </message>
     <message>
         <source>无法计算：有输入不是数字</source>
@@ -541,51 +544,51 @@ sensor: RB=</translation>
     </message>
     <message>
         <source>未校准</source>
-        <translation>not calibrated</translation>
+        <translation>Not calibrated</translation>
     </message>
     <message>
         <source>未完成：未读高温点阻值 RB</source>
-        <translation>not finished: the hot resistance RB was not read</translation>
+        <translation>Not finished: the hot resistance RB was not read</translation>
     </message>
     <message>
         <source>未完成：未读低温点阻值 RA</source>
-        <translation>not finished: the cold resistance RA was not read</translation>
+        <translation>Not finished: the cold resistance RA was not read</translation>
     </message>
     <message>
         <source>值</source>
-        <translation>value</translation>
+        <translation>Value</translation>
     </message>
     <message>
         <source>低温点真实电阻 RL</source>
-        <translation>true resistance when cold, RL</translation>
+        <translation>True resistance when cold, RL</translation>
     </message>
     <message>
         <source>低温点传感器读数 RA</source>
-        <translation>sensor&apos;s reading when cold, RA</translation>
+        <translation>Sensor&apos;s reading when cold, RA</translation>
     </message>
     <message>
         <source>高温点真实电阻 RH</source>
-        <translation>true resistance when hot, RH</translation>
+        <translation>True resistance when hot, RH</translation>
     </message>
     <message>
         <source>高温点传感器读数 RB</source>
-        <translation>sensor&apos;s reading when hot, RB</translation>
+        <translation>Sensor&apos;s reading when hot, RB</translation>
     </message>
     <message>
         <source>计算结果</source>
-        <translation>result</translation>
+        <translation>Result</translation>
     </message>
     <message>
         <source>无通信（自 %1 起）</source>
-        <translation>no traffic (since %1)</translation>
+        <translation>No traffic (since %1)</translation>
     </message>
     <message>
         <source>计数起点</source>
-        <translation>counting since</translation>
+        <translation>Counting since</translation>
     </message>
     <message>
         <source>成功率</source>
-        <translation>success rate</translation>
+        <translation>Success rate</translation>
     </message>
     <message>
         <source>%1 %（%2 / %3 次交换正常）</source>
@@ -593,11 +596,11 @@ sensor: RB=</translation>
     </message>
     <message>
         <source>计数</source>
-        <translation>count</translation>
+        <translation>Count</translation>
     </message>
     <message>
         <source>无通信记录</source>
-        <translation>no traffic recorded</translation>
+        <translation>No traffic recorded</translation>
     </message>
     <message>
         <source>软件提供方：%1</source>
@@ -1061,14 +1064,6 @@ sensor: RB=</translation>
         <translation>time</translation>
     </message>
     <message>
-        <source>水分(%)</source>
-        <translation>moisture (%)</translation>
-    </message>
-    <message>
-        <source>温度(℃)</source>
-        <translation>temperature (°C)</translation>
-    </message>
-    <message>
         <source>测量失败</source>
         <translation>failed measurement</translation>
     </message>
@@ -1143,16 +1138,20 @@ sensor: RB=</translation>
         <translation>%1 (%2)</translation>
     </message>
     <message>
-        <source>水分 %1 %</source>
-        <translation>moisture %1 %</translation>
+        <source>水分 %1</source>
+        <translation>moisture %1</translation>
     </message>
     <message>
-        <source>温度 %1 ℃</source>
-        <translation>temperature %1 °C</translation>
+        <source>温度 %1</source>
+        <translation>temperature %1</translation>
     </message>
     <message>
-        <source>PT100电阻 %1 Ω</source>
-        <translation>PT100 resistance %1 Ω</translation>
+        <source>%1 ℃</source>
+        <translation>%1 °C</translation>
+    </message>
+    <message>
+        <source>PT100电阻 %1</source>
+        <translation>PT100 resistance %1</translation>
     </message>
     <message>
         <source>寄存器%1 = %2</source>

@@ -3,6 +3,7 @@
 
 #include "commandline.h"
 #include "files/failure.h"
+#include "modbus/rtubytes.h"
 #include "sensor/linesettings.h"
 #include "serial/commsettings.h"
 #include "serial/portinfo.h"
@@ -20,7 +21,6 @@ using serial::commSettingsPath;
 
 namespace {
 
-constexpr int kHighestStation = 247;
 constexpr int kLongestTimeoutMs = 60000;
 constexpr int kLongestPauseMs = 60000;
 // A sensor switched on with its line may take a while to boot.
@@ -91,7 +91,9 @@ Request LineOptions::write(const RequestHead &head) const
 std::uint8_t stationOption(const CommandLine &commandLine)
 {
     return std::uint8_t(
-        commandLine.wholeNumber(QStringLiteral("station"), 1, kHighestStation).value_or(1));
+        commandLine
+            .wholeNumber(QStringLiteral("station"), modbus::LowestStation, modbus::HighestStation)
+            .value_or(1));
 }
 
 QList<std::uint8_t> stationListOption(const CommandLine &commandLine, const QString &name)
@@ -102,9 +104,10 @@ QList<std::uint8_t> stationListOption(const CommandLine &commandLine, const QStr
     QList<std::uint8_t> stations;
     for (const QString &item : commandLine.list(name)) {
         const QStringList ends = item.split(QLatin1Char('-'));
-        const int first = wholeNumber(ends.first().trimmed(), option, 1, kHighestStation);
+        const int first = wholeNumber(ends.first().trimmed(), option, modbus::LowestStation,
+                                      modbus::HighestStation);
         const int last = ends.size() == 2
-                             ? wholeNumber(ends[1].trimmed(), option, first, kHighestStation)
+                             ? wholeNumber(ends[1].trimmed(), option, first, modbus::HighestStation)
                              : first;
         if (ends.size() > 2)
             refuse(QStringLiteral("%1 takes stations and ranges such as 1,2,5 or 1-4, not \"%2\"")

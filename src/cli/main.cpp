@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli.h"
-#include "english.h"
+#include "english/english.h"
 #include "quit/quitonsignals.h"
 
 #include <QCoreApplication>
@@ -16,6 +16,6 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("hv7140k"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HV_VERSION));
-    cli::installEnglish();
+    english::install();
     return cli::runCommandLine(QCoreApplication::arguments());
 }

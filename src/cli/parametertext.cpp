@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "parametertext.h"
 
+#include "meaning/frametext.h"
+
 namespace cli {
 
 namespace {
 
-QString valueText(const sensor::ParameterInfo &info, double value)
+QString numberText(sensor::Parameter p, std::uint16_t raw)
 {
-    const QString number = QString::number(value, 'f', sensor::engineeringDecimals(info.parameter));
-    return *info.unit ? number + QLatin1Char(' ') + QString::fromUtf8(info.unit) : number;
+    return QString::number(sensor::engineeringValue(p, raw), 'f', sensor::engineeringDecimals(p));
 }
 
 } // namespace
@@ -27,11 +28,6 @@ QString registerText(sensor::Parameter p, std::uint16_t raw)
                                                    : QString::number(raw);
 }
 
-QString engineeringText(sensor::Parameter p, std::uint16_t raw)
-{
-    return valueText(sensor::parameterInfo(p), sensor::engineeringValue(p, raw));
-}
-
 QString rangeText(sensor::Parameter p)
 {
     const sensor::ParameterInfo &info = sensor::parameterInfo(p);
@@ -39,10 +35,8 @@ QString rangeText(sensor::Parameter p)
     if (sensor::engineeringValue(p, first) > sensor::engineeringValue(p, last))
         std::swap(first, last);
     return QStringLiteral("register %1 to %2 = %3 to %4")
-        .arg(registerText(p, first), registerText(p, last),
-             QString::number(sensor::engineeringValue(p, first), 'f',
-                             sensor::engineeringDecimals(p)),
-             valueText(info, sensor::engineeringValue(p, last)));
+        .arg(registerText(p, first), registerText(p, last), numberText(p, first),
+             meaning::parameterValueText(p, last));
 }
 
 } // namespace cli

@@ -16,9 +16,8 @@ std::optional<sensor::Parameter> parameterNamed(const QString &text);
 
 // A register value as it is typed, a signed parameter's as a signed number: "-500".
 QString registerText(sensor::Parameter p, std::uint16_t raw);
-// What it stands for, with its unit: "90.00 %", "1.0000", "0.47 ohm".
-QString engineeringText(sensor::Parameter p, std::uint16_t raw);
-// The documented range: "register 1000 to 10000 = 10.00 to 100.00 %".
+// The documented range: "register 1000 to 10000 = 10.00 to 100.00 %". What a register value
+// stands for is meaning::parameterValueText.
 QString rangeText(sensor::Parameter p);
 
 } // namespace cli

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "verifiedwrite.h"
 
+#include "meaning/frametext.h"
 #include "modbus/rtubytes.h"
 #include "outcometext.h"
 #include "parametertext.h"
@@ -26,8 +27,8 @@ QString nameOf(sensor::Parameter p)
 QString valueOf(sensor::Parameter p, std::uint16_t value)
 {
     const QString raw = registerText(p, value);
-    const QString meaning = engineeringText(p, value);
-    return raw == meaning ? raw : QStringLiteral("%1 (%2)").arg(raw, meaning);
+    const QString engineering = meaning::parameterValueText(p, value);
+    return raw == engineering ? raw : QStringLiteral("%1 (%2)").arg(raw, engineering);
 }
 
 bool takes(sensor::Parameter p, double typed)
@@ -51,12 +52,10 @@ QString formHint(sensor::Parameter p, double typed, const QString &typedText)
                                 : QString();
     }
     const double raw = typed * info.rawPerUnit + info.rawZero;
-    const QString unit =
-        *info.unit != '\0' ? QLatin1Char(' ') + QLatin1String(info.unit) : QString();
-    return takes(p, raw) ? QStringLiteral("; %1 is typed as its register value: %2 for %3%4")
+    return takes(p, raw) ? QStringLiteral("; %1 is typed as its register value: %2 for %3")
                                .arg(nameOf(p))
                                .arg(raw, 0, 'f', 0)
-                               .arg(typedText, unit)
+                               .arg(meaning::withUnit(p, typedText))
                          : QString();
 }
 

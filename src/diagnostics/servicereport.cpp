@@ -6,6 +6,7 @@
 #include "diagnostics.h"
 #include "fieldtext/fieldnumber.h"
 #include "meaning/frametext.h"
+#include "readinglabels.h"
 #include "rowtext.h"
 #include "sensor/reading.h"
 #include "sensor/twopoint.h"
@@ -136,8 +137,7 @@ QString readings(const ReadingSummary &summary)
     return table(
         {QCoreApplication::translate("diagnostics::Report", "测量（共 %1 次正常）")
              .arg(summary.readings),
-         QCoreApplication::translate("diagnostics::Report", "水分(%)"),
-         QCoreApplication::translate("diagnostics::Report", "温度(℃)")},
+         moistureLabel(), temperatureLabel()},
         {values(QCoreApplication::translate("diagnostics::Report", "最新 %1")
                     .arg(timeText(qint64(summary.latestSeconds * 1000))),
                 m.latest, t.latest),
@@ -156,13 +156,13 @@ QString parameters(const SensorSnapshot &snapshot)
     for (int i = 0; i < sensor::ParameterCount; ++i) {
         const auto &known = snapshot.parameter(i);
         if (!known) {
-            rows << cells({QString::number(i), meaning::parameterName(sensor::Parameter(i)),
+            rows << cells({QString::number(i), meaning::parameterLabel(sensor::Parameter(i)),
                            QCoreApplication::translate("diagnostics::Report", "未读出"), QString(),
                            QString()});
             continue;
         }
         rows << cells(
-            {QString::number(i), meaning::parameterName(sensor::Parameter(i)),
+            {QString::number(i), meaning::parameterLabel(sensor::Parameter(i)),
              QString::number(known->raw),
              meaning::parameterValueText(sensor::Parameter(i), known->raw),
              (known->written ? QCoreApplication::translate("diagnostics::Report", "写入确认 ")
@@ -173,8 +173,7 @@ QString parameters(const SensorSnapshot &snapshot)
         rows << cells({QStringLiteral("–"),
                        QCoreApplication::translate("diagnostics::Report", "PT100电阻（寄存器8）"),
                        QString::number(resistance->raw),
-                       QString::number(sensor::resistanceOhmOf(resistance->raw), 'f', 2) +
-                           QStringLiteral(" Ω"),
+                       meaning::resistanceText(sensor::resistanceOhmOf(resistance->raw)),
                        QCoreApplication::translate("diagnostics::Report", "读出 ") +
                            timeText(resistance->wallMsecs)});
     return table({QCoreApplication::translate("diagnostics::Report", "序号"),

@@ -13,12 +13,15 @@ namespace meaning {
 
 namespace {
 
-QString unitText(const char *unit)
+QString ohmSymbol()
 {
-    const QLatin1StringView text(unit);
-    if (text == QLatin1StringView("ohm"))
-        return QStringLiteral(" Ω");
-    return text.isEmpty() ? QString() : QLatin1Char(' ') + text;
+    return QStringLiteral("Ω");
+}
+
+QString unitSymbol(const char *unit)
+{
+    const QLatin1StringView name(unit);
+    return name == QLatin1StringView("ohm") ? ohmSymbol() : QString(name);
 }
 
 QString registerName(const Register &reg)
@@ -56,17 +59,17 @@ QString valueText(const RegisterValue &value)
     const Register &reg = value.reg;
     switch (reg.kind) {
     case Register::Kind::Moisture:
-        return QCoreApplication::translate("meaning::Frames", "水分 %1 %")
-            .arg(twoDecimals(sensor::moisturePercentOf(value.raw)));
+        return QCoreApplication::translate("meaning::Frames", "水分 %1")
+            .arg(moistureText(sensor::moisturePercentOf(value.raw)));
     case Register::Kind::Temperature:
-        return QCoreApplication::translate("meaning::Frames", "温度 %1 ℃")
-            .arg(twoDecimals(sensor::temperatureCelsiusOf(value.raw)));
+        return QCoreApplication::translate("meaning::Frames", "温度 %1")
+            .arg(temperatureText(sensor::temperatureCelsiusOf(value.raw)));
     case Register::Kind::Parameter:
         return parameterName(sensor::Parameter(reg.parameter)) + QLatin1Char(' ') +
                valueAndRegister(reg.parameter, value.raw);
     case Register::Kind::Resistance:
-        return QCoreApplication::translate("meaning::Frames", "PT100电阻 %1 Ω")
-            .arg(twoDecimals(sensor::resistanceOhmOf(value.raw)));
+        return QCoreApplication::translate("meaning::Frames", "PT100电阻 %1")
+            .arg(resistanceText(sensor::resistanceOhmOf(value.raw)));
     case Register::Kind::Other:
         break;
     }
@@ -119,10 +122,39 @@ QString parameterName(sensor::Parameter p)
     return QCoreApplication::translate(sensor::TitleContext, sensor::parameterInfo(p).title);
 }
 
+QString parameterLabel(sensor::Parameter p)
+{
+    QString name = parameterName(p);
+    if (!name.isEmpty())
+        name[0] = name[0].toUpper();
+    return name;
+}
+
 QString parameterValueText(sensor::Parameter p, std::uint16_t raw)
 {
-    return QString::number(sensor::engineeringValue(p, raw), 'f', sensor::engineeringDecimals(p)) +
-           unitText(sensor::parameterInfo(p).unit);
+    return withUnit(
+        p, QString::number(sensor::engineeringValue(p, raw), 'f', sensor::engineeringDecimals(p)));
+}
+
+QString withUnit(sensor::Parameter p, const QString &number)
+{
+    const QString unit = unitSymbol(sensor::parameterInfo(p).unit);
+    return unit.isEmpty() ? number : number + QLatin1Char(' ') + unit;
+}
+
+QString resistanceText(double ohm)
+{
+    return twoDecimals(ohm) + QLatin1Char(' ') + ohmSymbol();
+}
+
+QString moistureText(double percent)
+{
+    return twoDecimals(percent) + QStringLiteral(" %");
+}
+
+QString temperatureText(double celsius)
+{
+    return QCoreApplication::translate("meaning::Frames", "%1 ℃").arg(twoDecimals(celsius));
 }
 
 QString describe(const Request &request)

@@ -11,10 +11,20 @@
 // window's diagnostics, the service report and the command line all say a frame this way.
 namespace meaning {
 
-// "水分量程缩放系数".
+// "水分量程缩放系数", in English "moisture scale factor": as it reads within a sentence.
 QString parameterName(sensor::Parameter p);
+// "Moisture scale factor": the name standing alone as a label, a table's cell.
+QString parameterLabel(sensor::Parameter p);
 // "1.0000", "0.00 Ω": what a parameter's register value stands for, with its unit.
 QString parameterValueText(sensor::Parameter p, std::uint16_t raw);
+// A number in a parameter's unit, "0.47" as "0.47 Ω". The sensor model's unit names ("ohm")
+// are for scripts; people read the symbols.
+QString withUnit(sensor::Parameter p, const QString &number);
+// "100.50 Ω": a resistance to the hundredth of an ohm the sensor resolves.
+QString resistanceText(double ohm);
+// A reading's values to the hundredth the sensor resolves: "33.33 %", "22.34 ℃".
+QString moistureText(double percent);
+QString temperatureText(double celsius);
 
 // "读 站1 寄存器0–1（水分、温度）".
 QString describe(const Request &request);

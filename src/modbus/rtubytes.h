@@ -11,6 +11,11 @@ namespace modbus {
 inline constexpr std::uint8_t ReadHoldingRegisters = 3;
 inline constexpr std::uint8_t WriteSingleRegister = 6;
 
+// The station addresses a slave on a Modbus line can have; 0 is the broadcast, above are
+// reserved.
+inline constexpr int LowestStation = 1;
+inline constexpr int HighestStation = 247;
+
 // Standard Modbus exception codes.
 enum class ModbusException : std::uint8_t
 {

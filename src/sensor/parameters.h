@@ -25,7 +25,7 @@ struct ParameterInfo
     Parameter parameter;
     const char *name;     // for the command line: "moisture-scale"
     const char *title;    // what people call it, a source text of the translations (UTF-8)
-    const char *unit;     // of the engineering value: "", "%", "ohm"
+    const char *unit;     // of the engineering value, as scripts read it: "", "%", "ohm"
     double rawPerUnit;    // register steps per unit of the engineering value
     double rawZero;       // the register value of an engineering value of 0
     bool twosComplement;  // the register holds a signed number

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "english/english.h"
 #include "options.h"
 #include "portlink.h"
 #include "quit/quitonsignals.h"
@@ -40,6 +41,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("hv7140k-sim"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HV_VERSION));
+    // The help names the parameters as the tool does.
+    english::install();
     const sim::SimOptions options = sim::readOptions(app);
     if (!quit::quitOnSignals({SIGINT, SIGTERM, SIGHUP}))
         return failure(QStringLiteral("cannot watch for signals"));

@@ -3,6 +3,8 @@
 
 #include "about/about.h"
 #include "boundednumber.h"
+#include "meaning/frametext.h"
+#include "sensor.h"
 #include "serial/portnames.h"
 
 #include <QCommandLineParser>
@@ -68,13 +70,9 @@ REGISTERS
                      does an address another sensor on the line has. The echo leaves from
                      the old address; the new one applies from the next request.
   parameters, with their values at start
-    0  moisture scale          10000 (= 1.0)
-    1  moisture offset             0 (hundredths of a percent, two's complement)
-    2  moisture maximum        10000 (hundredths of a percent)
-    3  moisture minimum            0 (hundredths of a percent)
-    4  temperature slope LA    10000 (= 1.0)
-    5  temperature offset OF    5000 (= 0 ohm: the offset is (OF - 5000) / 100 ohm)
-    6  hardware range              1 (1, 2, 3: full scale 100, 50, 25 %; else exception 03)
+%2
+  The moisture offset is in two's complement. A hardware range other than 1, 2 or 3 gets
+  exception 03.
 
 PHYSICS
   At the first station the soil drifts slowly around --moisture and --temperature: moisture
@@ -121,6 +119,23 @@ FAULTS (--fault, may be given several times)
   Faults shape every sensor's replies alike; N counts the replies of all sensors together.
   e.g. --fault bad-crc/5 --fault late=300@0.1)";
 
+// "    5  temperature offset OF     5000 = 0.00 Ω": each parameter as a sensor starts with it.
+QString parameterTable()
+{
+    const Sensor fresh(modbus::LowestStation, {});
+    QStringList rows;
+    for (const sensor::ParameterInfo &info : sensor::parameters()) {
+        const std::uint16_t raw = fresh.parameter(info.parameter);
+        const QString value = meaning::parameterValueText(info.parameter, raw);
+        rows << QStringLiteral("    %1  %2 %3%4")
+                    .arg(int(info.parameter))
+                    .arg(meaning::parameterName(info.parameter), -24)
+                    .arg(raw, 5)
+                    .arg(value == QString::number(raw) ? QString() : QStringLiteral(" = ") + value);
+    }
+    return rows.join(QLatin1Char('\n'));
+}
+
 [[noreturn]] void fail(const QString &why)
 {
     std::fprintf(stderr, "hv7140k-sim: %s\n", qPrintable(why));
@@ -156,12 +171,12 @@ QList<std::uint8_t> stationList(const QString &text)
         const QRegularExpressionMatch m = item.match(part.trimmed());
         const int first = m.captured(1).toInt();
         const int last = m.hasCaptured(2) ? m.captured(2).toInt() : first;
-        if (!m.hasMatch() || first < Sensor::LowestStation || last < first ||
-            last > Sensor::HighestStation)
+        if (!m.hasMatch() || first < modbus::LowestStation || last < first ||
+            last > modbus::HighestStation)
             fail(QStringLiteral("--station takes stations from %1 to %2 and ranges such as 5, "
                                 "1,2,3 or 1-3,7, not \"%3\"")
-                     .arg(Sensor::LowestStation)
-                     .arg(Sensor::HighestStation)
+                     .arg(modbus::LowestStation)
+                     .arg(modbus::HighestStation)
                      .arg(part));
         for (int station = first; station <= last; ++station) {
             if (stations.contains(std::uint8_t(station)))
@@ -207,7 +222,8 @@ void readTcpAddress(const QString &option, const QString &text, SimOptions &o)
 SimOptions readOptions(const QCoreApplication &app)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromUtf8(kDescription).arg(serial::settingsFolder()));
+    parser.setApplicationDescription(
+        QString::fromUtf8(kDescription).arg(serial::settingsFolder(), parameterTable()));
     parser.addHelpOption();
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Displays version information."));

@@ -48,7 +48,7 @@ std::uint16_t Sensor::readRegister(int address, Conditions soil) const
 std::optional<ModbusException> Sensor::writeRegister(std::uint16_t address, std::uint16_t value)
 {
     if (address == sensor::AddressRegister) {
-        if (value < LowestStation || value > HighestStation)
+        if (value < modbus::LowestStation || value > modbus::HighestStation)
             return ModbusException::IllegalDataValue;
         m_station = static_cast<std::uint8_t>(value);
         return std::nullopt;

@@ -25,10 +25,6 @@ struct Pt100Error
 class Sensor
 {
 public:
-    // The station addresses a sensor on a Modbus line can have.
-    static constexpr std::uint16_t LowestStation = 1;
-    static constexpr std::uint16_t HighestStation = 247;
-
     Sensor(std::uint8_t station, Pt100Error error);
 
     std::uint8_t station() const { return m_station; }

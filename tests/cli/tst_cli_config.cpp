@@ -84,15 +84,16 @@ private slots:
         CliProcess cli({"params", "--port", sensor->devicePath()});
         QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
         const QStringList expected{
-            "#  name             register  value",    "0  moisture-scale      10000  1.0000",
-            "1  moisture-offset         0  0.00 %",   "2  moisture-max        10000  100.00 %",
-            "3  moisture-min            0  0.00 %",   "4  temp-slope          10000  1.0000",
-            "5  temp-offset          5000  0.00 ohm",
+            "#  name             register  value",  "0  moisture-scale      10000  1.0000",
+            "1  moisture-offset         0  0.00 %", "2  moisture-max        10000  100.00 %",
+            "3  moisture-min            0  0.00 %", "4  temp-slope          10000  1.0000",
+            "5  temp-offset          5000  0.00 Ω",
         };
         QCOMPARE(cli.outLines().first(7), expected);
         QVERIFY2(cli.outLines()[7].startsWith(QLatin1String(
                      "6  hardware-range          -  not readable: register 8 holds the PT100 "
-                     "resistance, ")),
+                     "resistance, ")) &&
+                     cli.outLines()[7].endsWith(QStringLiteral(" Ω")),
                  cli.diagnosis());
     }
 
@@ -113,6 +114,8 @@ private slots:
             QCOMPARE(cli.outLines().size(), 7);
             QCOMPARE(cli.outLines()[0], QStringLiteral("index,name,register,value,unit"));
             QCOMPARE(cli.outLines()[3], QStringLiteral("2,moisture-max,10000,100.00,%"));
+            // The unit column is the sensor model's name for scripts, not the symbol people read.
+            QCOMPARE(cli.outLines()[6], QStringLiteral("5,temp-offset,5000,0.00,ohm"));
             return;
         }
         const QJsonArray rows = QJsonDocument::fromJson(cli.out().toUtf8()).array();
@@ -121,6 +124,7 @@ private slots:
                  QStringLiteral("temp-slope"));
         QCOMPARE(rows[4].toObject()[QStringLiteral("register")].toInt(), 10000);
         QCOMPARE(rows[4].toObject()[QStringLiteral("value")].toDouble(), 1.0);
+        QCOMPARE(rows[5].toObject()[QStringLiteral("unit")].toString(), QStringLiteral("ohm"));
     }
 
     void settingsSavedAndRestored()
@@ -276,7 +280,7 @@ private slots:
         QTest::newRow("a negative offset") << "moisture-offset" << "-500" << frame("01060a02fe0c") << "moisture-offset = -500 (-5.00 %): written and read back";
         QTest::newRow("by number") << "2" << "9000" << frame("01060a042328") << "moisture-max = 9000 (90.00 %): written and read back";
         QTest::newRow("a range code for the minimum") << "moisture-min" << "2" << frame("01060a06000d") << "moisture-min 2 is a hardware range code: written as 13, as the window writes it\nmoisture-min = 13 (0.13 %): written and read back";
-        QTest::newRow("the offset OF") << "temp-offset" << "5047" << frame("01060a0a13b7") << "temp-offset = 5047 (0.47 ohm): written and read back";
+        QTest::newRow("the offset OF") << "temp-offset" << "5047" << frame("01060a0a13b7") << "temp-offset = 5047 (0.47 Ω): written and read back";
         QTest::newRow("the hardware range") << "hardware-range" << "2" << frame("01060a0c0002") << "hardware-range = 2: written and echoed; it has no register to read it back from";
         // clang-format on
     }
@@ -502,9 +506,9 @@ private slots:
         QTest::addColumn<QStringList>("points");
         QTest::addColumn<QStringList>("expected");
         // clang-format off
-        QTest::newRow("reads a little high") << QStringList{"100", "138.5", "100.5", "139.2"} << QStringList{"LA 9948 (slope 0.9948)", "OF 5001 (offset 0.01 ohm)"};
-        QTest::newRow("offset 0.47 in 32 bits") << QStringList{"100.47", "200.47", "100", "200"} << QStringList{"LA 10000 (slope 1.0000)", "OF 5047 (offset 0.47 ohm)"};
-        QTest::newRow("reads low") << QStringList{"110", "130", "109", "128"} << QStringList{"LA 10526 (slope 1.0526)", "OF 4526 (offset -4.74 ohm)"};
+        QTest::newRow("reads a little high") << QStringList{"100", "138.5", "100.5", "139.2"} << QStringList{"LA 9948 (slope 0.9948)", "OF 5001 (offset 0.01 Ω)"};
+        QTest::newRow("offset 0.47 in 32 bits") << QStringList{"100.47", "200.47", "100", "200"} << QStringList{"LA 10000 (slope 1.0000)", "OF 5047 (offset 0.47 Ω)"};
+        QTest::newRow("reads low") << QStringList{"110", "130", "109", "128"} << QStringList{"LA 10526 (slope 1.0526)", "OF 4526 (offset -4.74 Ω)"};
         // clang-format on
     }
 
@@ -525,8 +529,8 @@ private slots:
                        kPatient);
         QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
         QVERIFY2(cli.out().contains(
-                     QLatin1String("temp-slope = 10000 (1.0000): written and read back\n"
-                                   "temp-offset = 5047 (0.47 ohm): written and read back\n")),
+                     QStringLiteral("temp-slope = 10000 (1.0000): written and read back\n"
+                                    "temp-offset = 5047 (0.47 Ω): written and read back\n")),
                  cli.diagnosis());
     }
 
@@ -541,15 +545,15 @@ private slots:
                        "\n\n");
         QVERIFY2(cli.finish() && cli.exitCode() == 0, cli.diagnosis());
         QVERIFY2(
-            cli.err().contains(QLatin1String("Bring the PT100 to the low point (true resistance "
-                                             "100.00 ohm), then press Enter.")),
+            cli.err().contains(QStringLiteral("Bring the PT100 to the low point (true resistance "
+                                              "100.00 Ω), then press Enter.")),
             cli.diagnosis());
-        const QStringList expected{"low point: the sensor reads 100.50 ohm",
-                                   "high point: the sensor reads 139.20 ohm",
+        const QStringList expected{"low point: the sensor reads 100.50 Ω",
+                                   "high point: the sensor reads 139.20 Ω",
                                    "LA 9948 (slope 0.9948)",
-                                   "OF 5001 (offset 0.01 ohm)",
+                                   "OF 5001 (offset 0.01 Ω)",
                                    "temp-slope = 9948 (0.9948): written and read back",
-                                   "temp-offset = 5001 (0.01 ohm): written and read back"};
+                                   "temp-offset = 5001 (0.01 Ω): written and read back"};
         QCOMPARE(cli.outLines(), expected);
         QCOMPARE(sensor.requests().first(2),
                  (QList<QByteArray>{frame("010300080001"), frame("010300080001")}));

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/english.h"
 #include "cli/framemeaning.h"
 #include "diagnostics/meaningtext.h"
 #include "diagnostics/rowtext.h"
+#include "english/english.h"
 #include "modbus/crc.h"
 #include "modbus/replycheck.h"
 #include "scriptedsensor.h"
@@ -50,7 +50,7 @@ class FrameMeaningTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installEnglish(); }
+    void initTestCase() { english::install(); }
 
     void sameAsTheLog_data()
     {

@@ -108,6 +108,7 @@ private slots:
         QTest::newRow("bad TCP address") << QStringList{"measure", "--port", "tcp://sensor"} << "is not a TCP address";
         QTest::newRow("port number 0") << QStringList{"measure", "--port", "COM0"} << "\"COM0\" is no port number";
         QTest::newRow("parameter out of range") << QStringList{"params", "set", "moisture-max", "20000"} << "moisture-max 20000 is out of range: the sensor takes register 1000 to 10000 = 10.00 to 100.00 %";
+        QTest::newRow("offset OF out of range") << QStringList{"params", "set", "temp-offset", "10000"} << "temp-offset 10000 is out of range: the sensor takes register 0 to 9500 = -50.00 to 45.00 Ω";
         QTest::newRow("negative offset out of range") << QStringList{"params", "set", "moisture-offset", "-1500"} << "moisture-offset -1500 is out of range";
         QTest::newRow("scale beyond a register") << QStringList{"params", "set", "0", "7"} << "moisture-scale 7 is out of range";
         QTest::newRow("the slope as a factor") << QStringList{"params", "set", "temp-slope", "1.5"} << "temp-slope 1.5 is out of range: the sensor takes register 5000 to 15000 = 0.5000 to 1.5000; temp-slope is typed as its register value: 15000 for 1.5";

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 using namespace app;
 using namespace diagnostics;
@@ -74,6 +75,7 @@ private slots:
     void faultLandsInItsVerdict();
     void recordingSurvivesKill();
     void unwritableRecordingStopsPollingGoesOn();
+    void reportHoldsParametersRead_data();
     void reportHoldsParametersRead();
 };
 
@@ -203,8 +205,43 @@ void TestDiagnosticsSim::unwritableRecordingStopsPollingGoesOn()
         QVERIFY2(isRow(line), qPrintable(line));
 }
 
+void TestDiagnosticsSim::reportHoldsParametersRead_data()
+{
+    // The simulated sensor's parameters as it starts: number, name, register value, engineering
+    // value. A name alone in its cell reads as a label.
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QStringList>("parameters");
+    QTest::newRow("Chinese")
+        << false
+        << QStringList{
+               QStringLiteral("<td>0</td><td>水分量程缩放系数</td><td>10000</td><td>1.0000</td>"),
+               QStringLiteral("<td>1</td><td>水分偏移校准值</td><td>0</td><td>0.00 %</td>"),
+               QStringLiteral("<td>2</td><td>水分最大值</td><td>10000</td><td>100.00 %</td>"),
+               QStringLiteral("<td>3</td><td>水分最小值</td><td>0</td><td>0.00 %</td>"),
+               QStringLiteral("<td>4</td><td>温度斜率LA</td><td>10000</td><td>1.0000</td>"),
+               QStringLiteral("<td>5</td><td>温度偏移量OF</td><td>5000</td><td>0.00 Ω</td>"),
+               QStringLiteral("<td>6</td><td>硬件量程</td><td>未读出</td>")};
+    QTest::newRow("English")
+        << true
+        << QStringList{QStringLiteral(
+                           "<td>0</td><td>Moisture scale factor</td><td>10000</td><td>1.0000</td>"),
+                       QStringLiteral(
+                           "<td>4</td><td>Temperature slope LA</td><td>10000</td><td>1.0000</td>"),
+                       QStringLiteral(
+                           "<td>5</td><td>Temperature offset OF</td><td>5000</td><td>0.00 Ω</td>"),
+                       QStringLiteral("<td>6</td><td>Hardware range</td><td>not read</td>")};
+}
+
 void TestDiagnosticsSim::reportHoldsParametersRead()
 {
+    QFETCH(bool, english);
+    QFETCH(QStringList, parameters);
+    // The English window's catalogue, for this case alone.
+    QTranslator translator;
+    if (english) {
+        QVERIFY(translator.load(QStringLiteral(":/translations/hv7140k-tool_en.qm")));
+        QCoreApplication::installTranslator(&translator);
+    }
     SensorWindow w(SensorProcess::simulator({}));
     QVERIFY2(w.isReady(), w.diagnosis());
     for (int i = 0; i < 6; ++i)
@@ -223,18 +260,10 @@ void TestDiagnosticsSim::reportHoldsParametersRead()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(file.readAll());
-    // The simulated sensor's parameters as it starts: number, name, register value, engineering
-    // value.
-    const QStringList parameters = {
-        QStringLiteral("<td>0</td><td>水分量程缩放系数</td><td>10000</td><td>1.0000</td>"),
-        QStringLiteral("<td>1</td><td>水分偏移校准值</td><td>0</td><td>0.00 %</td>"),
-        QStringLiteral("<td>2</td><td>水分最大值</td><td>10000</td><td>100.00 %</td>"),
-        QStringLiteral("<td>3</td><td>水分最小值</td><td>0</td><td>0.00 %</td>"),
-        QStringLiteral("<td>4</td><td>温度斜率LA</td><td>10000</td><td>1.0000</td>"),
-        QStringLiteral("<td>5</td><td>温度偏移量OF</td><td>5000</td><td>0.00 Ω</td>"),
-        QStringLiteral("<td>6</td><td>硬件量程</td><td>未读出</td>")};
     for (const QString &parameter : parameters)
         QVERIFY2(html.contains(parameter), qPrintable(parameter));
+    if (english)
+        return;
     QVERIFY(html.contains(QStringLiteral("<td>串口</td><td>COM4</td>")));
     QVERIFY(html.contains(QStringLiteral("<td>波特率</td><td>9600</td>")));
     QVERIFY(html.contains(QStringLiteral("<td>交换</td><td>6</td>")));

@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <QTranslator>
 
 using namespace app;
 using namespace diagnostics;
@@ -38,6 +39,7 @@ private slots:
     void reportFieldsOnAFullDisk();
     void reportFieldsOfAnEarlierVersion();
     void reportTellsTheSession();
+    void reportInEnglishLabelsItsCells();
     void reportPdfTextIsWhatItShows_data();
     void reportPdfTextIsWhatItShows();
     void reportSaysWhatWasNotDone_data();
@@ -188,6 +190,33 @@ void TestReport::reportTellsTheSession()
     QCOMPARE(again->customer()->text(), QStringLiteral("华北农场"));
     QCOMPARE(again->site()->text(), QStringLiteral("3号温室"));
     QCOMPARE(again->technician()->text(), QStringLiteral("王工"));
+}
+
+// In English, the labels of the report's rows and columns start with a capital, as do the
+// sections that tell what was not done.
+void TestReport::reportInEnglishLabelsItsCells()
+{
+    QTranslator english;
+    QVERIFY(english.load(QStringLiteral(":/translations/hv7140k-tool_en.qm")));
+    QCoreApplication::installTranslator(&english);
+    QTemporaryDir folder;
+    auto f = std::make_unique<WindowFixture>();
+    ScriptedSensor sensor(f->pty, [](const QByteArray &) { return readReply(1, {3000, 2100}); });
+    const TrafficLog &log = logOf(*f);
+    f->click(Action::MeasureOnce);
+    QVERIFY(runUntil([&] { return log.counts().exchanges == 1 && !log.awaitsReply(); }));
+    f->window->openDiagnostics();
+    const QString html = QString::fromUtf8(exportedReport(
+        f->window->diagnosticsWindow(), folder.filePath(QStringLiteral("report.html"))));
+    for (const QString &text :
+         {QStringLiteral("<th>Item</th><th>Value</th>"), QStringLiteral("<td>Serial port</td>"),
+          QStringLiteral("<td>Polling interval</td><td>1000 ms</td>"),
+          QStringLiteral("<th>Measurements (1 good in all)</th><th>Moisture (%)</th>"
+                         "<th>Temperature (°C)</th>"),
+          QStringLiteral("<td>Lowest</td><td>30.00</td><td>21.00</td>"),
+          QStringLiteral("<p>Parameters not read</p>"), QStringLiteral("<p>Not calibrated</p>"),
+          QStringLiteral("<td>Success rate</td>")})
+        QVERIFY2(html.contains(text), qPrintable(text));
 }
 
 void TestReport::reportSaysWhatWasNotDone_data()

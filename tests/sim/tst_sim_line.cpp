@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "english/english.h"
+#include "meaning/frametext.h"
 #include "modbus/crc.h"
 #include "modbus/rtubytes.h"
 #include "peerport.h"
@@ -9,6 +11,7 @@
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 
 using namespace modbus;
@@ -412,6 +415,28 @@ private slots:
         for (const char *topic : {"--link", "--device", "0x0A00", "0x0B00", "250", "resistance",
                                   "R_corr", "--seed", "split=MS", "/N", "@P", "PROFILE", "1-3,7"})
             QVERIFY2(help.contains(topic), topic);
+    }
+
+    // The simulator names the parameters and their values as the tool does, in English.
+    void helpNamesTheParametersAsTheTool()
+    {
+        english::install();
+        QProcess sim;
+        sim.start(HV_SIM_PATH, {"--help"});
+        QVERIFY(sim.waitForFinished(kTimeoutMs));
+        const QStringList lines = QString::fromUtf8(sim.readAllStandardOutput()).split('\n');
+        for (const sensor::ParameterInfo &info : sensor::parameters()) {
+            const QString row = QStringLiteral("    %1  %2")
+                                    .arg(int(info.parameter))
+                                    .arg(meaning::parameterName(info.parameter));
+            const auto line = std::find_if(lines.begin(), lines.end(),
+                                           [&](const QString &l) { return l.startsWith(row); });
+            QVERIFY2(line != lines.end(), qPrintable(row));
+            if (info.parameter == sensor::Parameter::TempOffset)
+                QVERIFY2(line->endsWith(QStringLiteral(" 5000 = ") +
+                                        meaning::parameterValueText(info.parameter, 5000)),
+                         qPrintable(*line));
+        }
     }
 };
 

@@ -9,6 +9,7 @@
 #include "cli/usageerror.h"
 #include "cli/verifiedwrite.h"
 #include "fieldtext/fieldnumber.h"
+#include "meaning/frametext.h"
 #include "modbus/rtubytes.h"
 #include "sensor/reading.h"
 #include "sensor/registermap.h"
@@ -51,8 +52,8 @@ double ohmArgument(const QString &text, const char *name)
 std::variant<double, ExitStatus> readPoint(Session &session, const char *point, double trueOhm)
 {
     std::fprintf(stderr,
-                 "Bring the PT100 to the %s point (true resistance %.2f ohm), then press Enter.\n",
-                 point, trueOhm);
+                 "Bring the PT100 to the %s point (true resistance %s), then press Enter.\n", point,
+                 meaning::resistanceText(trueOhm).toUtf8().constData());
     if (!lineTyped()) {
         if (Session::interrupted()) {
             tell(QStringLiteral("stopped before the %1 point was read").arg(QLatin1String(point)));
@@ -71,9 +72,8 @@ std::variant<double, ExitStatus> readPoint(Session &session, const char *point, 
         return exitStatusOf(outcome);
     }
     const double ohm = sensor::resistanceOhmOf(modbus::replyRegister(outcome.reply(), 0));
-    printLine(QStringLiteral("%1 point: the sensor reads %2 ohm")
-                  .arg(QLatin1String(point))
-                  .arg(ohm, 0, 'f', 2));
+    printLine(QStringLiteral("%1 point: the sensor reads %2")
+                  .arg(QLatin1String(point), meaning::resistanceText(ohm)));
     return ohm;
 }
 
@@ -120,9 +120,10 @@ int runCalibrate(const CommandLine &commandLine)
     printLine(QStringLiteral("LA %1 (slope %2)")
                   .arg(c.slope)
                   .arg(c.slope / sensor::FactorScale, 0, 'f', 4));
-    printLine(QStringLiteral("OF %1 (offset %2 ohm)")
+    printLine(QStringLiteral("OF %1 (offset %2)")
                   .arg(double(c.offset), 0, 'f', 0)
-                  .arg(offsetOhm, 0, 'f', 2));
+                  .arg(meaning::withUnit(sensor::Parameter::TempOffset,
+                                         QString::number(offsetOhm, 'f', 2))));
     // Held against what the sensor takes whether or not they are written: values beyond it tell
     // of points taken wrong, and are no calibration to note down either.
     const std::uint16_t la = parameterRegisterValueOrRefuse(sensor::Parameter::TempSlope, c.slope,

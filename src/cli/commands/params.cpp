@@ -127,13 +127,13 @@ void printText(const QList<std::uint16_t> &registers)
         if (sensor::parameterReadable(i))
             printLine(row + QStringLiteral("%1  %2")
                                 .arg(registerText(info.parameter, raw), 8)
-                                .arg(engineeringText(info.parameter, raw)));
+                                .arg(meaning::parameterValueText(info.parameter, raw)));
         else
             printLine(row + QStringLiteral("%1  not readable: register %2 holds the PT100 "
-                                           "resistance, %3 ohm")
+                                           "resistance, %3")
                                 .arg(QStringLiteral("-"), 8)
                                 .arg(sensor::ResistanceRegister)
-                                .arg(sensor::resistanceOhmOf(raw), 0, 'f', 2));
+                                .arg(meaning::resistanceText(sensor::resistanceOhmOf(raw))));
     }
 }
 
@@ -191,7 +191,7 @@ void printDryRun(std::uint8_t station, Parameter p, std::uint16_t value)
     printLine(QStringLiteral("%1  write %2 = %3 (%4) to station %5")
                   .arg(modbus::hexText(modbus::frameBytes(frame)),
                        QLatin1String(sensor::parameterInfo(p).name), registerText(p, value),
-                       engineeringText(p, value))
+                       meaning::parameterValueText(p, value))
                   .arg(station));
 }
 

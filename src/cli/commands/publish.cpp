@@ -13,6 +13,7 @@
 #include "files/wholefile.h"
 #include "linehealth.h"
 #include "linename.h"
+#include "modbus/rtubytes.h"
 #include "publish/brokeraddress.h"
 #include "publish/gateway.h"
 #include "publish/mqttclient.h"
@@ -200,7 +201,9 @@ QList<std::pair<std::uint8_t, QString>> names(const CommandLine &commandLine)
         const QString name = publish::topicLevel(item.section(QLatin1Char('='), 1).trimmed());
         if (!item.contains(QLatin1Char('=')) || name.isEmpty())
             refuse(QStringLiteral("--name takes STATION=NAME items, not \"%1\"").arg(item));
-        named.append({std::uint8_t(wholeNumber(station, QStringLiteral("--name"), 1, 247)), name});
+        named.append({std::uint8_t(wholeNumber(station, QStringLiteral("--name"),
+                                               modbus::LowestStation, modbus::HighestStation)),
+                      name});
     }
     return named;
 }

@@ -6,6 +6,7 @@
 #include "cli/session.h"
 #include "cli/textout.h"
 #include "cli/usageerror.h"
+#include "meaning/frametext.h"
 #include "portscan.h"
 #include "quit/quitonsignals.h"
 #include "sensor/linesettings.h"
@@ -119,9 +120,8 @@ QList<int> baudsOption(const CommandLine &commandLine)
 
 QString readingText(const PortScan::Found &found)
 {
-    return QStringLiteral("%1 %, %2 \u00B0C")
-        .arg(found.reading.moisturePercent, 0, 'f', 2)
-        .arg(found.reading.temperatureCelsius, 0, 'f', 2);
+    return QStringLiteral("%1, %2").arg(meaning::moistureText(found.reading.moisturePercent),
+                                        meaning::temperatureText(found.reading.temperatureCelsius));
 }
 
 // On a terminal, one line that is written over as the probes are done.

@@ -2,6 +2,7 @@
 #include "trendplot.h"
 
 #include "diagnostics/decimation.h"
+#include "diagnostics/readinglabels.h"
 #include "diagnostics/sharedgrid.h"
 #include "diagnostics/trendseries.h"
 
@@ -88,19 +89,17 @@ TrendPlot::TrendPlot(const diagnostics::TrendSeries &series, std::function<void(
 
     m_plot->xAxis->setTicker(QSharedPointer<TimeTicker>::create());
     m_plot->xAxis->setLabel(QCoreApplication::translate("diagnostics::window::TrendPlot", "时间"));
-    m_plot->yAxis->setLabel(
-        QCoreApplication::translate("diagnostics::window::TrendPlot", "水分(%)"));
-    m_plot->yAxis2->setLabel(
-        QCoreApplication::translate("diagnostics::window::TrendPlot", "温度(℃)"));
+    m_plot->yAxis->setLabel(diagnostics::moistureLabel());
+    m_plot->yAxis2->setLabel(diagnostics::temperatureLabel());
     m_plot->yAxis2->setVisible(true);
     // The right axis's ticks are placed on the left's grid lines: one grid for both.
     m_plot->yAxis->setTicker(fixedTicker());
     m_plot->yAxis2->setTicker(fixedTicker());
     QCPGraph *moisture = m_plot->addGraph(m_plot->xAxis, m_plot->yAxis);
-    moisture->setName(QCoreApplication::translate("diagnostics::window::TrendPlot", "水分(%)"));
+    moisture->setName(diagnostics::moistureLabel());
     moisture->setPen(QPen(QColor(0, 90, 200)));
     QCPGraph *temperature = m_plot->addGraph(m_plot->xAxis, m_plot->yAxis2);
-    temperature->setName(QCoreApplication::translate("diagnostics::window::TrendPlot", "温度(℃)"));
+    temperature->setName(diagnostics::temperatureLabel());
     temperature->setPen(QPen(QColor(200, 40, 0)));
     // Failed measurements as strokes along the time axis, on a value axis of their own from 0 at
     // the bottom.

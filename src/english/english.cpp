@@ -4,9 +4,9 @@
 #include <QCoreApplication>
 #include <QTranslator>
 
-namespace cli {
+namespace english {
 
-void installEnglish()
+void install()
 {
     auto *translator = new QTranslator(QCoreApplication::instance());
     // The catalogue is a resource of the program: it cannot be missing.
@@ -15,4 +15,4 @@ void installEnglish()
     QCoreApplication::installTranslator(translator);
 }
 
-} // namespace cli
+} // namespace english
