@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 
 #include "fieldtext/fieldnumber.h"
-#include "operations/exchange.h"
+#include "operations/linetalk.h"
 #include "sensor/linesettings.h"
 #include "serial/openfailuretext.h"
 #include "serial/portnames.h"
@@ -51,7 +51,7 @@ void PortSettings::startUp()
                  QString::number(m_settings.port) +
                  QCoreApplication::translate("app::PortSettings", "无法打开!"),
              QCoreApplication::translate("app::PortSettings", "DWQN系统出错提示")});
-        m_station.exchange().setPortReady(false);
+        m_station.lineTalk().setPortReady(false);
     };
 
     if (!serial::loadCommSettings(m_settings))
@@ -101,7 +101,7 @@ void PortSettings::openPort()
                      qPrintable(serial::openFailureText(m_station.line().openFailure())));
     // Until the first request, every byte that arrives is shown.
     m_station.line().arm(1);
-    m_station.exchange().setPortReady(true);
+    m_station.lineTalk().setPortReady(true);
 }
 
 void PortSettings::portSelection()

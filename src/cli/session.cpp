@@ -92,7 +92,7 @@ Outcome Session::exchange(const master::Request &request)
     // What a write did must be known before the program stops: its outcome is awaited.
     const bool awaited = request.frame[1] == modbus::WriteSingleRegister || m_steady > 0;
     QEventLoop loop;
-    m_master.transact(request, [&](const Outcome &o) {
+    m_master.exchange(request, [&](const Outcome &o) {
         outcome = o;
         loop.quit();
     });
