@@ -2,6 +2,7 @@
 #include "readingrow.h"
 
 #include "cli/outcometext.h"
+#include "meaning/frametext.h"
 #include "modbus/rtubytes.h"
 #include "sensor/scales.h"
 
@@ -188,11 +189,18 @@ QByteArray ReadingRows::row(system_clock::time_point at, const master::Request &
     // temperature's signed.
     const int moisture = replyRegister(outcome.reply(), 0);
     const int temperature = sensor::signedHundredths(replyRegister(outcome.reply(), 1));
-    row += text ? "  moisture " : json ? ",\"moisture_percent\":" : ",";
+    if (text) {
+        // For people, in the words a frame's meaning uses.
+        row += "  " + meaning::moistureReading(moisture / sensor::HundredthsPerUnit).toUtf8() +
+               "  " + meaning::temperatureReading(temperature / sensor::HundredthsPerUnit).toUtf8();
+        appendCalibrated(row, station, moisture);
+        return row + '\n';
+    }
+    row += json ? ",\"moisture_percent\":" : ",";
     appendHundredths(row, moisture);
-    row += text ? " %  temperature " : json ? ",\"temperature_celsius\":" : ",";
+    row += json ? ",\"temperature_celsius\":" : ",";
     appendHundredths(row, temperature);
-    row += text ? " \u00B0C" : json ? ",\"status\":\"ok\",\"detail\":\"\"" : ",ok,";
+    row += json ? ",\"status\":\"ok\",\"detail\":\"\"" : ",ok,";
     appendCalibrated(row, station, moisture);
     row += json ? "}\n" : "\n";
     return row;
