@@ -31,7 +31,7 @@ const std::array<std::pair<DWORD, const char *>, 14> kErrors = {{
 
 } // namespace
 
-std::optional<QString> knownReason(const QString &systemText)
+std::optional<QString> systemOwnReason(const QString &systemText)
 {
     for (const auto &[code, chinese] : kErrors)
         if (systemText == systemErrorText(code))

@@ -3,6 +3,8 @@
 
 #include "systemerrors.h"
 
+#include "files/system.h"
+
 #include <QCoreApplication>
 
 namespace serial {
@@ -68,7 +70,7 @@ QString systemReason(const files::Failure &failure)
     case files::Failure::Kind::System:
         break;
     }
-    return systemReason(qt_error_string(failure.error));
+    return systemReason(files::sys::errorText(failure.error));
 }
 
 } // namespace serial
