@@ -26,16 +26,9 @@ set(HV_WINE_RUN ${PROJECT_SOURCE_DIR}/tests/support/windows/wine-run
     --prefix ${CMAKE_BINARY_DIR}/wine --dlls ${CMAKE_BINARY_DIR}/windows-dll-folders.txt)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${HV_WINE_RUN})
 
-# hv_wine_tests(TEST...): tests of Qt Test suites that run under Wine. Their output goes to a
-# file that the runner prints (Qt Test's output to a pipe is lost under Wine), and they wait for
-# the Wine prefix to be made, once for all of them, so that parallel tests do not race to make it.
-function(hv_wine_tests)
-    if(NOT TEST hv_wine_prefix)
-        add_test(NAME hv_wine_prefix COMMAND ${HV_WINE_RUN} --init)
-        set_tests_properties(hv_wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300)
-    endif()
-    foreach(test ${ARGN})
-        set_target_properties(${test} PROPERTIES CROSSCOMPILING_EMULATOR "${HV_WINE_RUN};--qtest")
-        set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED wine_prefix)
-    endforeach()
+# hv_wine_suites(TARGET...): Qt Test suites whose tests run under Wine. Their output goes to a
+# file that the runner prints, since Qt Test's output to a pipe is lost under Wine. Any other
+# add_test of the Windows build runs under Wine as it is.
+function(hv_wine_suites)
+    set_target_properties(${ARGN} PROPERTIES CROSSCOMPILING_EMULATOR "${HV_WINE_RUN};--qtest")
 endfunction()

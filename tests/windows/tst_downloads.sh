@@ -22,6 +22,10 @@ wine_run=("$root/tests/support/windows/wine-run" --prefix "$work/wine" --dlls "$
 "${wine_run[@]}" --init >"$work/init.log" 2>&1 || { cat "$work/init.log"; exit 1; }
 export WINEPREFIX=$work/wine
 users=$WINEPREFIX/drive_c/users
+# The user's settings name a port that is not there: no message box waits for a click.
+settings="$users/$(id -un)/AppData/Roaming/hv7140k-tool"
+mkdir -p "$settings"
+printf '16,9600\r\n' >"$settings/comm.set"
 
 fail=0
 check() { # description, command...
