@@ -3,12 +3,12 @@
 
 #include "lineaddress.h"
 
+#include "serial/port.h"
+
 #include <QIODevice>
 #include <QObject>
 #include <QString>
 #include <memory>
-
-class QSerialPort;
 
 namespace master {
 
@@ -60,7 +60,7 @@ private:
 
     LineAddress m_address;
     int m_baud;
-    std::unique_ptr<QSerialPort> m_serial;
+    std::unique_ptr<serial::Port> m_serial;
     std::unique_ptr<TcpConnection> m_tcp;
     QIODevice *m_device = nullptr;
     QString m_lostReason;

@@ -85,4 +85,28 @@ QString openFailureText(const OpenFailure &failure)
     return reasonText(failure);
 }
 
+QString explanation(const OpenFailure &failure)
+{
+    QString text;
+    switch (failure.kind) {
+    case OpenFailure::Kind::NoSuchDevice:
+        text = reasonText(failure);
+        if (!failure.link.isEmpty())
+            text += QStringLiteral(" (hv7140k ports lists the ports present)");
+        break;
+    case OpenFailure::Kind::NotASerialPort:
+        text = reasonText(failure) + QStringLiteral(" (hv7140k ports lists the ports present)");
+        break;
+    case OpenFailure::Kind::PermissionDenied:
+    case OpenFailure::Kind::Busy:
+        text = reasonText(failure);
+        break;
+    case OpenFailure::Kind::Other:
+        // The system's own words, as a search for them finds them.
+        text = QStringLiteral("%1: %2").arg(failure.device, failure.systemText);
+        break;
+    }
+    return failure.port.isEmpty() ? text : failure.port + QStringLiteral(": ") + text;
+}
+
 } // namespace serial

@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTextStream>
-#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -41,7 +40,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("hv7140k-sim"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HV_VERSION));
     const sim::SimOptions options = sim::readOptions(app);
-    if (!quit::quitOnSignals({SIGINT, SIGTERM, SIGHUP}))
+    if (!quit::quitOnSignals())
         return failure(QStringLiteral("cannot watch for signals"));
 
     QString path;
