@@ -202,12 +202,6 @@ void ComPort::waitEnded()
     qint64 got = 0;
     if (!readFromDriver(&got))
         return;
-    // A wait ends with no event only when the mask changes, which this port does only as it
-    // closes; Wine ends it so when it can no longer ask the line, its other end gone.
-    if (m_events == 0 && got == 0) {
-        fail(ResourceError, ERROR_DEVICE_NOT_CONNECTED);
-        return;
-    }
     armWait();
     if (got > 0)
         emit readyRead();
