@@ -22,6 +22,10 @@ wine_run=("$root/tests/support/windows/wine-run" --prefix "$work/wine" --dlls "$
 "${wine_run[@]}" --init >"$work/init.log" 2>&1 || { cat "$work/init.log"; exit 1; }
 export WINEPREFIX=$work/wine
 users=$WINEPREFIX/drive_c/users
+# What every Windows user's profile has and a new Wine prefix lacks: the folder of per-user
+# programs and the key of their uninstallers.
+mkdir -p "$users/$(id -un)/AppData/Local/Programs"
+"${wine_run[@]}" reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' /f >/dev/null
 # The user's settings name a port that is not there: no message box waits for a click.
 settings="$users/$(id -un)/AppData/Roaming/hv7140k-tool"
 mkdir -p "$settings"
@@ -49,11 +53,16 @@ version_of() { # folder
 }
 window_of() { # folder: the window to its first painted frame, Chinese and English
   local language
+  # A wineserver left from a program without a screen would keep the window from its screen.
+  wineserver --wait
   for language in zh en; do
-    env -u QT_QPA_PLATFORM HV7140K_QUIT_WHEN_SHOWN=1 timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' \
-      "${wine_run[@]}" "$1/bin/hv7140k-tool.exe" --lang "$language" 2>&1 | tr -d '\r' |
-      tee "$work/window-$language.log"
-    [ "${PIPESTATUS[0]}" -eq 0 ] && ! grep -q "missing" "$work/window-$language.log"
+    # Wine's own processes end with the program, before the screen goes.
+    env -u QT_QPA_PLATFORM HV7140K_QUIT_WHEN_SHOWN=1 timeout 120 \
+      xvfb-run -a -s '-screen 0 1280x1024x24' \
+      sh -c '"$@"; status=$?; wineserver --wait; exit $status' sh \
+      "${wine_run[@]}" "$1/bin/hv7140k-tool.exe" --lang "$language" >"$work/window-$language.log" 2>&1 ||
+      { echo "exit status $?"; cat "$work/window-$language.log"; return 1; }
+    if grep "missing" "$work/window-$language.log"; then return 1; fi
   done
 }
 
