@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "modbus/crc.h"
 #include "serial/openfailuretext.h"
+#include "serial/portinfo.h"
 #include "serial/serialline.h"
 
 #include <QSignalSpy>
@@ -48,6 +49,7 @@ private slots:
     void whatWaitedBeforeARequestIsDropped();
     void aPulledAdapterIsTold();
     void closingUnderAPendingWaitIsClean();
+    void thePortsAreListed();
 
 private:
     struct Rig
@@ -171,6 +173,22 @@ void TestComPort::closingUnderAPendingWaitIsClean()
     QVERIFY(rig->line.send(kMeasurementRequest));
     QTRY_COMPARE_WITH_TIMEOUT(rig->taken.size(), 1, kPatienceMs);
     QVERIFY(isMeasurementReply(rig->taken.first()));
+}
+
+void TestComPort::thePortsAreListed()
+{
+    QStringList listed;
+    for (const DeviceInfo &device : presentDevices())
+        listed.append(device.path);
+    const QStringList ports{portOf("HV_SIM_PORT"), portOf("HV_SPLIT_SIM_PORT"),
+                            portOf("HV_PULLED_SIM_PORT")};
+    // In the order of their numbers, whatever else the system has.
+    QStringList ours;
+    for (const QString &port : std::as_const(listed))
+        if (ports.contains(port))
+            ours.append(port);
+    QCOMPARE(ours, ports);
+    QCOMPARE(describeDevice(ports.first()).path, ports.first());
 }
 
 QTEST_GUILESS_MAIN(TestComPort)
