@@ -18,7 +18,7 @@ QString settingsFolder()
 
 QString commSettingsFolder()
 {
-    const QString programFolder = QCoreApplication::applicationDirPath();
+    QString programFolder = QCoreApplication::applicationDirPath();
     if (QFileInfo::exists(programFolder + QStringLiteral("/comm.set"))) {
         // Only a file made there tells: Windows reports a folder under Program Files, which the
         // user may not write to, as writable.
