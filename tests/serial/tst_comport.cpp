@@ -50,6 +50,7 @@ private slots:
     void aPulledAdapterIsTold();
     void closingUnderAPendingWaitIsClean();
     void thePortsAreListed();
+    void aPortThatDoesNotOpenIsExplained();
 
 private:
     struct Rig
@@ -189,6 +190,21 @@ void TestComPort::thePortsAreListed()
             ours.append(port);
     QCOMPARE(ours, ports);
     QCOMPARE(describeDevice(ports.first()).path, ports.first());
+}
+
+void TestComPort::aPortThatDoesNotOpenIsExplained()
+{
+    // Windows keeps a port to one handle, which Wine does not do for a pseudo-terminal: a port
+    // held open is refused only on Windows itself, and not tried here.
+    const QString port = QStringLiteral("COM9");
+    SerialLine line;
+    QSignalSpy refused(&line, &SerialLine::openRefused);
+    QVERIFY(!line.open(PortDevice{port, port, {}}));
+    QCOMPARE(refused.size(), 1);
+    QCOMPARE(line.openFailure().kind, OpenFailure::Kind::NoSuchDevice);
+    QCOMPARE(line.openFailure().device, port);
+    QCOMPARE(openFailureText(line.openFailure()), reasonText(line.openFailure()));
+    QVERIFY(!line.isOpen());
 }
 
 QTEST_GUILESS_MAIN(TestComPort)
