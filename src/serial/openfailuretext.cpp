@@ -12,7 +12,8 @@ namespace serial {
 
 QString portText(const QString &port, const QString &device)
 {
-    return port.isEmpty()
+    // Windows' COM4 is its device's own name, not to be said twice.
+    return port.isEmpty() || port == device
                ? device
                : QCoreApplication::translate("serial::OpenFailure", "%1（%2）").arg(port, device);
 }

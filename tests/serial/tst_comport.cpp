@@ -147,7 +147,8 @@ void TestComPort::aPulledAdapterIsTold()
     // The simulator's line is closed as soon as it hears this.
     QVERIFY(rig->line.send(kMeasurementRequest));
     QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, kPatienceMs);
-    QCOMPARE(lost.first().first().toString(), adapterGoneText(portText(port, port)));
+    // "串口COM7未连接，…": the port named once, its name being its device's.
+    QCOMPARE(lost.first().first().toString(), adapterGoneText(port));
     QVERIFY(!rig->line.isOpen());
 }
 
