@@ -8,7 +8,6 @@
 #include "trace.h"
 
 #include <QEventLoop>
-#include <csignal>
 
 namespace cli {
 
@@ -17,7 +16,7 @@ using master::Outcome;
 
 void stopOnSignals()
 {
-    static const bool installed = quit::quitOnSignals({SIGINT, SIGTERM, SIGHUP});
+    static const bool installed = quit::quitOnSignals();
     Q_UNUSED(installed);
 }
 

@@ -56,8 +56,11 @@ LineAddress portAddress(int n, const QString &device)
 
 LineAddress portAddress(const serial::PortDevice &port)
 {
-    return {port.device, {},       0, QStringLiteral("%1 (%2)").arg(port.name, port.device),
-            port.link,   port.name};
+    // Windows' COM4 is its device's own name, not to be said twice.
+    const QString name = port.name == port.device
+                             ? port.name
+                             : QStringLiteral("%1 (%2)").arg(port.name, port.device);
+    return {port.device, {}, 0, name, port.link, port.name};
 }
 
 std::optional<LineAddress> lineAddressAgain(const LineAddress &address, QString *error)

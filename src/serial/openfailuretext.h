@@ -15,7 +15,8 @@ QString openFailureText(const OpenFailure &failure);
 // A port whose device is gone, its adapter pulled out or not plugged in, and that the window
 // takes up again by itself once it is back.
 QString adapterGoneText(const QString &port);
-// "COM4（/dev/ttyUSB0）", or the device alone where no port name chose it.
+// "COM4（/dev/ttyUSB0）", or the device alone where no port name chose it or the name is the
+// device's own (Windows' COM4).
 QString portText(const QString &port, const QString &device);
 
 } // namespace serial

@@ -4,10 +4,10 @@
 #include "portinfo.h"
 #include "portnames.h"
 
+#include "serial/port.h"
 #include <QByteArray>
 #include <QLoggingCategory>
 #include <QObject>
-#include <QSerialPort>
 #include <QString>
 
 namespace serial {
@@ -87,14 +87,14 @@ private:
     void dropWaiting();
     // Closes without telling: a lost device is told as lost.
     void shut();
-    void handleError(QSerialPort::SerialPortError error);
+    void handleError(Port::SerialPortError error);
     bool reject(const QString &why);
     bool refuseOpening(const OpenFailure &failure);
     // What the port last failed at, in Chinese.
     QString portReason() const;
     bool hungUp() const;
 
-    QSerialPort m_port;
+    Port m_port;
     QString m_device;
     QString m_portName;
     QString m_link;
