@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 
 namespace cli {
 
@@ -57,13 +58,27 @@ QByteArray jsonString(const QString &text)
     return array.sliced(1, array.size() - 2);
 }
 
+// The words around the number in a reading's text, "moisture " and " %" of "moisture 0.00 %".
+template <typename Reading> auto wordsAround(Reading reading)
+{
+    const QString zero = QStringLiteral("0.00");
+    const QString text = reading(0.0);
+    const qsizetype at = text.indexOf(zero);
+    return std::pair{text.first(at).toUtf8(), text.sliced(at + zero.size()).toUtf8()};
+}
+
 } // namespace
 
 ReadingRows::ReadingRows(RowFormat format, const QString &port, bool severalStations,
                          Calibrations calibrations)
     : m_format(format), m_port(format == RowFormat::Json ? jsonString(port) : csvField(port)),
       m_severalStations(severalStations), m_calibrations(std::move(calibrations))
-{}
+{
+    if (format != RowFormat::Text)
+        return;
+    std::tie(m_moisture.before, m_moisture.after) = wordsAround(meaning::moistureReading);
+    std::tie(m_temperature.before, m_temperature.after) = wordsAround(meaning::temperatureReading);
+}
 
 QByteArray ReadingRows::header() const
 {
@@ -193,9 +208,11 @@ QByteArray ReadingRows::row(system_clock::time_point at, const master::Request &
     const int moisture = replyRegister(outcome.reply(), 0);
     const int temperature = sensor::signedHundredths(replyRegister(outcome.reply(), 1));
     if (text) {
-        // For people, in the words a frame's meaning uses.
-        row += "  " + meaning::moistureReading(moisture / sensor::HundredthsPerUnit).toUtf8() +
-               "  " + meaning::temperatureReading(temperature / sensor::HundredthsPerUnit).toUtf8();
+        row += "  " + m_moisture.before;
+        appendHundredths(row, moisture);
+        row += m_moisture.after + "  " + m_temperature.before;
+        appendHundredths(row, temperature);
+        row += m_temperature.after;
         appendCalibrated(row, station, moisture);
         return row + '\n';
     }
