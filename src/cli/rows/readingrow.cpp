@@ -58,13 +58,14 @@ QByteArray jsonString(const QString &text)
     return array.sliced(1, array.size() - 2);
 }
 
-// The words around the number in a reading's text, "moisture " and " %" of "moisture 0.00 %".
-template <typename Reading> auto wordsAround(Reading reading)
+// The words around the number in a reading's text, after the two spaces that part a text row's
+// columns: "  moisture " and " %" of "moisture 0.00 %".
+template <typename Reading> std::pair<QByteArray, QByteArray> wordsAround(Reading reading)
 {
     const QString zero = QStringLiteral("0.00");
     const QString text = reading(0.0);
     const qsizetype at = text.indexOf(zero);
-    return std::pair{text.first(at).toUtf8(), text.sliced(at + zero.size()).toUtf8()};
+    return {"  " + text.first(at).toUtf8(), text.sliced(at + zero.size()).toUtf8()};
 }
 
 } // namespace
@@ -208,9 +209,10 @@ QByteArray ReadingRows::row(system_clock::time_point at, const master::Request &
     const int moisture = replyRegister(outcome.reply(), 0);
     const int temperature = sensor::signedHundredths(replyRegister(outcome.reply(), 1));
     if (text) {
-        row += "  " + m_moisture.before;
+        row += m_moisture.before;
         appendHundredths(row, moisture);
-        row += m_moisture.after + "  " + m_temperature.before;
+        row += m_moisture.after;
+        row += m_temperature.before;
         appendHundredths(row, temperature);
         row += m_temperature.after;
         appendCalibrated(row, station, moisture);
