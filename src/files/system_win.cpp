@@ -73,7 +73,9 @@ int noWaitFlags()
 
 int syncData(int fd)
 {
-    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    // The C library hands out the file's handle only as an integer.
+    const auto handle =
+        reinterpret_cast<HANDLE>(_get_osfhandle(fd)); // NOLINT(performance-no-int-to-ptr)
     if (handle == INVALID_HANDLE_VALUE)
         return EBADF;
     return FlushFileBuffers(handle) ? 0 : errnoOf(GetLastError());

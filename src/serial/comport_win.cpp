@@ -178,8 +178,7 @@ void ComPort::armWait()
     m_waiting = true;
     if (!WaitCommEvent(m_handle, &m_events, &m_wait) && GetLastError() != ERROR_IO_PENDING) {
         m_waiting = false;
-        const DWORD error = GetLastError();
-        fail(isDeviceGone(error) ? ResourceError : ReadError, error);
+        fail(ResourceError, GetLastError());
         return;
     }
     // Done at once or later, the event tells, and the end is handled in one place.
@@ -194,20 +193,14 @@ void ComPort::waitEnded()
     m_waitDone.setEnabled(false);
     DWORD unused = 0;
     if (!GetOverlappedResult(m_handle, &m_wait, &unused, FALSE)) {
-        // Ended by the driver, not by the bytes: a device gone is not to be waited on again.
-        const DWORD error = GetLastError();
-        fail(isDeviceGone(error) ? ResourceError : ReadError, error);
+        // Ended by the driver, not by the bytes: a device gone, or one that cannot be listened
+        // to any more. Waiting again would fail again at once, for ever.
+        fail(ResourceError, GetLastError());
         return;
     }
     qint64 got = 0;
     if (!readFromDriver(&got))
         return;
-    // A wait ends with no event only when the mask changes, which this port does only as it
-    // closes; Wine ends it so when it can no longer ask the line, its other end gone.
-    if (m_events == 0 && got == 0) {
-        fail(ResourceError, ERROR_DEVICE_NOT_CONNECTED);
-        return;
-    }
     armWait();
     if (got > 0)
         emit readyRead();
@@ -218,9 +211,9 @@ bool ComPort::readFromDriver(qint64 *got)
     *got = 0;
     COMSTAT status = {};
     DWORD lineErrors = 0;
+    // A line that cannot be read cannot be listened to: it is as good as gone.
     if (!ClearCommError(m_handle, &lineErrors, &status)) {
-        const DWORD error = GetLastError();
-        fail(isDeviceGone(error) ? ResourceError : ReadError, error);
+        fail(ResourceError, GetLastError());
         return false;
     }
     const qint64 room = m_readBufferSize > 0
@@ -238,8 +231,7 @@ bool ComPort::readFromDriver(qint64 *got)
         (GetLastError() != ERROR_IO_PENDING ||
          !GetOverlappedResult(m_handle, &read, &count, TRUE))) {
         m_input.resize(before);
-        const DWORD error = GetLastError();
-        fail(isDeviceGone(error) ? ResourceError : ReadError, error);
+        fail(ResourceError, GetLastError());
         return false;
     }
     m_input.resize(before + qsizetype(count));

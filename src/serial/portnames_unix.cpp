@@ -13,6 +13,11 @@ QString settingsFolder()
            QStringLiteral("/hv7140k-tool");
 }
 
+QString commSettingsFolder()
+{
+    return settingsFolder();
+}
+
 std::optional<QString> linkTarget(const QString &link)
 {
     const QFileInfo info(link);

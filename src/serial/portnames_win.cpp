@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "portnames.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace serial {
 
@@ -11,6 +14,19 @@ QString settingsFolder()
 {
     return QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA")) +
            QStringLiteral("/hv7140k-tool");
+}
+
+QString commSettingsFolder()
+{
+    QString programFolder = QCoreApplication::applicationDirPath();
+    if (QFileInfo::exists(programFolder + QStringLiteral("/comm.set"))) {
+        // Only a file made there tells: Windows reports a folder under Program Files, which the
+        // user may not write to, as writable.
+        QTemporaryFile probe(programFolder + QStringLiteral("/.comm.set.XXXXXX"));
+        if (probe.open())
+            return programFolder;
+    }
+    return settingsFolder();
 }
 
 // COMn is Windows' own name of a port, whichever adapter it is: there are no links to follow.

@@ -5,6 +5,7 @@
 #include "modbus/rtubytes.h"
 #include "sensor/scales.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <charconv>
@@ -74,20 +75,22 @@ void ReadingRows::appendTime(QByteArray &row, system_clock::time_point at)
     const std::time_t second = system_clock::to_time_t(at);
     const bool iso = m_format != RowFormat::Text;
     if (second != m_second) {
-        std::tm t{};
-        localtime_r(&second, &t);
+        // Qt's local time, which every platform has, once a second.
+        const QDateTime local = QDateTime::fromSecsSinceEpoch(qint64(second));
+        const QDate date = local.date();
+        const QTime time = local.time();
         m_second = second;
         m_secondText.clear();
-        appendDigits(m_secondText, t.tm_year + 1900L, 4);
-        for (const auto &[separator, value] : {std::pair{'-', t.tm_mon + 1},
-                                               {'-', t.tm_mday},
-                                               {iso ? 'T' : ' ', t.tm_hour},
-                                               {':', t.tm_min},
-                                               {':', t.tm_sec}}) {
+        appendDigits(m_secondText, date.year(), 4);
+        for (const auto &[separator, value] : {std::pair{'-', date.month()},
+                                               {'-', date.day()},
+                                               {iso ? 'T' : ' ', time.hour()},
+                                               {':', time.minute()},
+                                               {':', time.second()}}) {
             m_secondText += separator;
             appendDigits(m_secondText, value, 2);
         }
-        const long offset = t.tm_gmtoff / 60;
+        const long offset = local.offsetFromUtc() / 60;
         m_offsetText = offset < 0 ? "-" : "+";
         appendDigits(m_offsetText, std::abs(offset) / 60, 2);
         m_offsetText += ':';
