@@ -51,6 +51,12 @@ version_of() { # folder
   echo "$out"
   grep -qx "hv7140k $version" <<<"$out"
 }
+tcp_plugin_of() { # folder: a tcp:// line loads the TCP plugin, and Qt Network with it
+  local out status=0
+  out=$("${wine_run[@]}" "$1/bin/hv7140k.exe" measure --port tcp://127.0.0.1:1 2>&1) || status=$?
+  echo "$out"
+  [ "$status" -eq 4 ] && grep -q "^hv7140k: tcp://127.0.0.1:1: Connection refused" <<<"$out"
+}
 window_of() { # folder: the window to its first painted frame, Chinese and English
   local language
   # A wineserver left from a program without a screen would keep the window from its screen.
@@ -70,6 +76,7 @@ unzip -q "$build/$name.zip" -d "$work/unzipped"
 mv "$work/unzipped/$name" "$work/unzipped/any folder"
 check "zip: hv7140k --version" version_of "$work/unzipped/any folder"
 check "zip: the window shows, in Chinese and in English" window_of "$work/unzipped/any folder"
+check "zip: hv7140k finds its TCP plugin" tcp_plugin_of "$work/unzipped/any folder"
 
 wineserver --wait
 before=$(profile)
