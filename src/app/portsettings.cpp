@@ -36,8 +36,9 @@ PortSettings::PortSettings(station::Station &station, operations::Form &form,
     // The operator learns why the port is not open from the port list's tooltip, also when it
     // went away and came back by itself.
     // An open port names its adapter where the system has a name for it (Windows).
-    QObject::connect(&m_station.line(), &serial::SerialLine::opened, &m_portList,
-                     [this] { m_portList.setToolTip(serial::adapterName(m_station.line().device())); });
+    QObject::connect(&m_station.line(), &serial::SerialLine::opened, &m_portList, [this] {
+        m_portList.setToolTip(serial::adapterName(m_station.line().device()));
+    });
     QObject::connect(&m_station.line(), &serial::SerialLine::openRefused, &m_portList, [this] {
         m_portList.setToolTip(serial::openFailureText(m_station.line().openFailure()));
     });
