@@ -5,6 +5,7 @@
 #include "modbus/framelength.h"
 #include "modbus/rtubytes.h"
 #include "modbus/tcpframe.h"
+#include "tcplisten.h"
 
 #include <QTcpSocket>
 #include <cstring>
@@ -20,11 +21,8 @@ ModbusTcpServer::ModbusTcpServer(QObject *parent) : QIODevice(parent)
 
 bool ModbusTcpServer::listen(const QHostAddress &address, quint16 port)
 {
-    if (!m_server.listen(address, port)) {
-        setErrorString(QStringLiteral("cannot listen on %1 port %2: %3")
-                           .arg(address.toString())
-                           .arg(port)
-                           .arg(m_server.errorString()));
+    if (const auto failure = listenFailure(m_server, address, port)) {
+        setErrorString(*failure);
         return false;
     }
     return open(QIODevice::ReadWrite | QIODevice::Unbuffered);
@@ -32,11 +30,7 @@ bool ModbusTcpServer::listen(const QHostAddress &address, quint16 port)
 
 QString ModbusTcpServer::url() const
 {
-    const QHostAddress host = m_server.serverAddress();
-    const QString name = host.protocol() == QAbstractSocket::IPv6Protocol
-                             ? QStringLiteral("[%1]").arg(host.toString())
-                             : host.toString();
-    return QStringLiteral("modbus-tcp://%1:%2").arg(name).arg(m_server.serverPort());
+    return serverUrl(m_server, QLatin1StringView("modbus-tcp"));
 }
 
 void ModbusTcpServer::accept()

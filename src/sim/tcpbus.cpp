@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tcpbus.h"
 
+#include "tcplisten.h"
+
 #include <QTcpSocket>
 
 namespace sim {
@@ -12,11 +14,8 @@ TcpBus::TcpBus(QObject *parent) : QIODevice(parent)
 
 bool TcpBus::listen(const QHostAddress &address, quint16 port)
 {
-    if (!m_server.listen(address, port)) {
-        setErrorString(QStringLiteral("cannot listen on %1 port %2: %3")
-                           .arg(address.toString())
-                           .arg(port)
-                           .arg(m_server.errorString()));
+    if (const auto failure = listenFailure(m_server, address, port)) {
+        setErrorString(*failure);
         return false;
     }
     return open(QIODevice::ReadWrite | QIODevice::Unbuffered);
@@ -24,11 +23,7 @@ bool TcpBus::listen(const QHostAddress &address, quint16 port)
 
 QString TcpBus::url() const
 {
-    const QHostAddress host = m_server.serverAddress();
-    const QString name = host.protocol() == QAbstractSocket::IPv6Protocol
-                             ? QStringLiteral("[%1]").arg(host.toString())
-                             : host.toString();
-    return QStringLiteral("tcp://%1:%2").arg(name).arg(m_server.serverPort());
+    return serverUrl(m_server, QLatin1StringView("tcp"));
 }
 
 void TcpBus::accept()
