@@ -7,9 +7,8 @@
 // lets any station answer (the address query); then the reply's bytes until the input ends.
 #include "bytereader.h"
 #include "check.h"
+#include "outcometold.h"
 
-#include "cli/outcometext.h"
-#include "cli/rows/readingrow.h"
 #include "modbus/crc.h"
 #include "modbus/replycheck.h"
 #include "modbus/rtubytes.h"
@@ -19,15 +18,6 @@
 using namespace cli;
 using namespace master;
 using namespace modbus;
-
-namespace {
-
-bool isMeasurement(const RequestFrame &r)
-{
-    return r[1] == ReadHoldingRegisters && r[2] == 0 && r[3] == 0 && r[4] == 0 && r[5] == 2;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -68,14 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     outcome.check = check;
     outcome.bytes = reply;
     outcome.attempts = 1;
-    const Request request{frame, 0, std::chrono::milliseconds(100), match};
-    require(outcome.answered() == failureText(request, outcome).isEmpty(),
-            "a failure, and only a failure, is told");
-    require(!statusWord(outcome).isEmpty(), "every row has a status");
-    if (isMeasurement(frame) || !outcome.answered()) {
-        ReadingRows rows(RowFormat::Json, QStringLiteral("/dev/ttyUSB0"), false);
-        const QByteArray row = rows.row(std::chrono::system_clock::now(), request, outcome);
-        require(row.endsWith('\n') && row.count('\n') == 1, "one row, one line");
-    }
+    requireOutcomeTold({frame, 0, std::chrono::milliseconds(100), match}, outcome,
+                       QStringLiteral("/dev/ttyUSB0"));
     return 0;
 }

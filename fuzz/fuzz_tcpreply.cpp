@@ -8,25 +8,14 @@
 // ends.
 #include "bytereader.h"
 #include "check.h"
+#include "outcometold.h"
 
-#include "cli/outcometext.h"
-#include "cli/rows/readingrow.h"
 #include "modbus/rtubytes.h"
 #include "modbus/tcpframe.h"
 
 using namespace cli;
 using namespace master;
 using namespace modbus;
-
-namespace {
-
-// The read of the two registers a row is made from.
-bool isMeasurement(const RequestFrame &r)
-{
-    return r[1] == ReadHoldingRegisters && r[2] == 0 && r[3] == 0 && r[4] == 0 && r[5] == 2;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -67,14 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     outcome.bytes = reply;
     outcome.headerLength = TcpHeaderLength;
     outcome.attempts = 1;
-    const Request request{frame, 0, std::chrono::milliseconds(100), match};
-    require(outcome.answered() == failureText(request, outcome).isEmpty(),
-            "a failure, and only a failure, is told");
-    require(!statusWord(outcome).isEmpty(), "every row has a status");
-    if (isMeasurement(frame) || !outcome.answered()) {
-        ReadingRows rows(RowFormat::Json, QStringLiteral("modbus-tcp://gw"), false);
-        const QByteArray row = rows.row(std::chrono::system_clock::now(), request, outcome);
-        require(row.endsWith('\n') && row.count('\n') == 1, "one row, one line");
-    }
+    requireOutcomeTold({frame, 0, std::chrono::milliseconds(100), match}, outcome,
+                       QStringLiteral("modbus-tcp://gw"));
     return 0;
 }
