@@ -190,6 +190,8 @@ QString explanation(const OpenFailure &failure)
         break;
     case OpenFailure::Kind::PermissionDenied:
     case OpenFailure::Kind::Busy:
+    case OpenFailure::Kind::ServerSilent:
+    case OpenFailure::Kind::NotAnRtuServer:
         text = reasonText(failure);
         break;
     case OpenFailure::Kind::Other:
