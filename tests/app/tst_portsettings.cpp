@@ -47,6 +47,8 @@ private slots:
     void typedRateIsNotSaved();
     void portThatDoesNotOpenIsFoundClosedByTheNextRequest();
     void portLinkedToAnUnpluggedAdapterIsThatPort();
+    void portLinkedToADeviceServerItCannotReach_data();
+    void portLinkedToADeviceServerItCannotReach();
     void wheelChoosesOnlyInTheFocusedList_data();
     void wheelChoosesOnlyInTheFocusedList();
     void savingWritesTheExactLine();
@@ -318,6 +320,39 @@ void TestPortSettings::portLinkedToAnUnpluggedAdapterIsThatPort()
                  .arg(link, gone(f.sandbox)));
     QVERIFY(f.messages.shown.isEmpty());
     QVERIFY(f.exchange().isPortReady());
+}
+
+void TestPortSettings::portLinkedToADeviceServerItCannotReach_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("message");
+    const QString inUse = QStringLiteral("打开串口出错，请确定串口是否已被占用");
+    // clang-format off
+    QTest::newRow("nothing listening") << "tcp://127.0.0.1:1" << "COM4：串口服务器 tcp://127.0.0.1:1 无应答（Connection refused）：请检查它是否通电、已联网，地址和端口是否正确。" << "串口COM4未连接，请确定转换器是否已插好，插好后自动恢复通信";
+    QTest::newRow("Modbus TCP") << "modbus-tcp://127.0.0.1:1502" << "modbus-tcp://127.0.0.1:1502 是 Modbus TCP 地址，而本窗口收发的是 Modbus RTU 帧：请链接到串口服务器透明传输串口数据的端口（tcp://主机:端口）。" << inUse;
+    QTest::newRow("no port") << "tcp://127.0.0.1" << "tcp://127.0.0.1 不是完整的串口服务器地址：应为 tcp://主机:端口。" << inUse;
+    // clang-format on
+}
+
+// A link made by hand to a device server the window cannot reach: the tooltip says why, a
+// request finds the port closed, and no file or other port of the name is opened.
+void TestPortSettings::portLinkedToADeviceServerItCannotReach()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, why);
+    QFETCH(QString, message);
+    WindowFixture f("4,9600\r\n", [&](const SettingsSandbox &s) {
+        QFile::remove(s.folder() + QStringLiteral("/ports/COM4"));
+        QVERIFY(QFile::link(address, s.folder() + QStringLiteral("/ports/COM4")));
+    });
+    QTRY_COMPARE(list(f, Choice::Port)->toolTip(), why);
+    QCOMPARE(f.window->station().line().device(), address);
+    QVERIFY(!f.window->station().line().isOpen());
+    QVERIFY(f.messages.shown.isEmpty());
+    f.click(Action::MeasureOnce);
+    QCOMPARE(f.messages.texts(), QStringList{message});
+    QCOMPARE(f.light(), Light::Red);
 }
 
 void TestPortSettings::wheelChoosesOnlyInTheFocusedList_data()
