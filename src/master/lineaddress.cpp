@@ -25,13 +25,14 @@ std::optional<LineAddress> tcpAddress(const QString &text, QString *error)
 {
     const auto server = serial::networkAddress(text);
     if (!server) {
-        *error = text.startsWith(QLatin1String("modbus-tcp://"), Qt::CaseInsensitive) ? QStringLiteral("\"%1\" is not a Modbus TCP address: write "
-                                            "modbus-tcp://HOST or modbus-tcp://HOST:PORT, for "
-                                            "example modbus-tcp://192.168.1.20")
-                                 .arg(text)
-                           : QStringLiteral("\"%1\" is not a TCP address: write tcp://HOST:PORT, "
-                                            "for example tcp://192.168.1.20:4001")
-                                 .arg(text);
+        *error = text.startsWith(QLatin1String("modbus-tcp://"), Qt::CaseInsensitive)
+                     ? QStringLiteral("\"%1\" is not a Modbus TCP address: write "
+                                      "modbus-tcp://HOST or modbus-tcp://HOST:PORT, for "
+                                      "example modbus-tcp://192.168.1.20")
+                           .arg(text)
+                     : QStringLiteral("\"%1\" is not a TCP address: write tcp://HOST:PORT, "
+                                      "for example tcp://192.168.1.20:4001")
+                           .arg(text);
         return std::nullopt;
     }
     LineAddress address;
@@ -56,8 +57,14 @@ LineAddress portAddress(const serial::PortDevice &port)
     if (serial::isNetworkAddress(port.device)) {
         const serial::NetworkAddress server =
             serial::networkAddress(port.device).value_or(serial::NetworkAddress{});
-        return {{},        server.host, server.port,     QStringLiteral("%1 (%2)").arg(port.name, port.device),
-                port.link, port.name,   server.modbusTcp};
+        LineAddress address;
+        address.host = server.host;
+        address.tcpPort = server.port;
+        address.name = QStringLiteral("%1 (%2)").arg(port.name, port.device);
+        address.link = port.link;
+        address.port = port.name;
+        address.modbusTcp = server.modbusTcp;
+        return address;
     }
     return {port.device, {},       0, QStringLiteral("%1 (%2)").arg(port.name, port.device),
             port.link,   port.name};

@@ -78,8 +78,8 @@ QMap<int, QString> linkedPorts()
     for (const QFileInfo &link :
          folder.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
         if (const auto n = portNumberOf(link.fileName()))
-            links.insert(*n, networkLinkTarget(link.absoluteFilePath())
-                                 .value_or(link.canonicalFilePath()));
+            links.insert(
+                *n, networkLinkTarget(link.absoluteFilePath()).value_or(link.canonicalFilePath()));
     }
     return links;
 }

@@ -46,8 +46,7 @@ public:
     // The same without waiting: the connection is made while the event loop runs, and events
     // tells how it went. Its device is open once connected is told.
     virtual std::unique_ptr<TcpConnection> connectInBackground(const QString &host, quint16 port,
-                                                               int timeoutMs,
-                                                               TcpEvents events) = 0;
+                                                               int timeoutMs, TcpEvents events) = 0;
 };
 
 } // namespace serial

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "diagnostics/window/diagnosticswindow.h"
-#include "e2etest.h"
 #include "diagnostics/window/portspage.h"
+#include "e2etest.h"
 #include "sensorprocess.h"
 #include "serial/openfailuretext.h"
 #include "serial/serialline.h"
@@ -65,8 +65,7 @@ void TestEndToEnd::deviceServerStoppedAndBack()
     const quint16 port = quint16(QUrl(address).port());
     server.reset();
     // Told once, as an adapter pulled out, the address in the reason.
-    QTRY_COMPARE(w.messages.texts(),
-                 QStringList{serial::adapterGoneText(QStringLiteral("COM4"))});
+    QTRY_COMPARE(w.messages.texts(), QStringList{serial::adapterGoneText(QStringLiteral("COM4"))});
     QCOMPARE(w.light(), Light::Red);
     // Why, with the address: the loss, then each attempt that found no server.
     QVERIFY2(ports->toolTip().contains(address), qPrintable(ports->toolTip()));

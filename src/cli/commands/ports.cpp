@@ -78,7 +78,9 @@ int list()
                           .arg(it.key())
                           .arg(QFileInfo(portLinkPath(it.key())).symLinkTarget()));
         else if (serial::isNetworkAddress(it.value()))
-            printLine(QStringLiteral("COM%1 leads to the device server %2").arg(it.key()).arg(it.value()));
+            printLine(QStringLiteral("COM%1 leads to the device server %2")
+                          .arg(it.key())
+                          .arg(it.value()));
     }
     if (shown.isEmpty() && links.isEmpty())
         tell(QStringLiteral("no serial port is present, and the window links none"));

@@ -23,9 +23,9 @@ std::unique_ptr<serial::TcpConnection> Connector::connect(const QString &host, q
     return connection;
 }
 
-std::unique_ptr<serial::TcpConnection>
-Connector::connectInBackground(const QString &host, quint16 port, int timeoutMs,
-                               serial::TcpEvents events)
+std::unique_ptr<serial::TcpConnection> Connector::connectInBackground(const QString &host,
+                                                                      quint16 port, int timeoutMs,
+                                                                      serial::TcpEvents events)
 {
     auto connection = std::make_unique<Socket>();
     QTcpSocket *socket = &connection->socket();
