@@ -1540,5 +1540,9 @@ sensor: RB=</translation>
         <source>串口未打开</source>
         <translation>the port is not open</translation>
     </message>
+    <message>
+        <source>等待 %1 秒未连上</source>
+        <translation>not connected after %1 s</translation>
+    </message>
 </context>
 </TS>

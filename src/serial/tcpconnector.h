@@ -23,8 +23,9 @@ public:
 };
 
 // What a connection made in the background tells, each from the event loop, so that the one
-// told may drop the connection then. failed: it did not connect within its time, with the
-// system's words for why; closed: the server closed it, or it broke, once it was connected.
+// told may drop the connection then. failed: it did not connect, with the system's words for
+// why, or none when the server did not answer within its time; closed: the server closed it, or
+// it broke, once it was connected.
 struct TcpEvents
 {
     std::function<void()> connected;

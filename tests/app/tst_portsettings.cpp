@@ -11,6 +11,11 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QWheelEvent>
+#include <arpa/inet.h>
+#include <array>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace app;
 using namespace operations;
@@ -49,6 +54,7 @@ private slots:
     void portLinkedToAnUnpluggedAdapterIsThatPort();
     void portLinkedToADeviceServerItCannotReach_data();
     void portLinkedToADeviceServerItCannotReach();
+    void portLinkedToADeviceServerThatDoesNotAnswer();
     void wheelChoosesOnlyInTheFocusedList_data();
     void wheelChoosesOnlyInTheFocusedList();
     void savingWritesTheExactLine();
@@ -353,6 +359,63 @@ void TestPortSettings::portLinkedToADeviceServerItCannotReach()
     f.click(Action::MeasureOnce);
     QCOMPARE(f.messages.texts(), QStringList{message});
     QCOMPARE(f.light(), Light::Red);
+}
+
+// A listening socket whose queue is full and never taken: a connection to it is neither
+// accepted nor refused, as to a device server switched off behind a router.
+struct SilentServer
+{
+    SilentServer()
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        auto *any = reinterpret_cast<sockaddr *>(&address);
+        QVERIFY(::bind(listener, any, length) == 0 && ::listen(listener, 0) == 0);
+        QVERIFY(::getsockname(listener, any, &length) == 0);
+        port = ntohs(address.sin_port);
+        for (int &filler : fillers) {
+            filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(filler, any, length);
+        }
+    }
+    ~SilentServer()
+    {
+        for (const int filler : fillers)
+            ::close(filler);
+        ::close(listener);
+    }
+    SilentServer(const SilentServer &) = delete;
+    SilentServer &operator=(const SilentServer &) = delete;
+
+    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    std::array<int, 4> fillers{};
+    quint16 port = 0;
+};
+
+// Told as an adapter unplugged once its time is out; the window does not wait for it meanwhile.
+void TestPortSettings::portLinkedToADeviceServerThatDoesNotAnswer()
+{
+    SilentServer server;
+    const QString address = QStringLiteral("tcp://127.0.0.1:%1").arg(server.port);
+    WindowFixture f("4,9600\r\n", [&](const SettingsSandbox &s) {
+        QFile::remove(s.folder() + QStringLiteral("/ports/COM4"));
+        QVERIFY(QFile::link(address, s.folder() + QStringLiteral("/ports/COM4")));
+    });
+    QVERIFY(f.window->station().line().isConnecting());
+    f.click(Action::MeasureOnce);
+    const QString away =
+        QStringLiteral("串口COM4未连接，请确定转换器是否已插好，插好后自动恢复通信");
+    QCOMPARE(f.messages.texts(), QStringList{away});
+    QCOMPARE(f.light(), Light::Red);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        list(f, Choice::Port)->toolTip(),
+        QStringLiteral("COM4：串口服务器 %1 无应答（等待 3 秒未连上）：请检查它是否通电、已联网，"
+                       "地址和端口是否正确。")
+            .arg(address),
+        20000);
+    QVERIFY(!f.window->station().line().isOpen());
 }
 
 void TestPortSettings::wheelChoosesOnlyInTheFocusedList_data()

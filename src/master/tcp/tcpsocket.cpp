@@ -60,11 +60,11 @@ std::unique_ptr<serial::TcpConnection> Connector::connectInBackground(const QStr
     deadline->setSingleShot(true);
     // A host that does not answer is given up at the deadline, not when the system would give
     // up on it minutes later.
-    QObject::connect(deadline, &QTimer::timeout, socket, [socket, told, timeoutMs] {
+    QObject::connect(deadline, &QTimer::timeout, socket, [socket, told] {
         if (socket->state() == QAbstractSocket::ConnectedState)
             return;
         socket->abort();
-        told->failed(QStringLiteral("no answer within %1 ms").arg(timeoutMs));
+        told->failed({});
     });
     deadline->start(timeoutMs);
     socket->connectToHost(host, port);
