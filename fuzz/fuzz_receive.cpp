@@ -19,7 +19,7 @@
 #include "fieldtext/fieldnumber.h"
 #include "operations/calibration.h"
 #include "operations/deviceaddress.h"
-#include "operations/exchange.h"
+#include "operations/linetalk.h"
 #include "operations/measurement.h"
 #include "operations/parameters.h"
 #include "operations/registerread.h"
@@ -144,15 +144,15 @@ Line &openLine()
 
 struct Operations
 {
-    explicit Operations(SerialLine &line) : exchange(line, form, messages) {}
+    explicit Operations(SerialLine &line) : lineTalk(line, form, messages) {}
 
     FieldStore form;
     RecordingMessages messages;
-    Exchange exchange;
-    RegisterRead reads{exchange, form};
-    Measurement measurement{exchange, form, messages};
-    Parameters parameters{exchange, reads, form, messages};
-    DeviceAddress deviceAddress{exchange, form, messages};
+    LineTalk lineTalk;
+    RegisterRead reads{lineTalk, form};
+    Measurement measurement{lineTalk, form, messages};
+    Parameters parameters{lineTalk, reads, form, messages};
+    DeviceAddress deviceAddress{lineTalk, form, messages};
     Calibration calibration{reads, form, messages};
 };
 
@@ -205,16 +205,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     sendNewestRequest(o, request, target);
     o.messages.shown.clear();
 
-    qint32 events = o.exchange.eventCount();
+    qint32 events = o.lineTalk.eventCount();
     while (!input.atEnd()) {
         const QByteArray event = input.bytes(input.byte());
         const auto before = snapshot(o.form);
         o.form.lastLight = Light::Yellow;
-        o.exchange.receive(event);
+        o.lineTalk.receive(event);
 
         checkEvent(before, o.form, event);
         require(o.form.lastLight == Light::Green, "a handled reply turns the light green");
-        require(o.exchange.eventCount() == ++events, "every receive event counts once");
+        require(o.lineTalk.eventCount() == ++events, "every receive event counts once");
         require(o.messages.shown.isEmpty(), "receiving shows no message");
     }
     // What was sent goes out and is dropped at the far end.

@@ -40,7 +40,7 @@ private:
     bool m_paced = false;
 };
 
-// The tool's exchange path: Measurement's single measurement through Exchange and SerialLine,
+// The tool's exchange path: Measurement's single measurement through LineTalk and SerialLine,
 // its fields kept either in a FieldStore (headless) or in the real window, shown offscreen.
 std::unique_ptr<Master> makeToolMaster(const QString &device, bool withWindow, bool paced = false);
 // The floor: QSerialPort, a fixed request, readyRead until the reply is complete, two registers

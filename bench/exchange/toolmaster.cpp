@@ -5,7 +5,7 @@
 #include "diagnostics/diagnostics.h"
 #include "fieldstore.h"
 #include "mainwindow.h"
-#include "operations/exchange.h"
+#include "operations/linetalk.h"
 #include "operations/measurement.h"
 #include "recordingmessages.h"
 #include "sandbox.h"
@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kPort = 4;
 
-// Counts a reply once Exchange has shown and decoded it: its own connection to the line was made
+// Counts a reply once LineTalk has shown and decoded it: its own connection to the line was made
 // first, so this one runs after it.
 void countRepliesOf(SerialLine &line, const std::function<void()> &replied)
 {
@@ -33,7 +33,7 @@ void countRepliesOf(SerialLine &line, const std::function<void()> &replied)
                      });
 }
 
-// Exchange and Measurement on a FieldStore, with the diagnostics logging every exchange as the
+// LineTalk and Measurement on a FieldStore, with the diagnostics logging every exchange as the
 // tool always does: everything the window does but the widgets.
 class HeadlessMaster : public EventLoopMaster
 {
@@ -44,7 +44,7 @@ public:
         m_line.setBaudRate(kBenchBaud);
         m_line.open(device);
         m_line.arm(1);
-        m_exchange.setPortReady(true);
+        m_lineTalk.setPortReady(true);
         countRepliesOf(m_line, [this] { replied(); });
     }
 
@@ -57,9 +57,9 @@ private:
     SerialLine m_line;
     FieldStore m_form;
     RecordingMessages m_messages;
-    Exchange m_exchange{m_line, m_form, m_messages};
-    Measurement m_measurement{m_exchange, m_form, m_messages};
-    Diagnostics m_diagnostics{m_exchange};
+    LineTalk m_lineTalk{m_line, m_form, m_messages};
+    Measurement m_measurement{m_lineTalk, m_form, m_messages};
+    Diagnostics m_diagnostics{m_lineTalk};
 };
 
 // The real window, started from a comm.set that names the peer's line, shown offscreen.

@@ -29,7 +29,8 @@ run_publish() {
   local broker_pid=$!
   sleep 0.5
 
-  # The spool an outage left: 20,000 readings, replayed once the gateway starts.
+  # The spool an outage left: 20,000 readings, each with its sequence as the spool's file holds
+  # it, replayed once the gateway starts.
   new_settings 19200
   start_sim 19200
   sim_line=$(readlink -f "$XDG_CONFIG_HOME/hv7140k-tool/ports/COM4")
@@ -37,7 +38,7 @@ run_publish() {
   for ((i = 0; i < 3; i++)); do
     rm -rf "$spool"; mkdir -p "$spool"
     awk -v n="$readings" 'BEGIN { for (i = 0; i < n; i++)
-      printf "hv7140k/bench_1/state\t{\"time\":\"2026-12-16T08:30:00.%03d+01:00\",\"station\":1,\"status\":\"ok\"}\n", i % 1000 }' \
+      printf "%d\thv7140k/bench_1/state\t{\"time\":\"2026-12-16T08:30:00.%03d+01:00\",\"station\":1,\"status\":\"ok\"}\n", i, i % 1000 }' \
       >"$spool/spool"
     started=$(date +%s%N)
     "$bin/hv7140k" publish --port "$sim_line" --baud 19200 --broker "mqtt://127.0.0.1:$port" \

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Resident memory while the window polls, from start to a full traffic log and on: the exchange,
+// Resident memory while the window polls, from start to a full traffic log and on: the line talk,
 // the measurement and the diagnostics the window always runs, on a pseudo-terminal whose far end
 // answers every request at once, so that the log's 100,000 rows fill in seconds instead of the
 // 42 minutes 50 ms polling takes. Each reply is decoded, logged and put into the trend exactly as
@@ -12,7 +12,7 @@
 // the ring's rows may take at most: each row with 256 bytes.
 #include "diagnostics/diagnostics.h"
 #include "fieldstore.h"
-#include "operations/exchange.h"
+#include "operations/linetalk.h"
 #include "operations/measurement.h"
 #include "polling/memoryuse.h"
 #include "ptypair.h"
@@ -50,10 +50,10 @@ int main(int argc, char *argv[])
     // What start-up puts there: the sensor answers as station 1.
     form.setText(Field::Station, QStringLiteral("1"));
     RecordingMessages messages;
-    Exchange exchange(line, form, messages);
-    exchange.setPortReady(true);
-    Measurement measurement(exchange, form, messages);
-    Diagnostics diagnostics(exchange);
+    LineTalk lineTalk(line, form, messages);
+    lineTalk.setPortReady(true);
+    Measurement measurement(lineTalk, form, messages);
+    Diagnostics diagnostics(lineTalk);
     const TrafficLog &log = diagnostics.log();
 
     const long long warmUp = 1000;
@@ -61,7 +61,7 @@ int main(int argc, char *argv[])
     MemoryUse atStart;
     MemoryUse atFull;
     // The next tick as soon as the exchange has closed: after the log has taken the reply.
-    QObject::connect(&exchange, &Exchange::lineEvent, &app, [&](const LineEvent &event) {
+    QObject::connect(&lineTalk, &LineTalk::lineEvent, &app, [&](const LineEvent &event) {
         if (event.kind != LineEvent::Kind::Arrived || event.taken == 0 || log.awaitsReply())
             return;
         // The far end keeps what it was asked: that is no memory of the tool's.

@@ -53,7 +53,7 @@ int main(int argc, char *argv[])
     RecordingMessages messages;
     MainWindow window(messages);
     window.show();
-    if (!window.station().exchange().isPortReady() || !window.station().line().isOpen()) {
+    if (!window.station().lineTalk().isPortReady() || !window.station().line().isOpen()) {
         std::fprintf(stderr, "hv-bench-poll: the port did not open at start-up\n");
         return 1;
     }

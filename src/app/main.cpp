@@ -9,7 +9,6 @@
 #include "quit/quitonsignals.h"
 
 #include <QApplication>
-#include <csignal>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -24,7 +23,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // Ended by a logout, systemctl or kill, the window goes as its close button makes it go: the
     // port closed and its lock file gone, the recording synced.
-    quit::quitOnSignals({SIGINT, SIGTERM, SIGHUP});
+    quit::quitOnSignals();
     // Lets a desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.hv7140k.hv7140k_tool"));
     app::applyToolAppearance();

@@ -4,10 +4,11 @@
 #include <QCoreApplication>
 
 #include "fieldtext/fieldnumber.h"
-#include "operations/exchange.h"
+#include "operations/linetalk.h"
 #include "sensor/linesettings.h"
 #include "serial/networkaddress.h"
 #include "serial/openfailuretext.h"
+#include "serial/portinfo.h"
 #include "serial/portnames.h"
 #include "serial/serialline.h"
 #include "serial/systemreason.h"
@@ -34,13 +35,13 @@ PortSettings::PortSettings(station::Station &station, operations::Form &form,
       m_rateList(rateList)
 {
     // The operator learns why the port is not open from the port list's tooltip, also when it
-    // went away and came back by itself; and which device server a port open on the network
-    // reaches.
+    // went away and came back by itself; which adapter an open port is, where the system has a
+    // name for it (Windows); and which device server a port open on the network reaches.
     QObject::connect(&m_station.line(), &serial::SerialLine::opened, &m_portList, [this] {
         const serial::SerialLine &line = m_station.line();
         m_portList.setToolTip(serial::isNetworkAddress(line.device())
                                   ? serial::serverText(line.portName(), line.device())
-                                  : QString());
+                                  : serial::adapterName(line.device()));
     });
     QObject::connect(&m_station.line(), &serial::SerialLine::openRefused, &m_portList, [this] {
         m_portList.setToolTip(serial::openFailureText(m_station.line().openFailure()));
@@ -57,7 +58,7 @@ void PortSettings::startUp()
                  QString::number(m_settings.port) +
                  QCoreApplication::translate("app::PortSettings", "无法打开!"),
              QCoreApplication::translate("app::PortSettings", "DWQN系统出错提示")});
-        m_station.exchange().setPortReady(false);
+        m_station.lineTalk().setPortReady(false);
     };
 
     if (!serial::loadCommSettings(m_settings))
@@ -107,7 +108,7 @@ void PortSettings::openPort()
                      qPrintable(serial::openFailureText(m_station.line().openFailure())));
     // Until the first request, every byte that arrives is shown.
     m_station.line().arm(1);
-    m_station.exchange().setPortReady(true);
+    m_station.lineTalk().setPortReady(true);
 }
 
 void PortSettings::portSelection()

@@ -21,7 +21,7 @@ namespace app {
 class PortSettings
 {
 public:
-    // The station's line and exchange are the port's.
+    // The station's line and the talk on it are the port's.
     PortSettings(station::Station &station, operations::Form &form,
                  operations::MessageBoxes &messages, QComboBox &portList, QComboBox &rateList);
 

@@ -8,7 +8,6 @@
 #include "trace.h"
 
 #include <QEventLoop>
-#include <csignal>
 
 namespace cli {
 
@@ -17,7 +16,7 @@ using master::Outcome;
 
 void stopOnSignals()
 {
-    static const bool installed = quit::quitOnSignals({SIGINT, SIGTERM, SIGHUP});
+    static const bool installed = quit::quitOnSignals();
     Q_UNUSED(installed);
 }
 
@@ -92,7 +91,7 @@ Outcome Session::exchange(const master::Request &request)
     // What a write did must be known before the program stops: its outcome is awaited.
     const bool awaited = request.frame[1] == modbus::WriteSingleRegister || m_steady > 0;
     QEventLoop loop;
-    m_master.transact(request, [&](const Outcome &o) {
+    m_master.exchange(request, [&](const Outcome &o) {
         outcome = o;
         loop.quit();
     });

@@ -2,14 +2,10 @@
 #include "typedline.h"
 
 #include "session.h"
+#include "standardinput.h"
 
 #include <QByteArray>
 #include <QEventLoop>
-#include <QSocketNotifier>
-#include <array>
-#include <cerrno>
-#include <poll.h>
-#include <unistd.h>
 
 namespace cli {
 
@@ -22,21 +18,6 @@ struct TypedInput
 {
     QByteArray held;
     bool ended = false;
-
-    // Takes whatever waits now; false when nothing does.
-    bool takeWaiting()
-    {
-        pollfd input{STDIN_FILENO, POLLIN, 0};
-        if (::poll(&input, 1, 0) <= 0)
-            return false;
-        std::array<char, 256> buffer{};
-        const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
-        if (n > 0)
-            held.append(buffer.data(), n);
-        else if (n == 0 || (errno != EINTR && errno != EAGAIN))
-            ended = true;
-        return true;
-    }
 };
 
 TypedInput &typedInput()
@@ -50,9 +31,8 @@ TypedInput &typedInput()
 bool lineTyped()
 {
     TypedInput &input = typedInput();
-    QSocketNotifier notifier(STDIN_FILENO, QSocketNotifier::Read);
     QEventLoop loop;
-    QObject::connect(&notifier, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+    const auto watch = standardinput::wakeOnInput(loop);
     for (;;) {
         if (Session::interrupted())
             return false;
@@ -67,7 +47,7 @@ bool lineTyped()
             input.held.clear();
             return typed;
         }
-        if (!input.takeWaiting())
+        if (!standardinput::takeWaiting(input.held, input.ended))
             loop.exec();
     }
 }

@@ -32,8 +32,8 @@ MeasuredValues measuredValues(const meaning::Reply &reply)
 
 } // namespace
 
-Diagnostics::Diagnostics(operations::Exchange &exchange, QObject *parent)
-    : QObject(parent), m_log(exchange, [this](const ClosedExchange &closed) { take(closed); })
+Diagnostics::Diagnostics(operations::LineTalk &lineTalk, QObject *parent)
+    : QObject(parent), m_log(lineTalk, [this](const ClosedExchange &closed) { take(closed); })
 {}
 
 void Diagnostics::take(const ClosedExchange &exchange)

@@ -17,7 +17,7 @@ class Diagnostics : public QObject
     Q_OBJECT
 
 public:
-    Diagnostics(operations::Exchange &exchange, QObject *parent = nullptr);
+    Diagnostics(operations::LineTalk &lineTalk, QObject *parent = nullptr);
 
     const TrafficLog &log() const { return m_log; }
     TrendSeries &trend() { return m_trend; }

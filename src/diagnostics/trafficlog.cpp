@@ -4,7 +4,7 @@
 #include "modbus/framelength.h"
 #include "modbus/hextext.h"
 #include "modbus/linetiming.h"
-#include "operations/exchange.h"
+#include "operations/linetalk.h"
 #include "sensor/registermap.h"
 
 #include <QMetaMethod>
@@ -41,7 +41,7 @@ ReplyCheck judge(const modbus::RequestFrame &request, QByteArrayView reply)
 
 } // namespace
 
-TrafficLog::TrafficLog(operations::Exchange &exchange, ClosedHandler closed, qsizetype capacity,
+TrafficLog::TrafficLog(operations::LineTalk &lineTalk, ClosedHandler closed, qsizetype capacity,
                        QObject *parent)
     : QObject(parent), m_closed(std::move(closed)), m_rows(capacity),
       m_start(LineEvent::Clock::now()), m_startMsecs(QDateTime::currentMSecsSinceEpoch())
@@ -49,7 +49,7 @@ TrafficLog::TrafficLog(operations::Exchange &exchange, ClosedHandler closed, qsi
     m_deadline.setSingleShot(true);
     m_deadline.setTimerType(Qt::PreciseTimer);
     connect(&m_deadline, &QTimer::timeout, this, &TrafficLog::timeOut);
-    connect(&exchange, &operations::Exchange::lineEvent, this, &TrafficLog::follow);
+    connect(&lineTalk, &operations::LineTalk::lineEvent, this, &TrafficLog::follow);
 }
 
 void TrafficLog::connectNotify(const QMetaMethod &signal)

@@ -16,7 +16,7 @@
 #include <vector>
 
 namespace operations {
-class Exchange;
+class LineTalk;
 }
 
 namespace diagnostics {
@@ -44,7 +44,7 @@ struct TrafficCounts
 };
 
 // Every request, every byte received, every line event and what the port did as rows, and each
-// exchange judged, as the window's exchange tells them. A request opens an exchange; every byte
+// exchange judged, as the window's LineTalk tells them. A request opens an exchange; every byte
 // belongs to the exchange awaiting a reply when it arrived, or to none, and is shown in exactly one
 // row: when the window takes it, when the window drops it, or when its exchange closes with it
 // still waiting. An exchange closes with a verdict on all its bytes once the whole reply is in, or
@@ -69,7 +69,7 @@ public:
     // every reply.
     using ClosedHandler = std::function<void(const ClosedExchange &exchange)>;
 
-    TrafficLog(operations::Exchange &exchange, ClosedHandler closed,
+    TrafficLog(operations::LineTalk &lineTalk, ClosedHandler closed,
                qsizetype capacity = DefaultCapacity, QObject *parent = nullptr);
 
     const TrafficRing &rows() const { return m_rows; }

@@ -2,6 +2,7 @@
 #include "appendfile.h"
 
 #include "node.h"
+#include "system.h"
 
 #include <QFile>
 #include <cerrno>
@@ -30,8 +31,9 @@ std::optional<Failure> AppendFile::open(const QString &path)
         if (const auto refusal = notAFile(node->mode))
             return refusal;
     // Without waiting: a FIFO come in its place meanwhile is refused, not waited on.
-    const int fd = ::open(name.constData(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    const int fd =
+        ::open(name.constData(),
+               O_WRONLY | O_APPEND | O_CREAT | sys::noWaitFlags() | sys::keptFileFlags(), 0666);
     if (fd < 0)
         return Failure{Failure::Kind::System, errno};
     struct stat status = {};
@@ -69,7 +71,7 @@ std::optional<Failure> AppendFile::append(QByteArrayView record)
     qsizetype left = record.size();
     int error = 0;
     while (left > 0 && error == 0) {
-        const ssize_t written = ::write(m_fd, next, size_t(left));
+        const qint64 written = sys::writeSome(m_fd, next, left);
         if (written >= 0) {
             next += written;
             left -= written;
@@ -77,15 +79,15 @@ std::optional<Failure> AppendFile::append(QByteArrayView record)
             error = errno;
         }
     }
-    if (error == 0 && ::fdatasync(m_fd) != 0)
-        error = errno;
+    if (error == 0)
+        error = sys::syncData(m_fd);
     if (error == 0) {
         m_size += record.size();
         return std::nullopt;
     }
     // The record's beginning would be taken for a whole record, or run into the next one.
-    if (::ftruncate(m_fd, m_size) == 0)
-        ::fdatasync(m_fd);
+    if (sys::truncateTo(m_fd, m_size) == 0)
+        sys::syncData(m_fd);
     return Failure{Failure::Kind::System, error};
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "failure.h"
 
+#include "system.h"
+
 namespace files {
 
 QString reason(const Failure &failure)
@@ -17,7 +19,7 @@ QString reason(const Failure &failure)
     case Failure::Kind::System:
         break;
     }
-    return qt_error_string(failure.error);
+    return sys::errorText(failure.error);
 }
 
 } // namespace files

@@ -2,6 +2,7 @@
 #include "wholefile.h"
 
 #include "node.h"
+#include "system.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +31,7 @@ int writeAll(int fd, QByteArrayView bytes)
     const char *next = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
-        const ssize_t written = ::write(fd, next, size_t(left));
+        const qint64 written = sys::writeSome(fd, next, left);
         if (written < 0 && errno == EINTR)
             continue;
         if (written < 0)
@@ -52,23 +53,12 @@ int createBeside(const QByteArray &target, QByteArray *temporary)
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         *temporary = folder + '.' + name + '.' +
                      QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".part";
-        fd = ::open(temporary->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(temporary->constData(), O_WRONLY | O_CREAT | O_EXCL | sys::keptFileFlags(),
+                    0666);
         if (fd >= 0 || errno != EEXIST)
             break;
     }
     return fd;
-}
-
-// The rename on the disk too; the file is whole whether or not this succeeds.
-void syncFolder(const QByteArray &target)
-{
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : target.left(qMax<qsizetype>(slash, 1));
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 // The target a link leads to; a name that does not exist yet is its own.
@@ -105,20 +95,20 @@ std::optional<Failure> writeFile(const QString &path, QByteArrayView content)
     if (fd < 0)
         return systemFailure(errno);
     if (node->exists)
-        ::fchmod(fd, node->mode & 07777);
+        sys::copyMode(fd, node->mode);
     int error = writeAll(fd, content);
-    if (error == 0 && ::fsync(fd) != 0)
-        error = errno;
+    if (error == 0)
+        error = sys::syncFile(fd);
     // A file system may tell only now that the bytes found no room.
     if (::close(fd) != 0 && error == 0)
         error = errno;
-    if (error == 0 && ::rename(temporary.constData(), target.constData()) != 0)
-        error = errno;
+    if (error == 0)
+        error = sys::replaceFile(temporary, target);
     if (error != 0) {
         ::unlink(temporary.constData());
         return systemFailure(error);
     }
-    syncFolder(target);
+    sys::syncFolderOf(target);
     return std::nullopt;
 }
 
@@ -154,7 +144,7 @@ std::optional<QByteArray> readFile(const QString &path, qint64 most, Failure *fa
         return std::nullopt;
     }
     // Whatever has come in its place meanwhile opens without waiting, and is refused.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(name.constData(), O_RDONLY | sys::noWaitFlags() | sys::keptFileFlags());
     if (fd < 0) {
         *failure = systemFailure(errno);
         return std::nullopt;
@@ -170,7 +160,7 @@ std::optional<QByteArray> readFile(const QString &path, qint64 most, Failure *fa
         // One byte more than allowed tells a file that is too large.
         char chunk[4096];
         const qint64 room = qMin<qint64>(qint64(sizeof chunk), most + 1 - bytes.size());
-        const ssize_t got = ::read(fd, chunk, size_t(room));
+        const qint64 got = sys::readSome(fd, chunk, room);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)

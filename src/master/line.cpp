@@ -6,8 +6,6 @@
 #include "serial/portsetup.h"
 #include "serial/tcpconnector.h"
 
-#include <QSerialPort>
-
 namespace master {
 
 std::unique_ptr<Line> Line::open(const LineAddress &address, int baud, QIODevice::OpenMode mode,
@@ -31,7 +29,7 @@ Line::~Line()
 
 bool Line::openSerial(QIODevice::OpenMode mode, QString *error)
 {
-    auto port = std::make_unique<QSerialPort>();
+    auto port = std::make_unique<serial::Port>();
     serial::setDevice(*port, m_address.device);
     serial::setEightNoneOne(*port, m_baud);
     if (!port->open(mode)) {
@@ -44,14 +42,16 @@ bool Line::openSerial(QIODevice::OpenMode mode, QString *error)
         *error = serial::explanation(failure);
         return false;
     }
-    connect(port.get(), &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
-        // A pulled adapter is a resource error; the far end of a pseudo-terminal closing reads
-        // as a read error. Either way the descriptor is dead and would wake the loop for ever.
-        // The system's words for it are a stale "Resource temporarily unavailable" or the like,
-        // which would send a person looking for a fault that is not there.
-        if (e == QSerialPort::ResourceError || e == QSerialPort::ReadError)
-            loseLine(QStringLiteral("the device was unplugged"));
-    });
+    connect(port.get(), &serial::Port::errorOccurred, this,
+            [this](serial::Port::SerialPortError e) {
+                // A pulled adapter is a resource error; the far end of a pseudo-terminal closing
+                // reads as a read error. Either way the descriptor is dead and would wake the loop
+                // for ever. The system's words for it are a stale "Resource temporarily
+                // unavailable" or the like, which would send a person looking for a fault that is
+                // not there.
+                if (e == serial::Port::ResourceError || e == serial::Port::ReadError)
+                    loseLine(QStringLiteral("the device was unplugged"));
+            });
     m_serial = std::move(port);
     m_device = m_serial.get();
     return true;

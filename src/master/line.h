@@ -3,13 +3,13 @@
 
 #include "lineaddress.h"
 
+#include "serial/port.h"
+
 #include <QIODevice>
 #include <QObject>
 #include <QString>
 #include <chrono>
 #include <memory>
-
-class QSerialPort;
 
 namespace serial {
 class TcpConnection;
@@ -64,7 +64,7 @@ private:
 
     LineAddress m_address;
     int m_baud;
-    std::unique_ptr<QSerialPort> m_serial;
+    std::unique_ptr<serial::Port> m_serial;
     std::unique_ptr<serial::TcpConnection> m_tcp;
     QIODevice *m_device = nullptr;
     std::chrono::steady_clock::time_point m_openedAt;

@@ -66,8 +66,11 @@ LineAddress portAddress(const serial::PortDevice &port)
         address.modbusTcp = server.modbusTcp;
         return address;
     }
-    return {port.device, {},       0, QStringLiteral("%1 (%2)").arg(port.name, port.device),
-            port.link,   port.name};
+    // Windows' COM4 is its device's own name, not to be said twice.
+    const QString name = port.name == port.device
+                             ? port.name
+                             : QStringLiteral("%1 (%2)").arg(port.name, port.device);
+    return {port.device, {}, 0, name, port.link, port.name};
 }
 
 std::optional<LineAddress> lineAddressAgain(const LineAddress &address, QString *error)

@@ -51,7 +51,7 @@ Master::Master(Line &line, Pacing pacing, QObject *parent)
     connect(&m_line, &Line::lost, this, &Master::lineLost);
 }
 
-void Master::transact(const Request &request, Done done)
+void Master::exchange(const Request &request, Done done)
 {
     m_request = request;
     m_done = std::move(done);

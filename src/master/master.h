@@ -93,8 +93,8 @@ public:
 
     explicit Master(Line &line, Pacing pacing = {}, QObject *parent = nullptr);
 
-    // done is called once, from the event loop, never from within transact().
-    void transact(const Request &request, Done done);
+    // done is called once, from the event loop, never from within exchange().
+    void exchange(const Request &request, Done done);
     // Gives the request under way up: its done is not called.
     void cancel();
 

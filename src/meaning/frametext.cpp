@@ -59,11 +59,9 @@ QString valueText(const RegisterValue &value)
     const Register &reg = value.reg;
     switch (reg.kind) {
     case Register::Kind::Moisture:
-        return QCoreApplication::translate("meaning::Frames", "水分 %1")
-            .arg(moistureText(sensor::moisturePercentOf(value.raw)));
+        return moistureReading(sensor::moisturePercentOf(value.raw));
     case Register::Kind::Temperature:
-        return QCoreApplication::translate("meaning::Frames", "温度 %1")
-            .arg(temperatureText(sensor::temperatureCelsiusOf(value.raw)));
+        return temperatureReading(sensor::temperatureCelsiusOf(value.raw));
     case Register::Kind::Parameter:
         return parameterName(sensor::Parameter(reg.parameter)) + QLatin1Char(' ') +
                valueAndRegister(reg.parameter, value.raw);
@@ -155,6 +153,16 @@ QString moistureText(double percent)
 QString temperatureText(double celsius)
 {
     return QCoreApplication::translate("meaning::Frames", "%1 ℃").arg(twoDecimals(celsius));
+}
+
+QString moistureReading(double percent)
+{
+    return QCoreApplication::translate("meaning::Frames", "水分 %1").arg(moistureText(percent));
+}
+
+QString temperatureReading(double celsius)
+{
+    return QCoreApplication::translate("meaning::Frames", "温度 %1").arg(temperatureText(celsius));
 }
 
 QString describe(const Request &request)

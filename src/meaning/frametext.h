@@ -25,6 +25,10 @@ QString resistanceText(double ohm);
 // A reading's values to the hundredth the sensor resolves: "33.33 %", "22.34 ℃".
 QString moistureText(double percent);
 QString temperatureText(double celsius);
+// "水分 33.33 %", "温度 22.34 ℃": a reading's value with what it is, as a frame's meaning and the
+// command line's rows say it.
+QString moistureReading(double percent);
+QString temperatureReading(double celsius);
 
 // "读 站1 寄存器0–1（水分、温度）".
 QString describe(const Request &request);

@@ -5,7 +5,7 @@
 
 #include "fieldtext/fieldnumber.h"
 #include "modbus/request.h"
-#include "operations/exchange.h"
+#include "operations/linetalk.h"
 #include "sensor/linesettings.h"
 #include "sensor/registermap.h"
 
@@ -28,8 +28,8 @@ QString addressRange()
 
 } // namespace
 
-DeviceAddress::DeviceAddress(Exchange &exchange, Form &form, MessageBoxes &messages)
-    : m_exchange(exchange), m_form(form), m_messages(messages)
+DeviceAddress::DeviceAddress(LineTalk &lineTalk, Form &form, MessageBoxes &messages)
+    : m_lineTalk(lineTalk), m_form(form), m_messages(messages)
 {}
 
 void DeviceAddress::showAddress(int address)
@@ -56,7 +56,7 @@ void DeviceAddress::change()
         return m_messages.show({addressRange() + QLatin1Char('!')});
     if (oldAddress < 0 || oldAddress > 255 || newAddress < 0)
         return m_messages.show({addressRange()});
-    m_exchange.unguardedSend(modbus::writeRegisterHead(std::uint8_t(oldAddress),
+    m_lineTalk.unguardedSend(modbus::writeRegisterHead(std::uint8_t(oldAddress),
                                                        sensor::AddressRegister,
                                                        std::uint8_t(newAddress)),
                              kReplyThreshold, [this](QByteArrayView reply) {
@@ -69,7 +69,7 @@ void DeviceAddress::change()
 
 void DeviceAddress::query()
 {
-    m_exchange.unguardedSend(modbus::readRegistersHead(sensor::QueryStation, 0, 1), kReplyThreshold,
+    m_lineTalk.unguardedSend(modbus::readRegistersHead(sensor::QueryStation, 0, 1), kReplyThreshold,
                              [this](QByteArrayView reply) {
                                  // The station that answered.
                                  if (const auto address = replyByte(reply, 0))

@@ -3,7 +3,7 @@
 
 namespace operations {
 
-class Exchange;
+class LineTalk;
 class Form;
 class MessageBoxes;
 
@@ -12,7 +12,7 @@ class MessageBoxes;
 class DeviceAddress
 {
 public:
-    DeviceAddress(Exchange &exchange, Form &form, MessageBoxes &messages);
+    DeviceAddress(LineTalk &lineTalk, Form &form, MessageBoxes &messages);
 
     void change();
     void query();
@@ -20,7 +20,7 @@ public:
 private:
     void showAddress(int address);
 
-    Exchange &m_exchange;
+    LineTalk &m_lineTalk;
     Form &m_form;
     MessageBoxes &m_messages;
 };

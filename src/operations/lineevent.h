@@ -10,7 +10,7 @@
 
 namespace operations {
 
-// One thing that happened on the window's line, as the exchange tells it: the one ordered account
+// One thing that happened on the window's line, as LineTalk tells it: the one ordered account
 // of the traffic that the window's fields and the diagnostics both follow. Every byte received is
 // in exactly one Arrived event.
 struct LineEvent

@@ -5,7 +5,7 @@
 
 #include "fieldtext/fieldnumber.h"
 #include "measurementdecoder.h"
-#include "operations/exchange.h"
+#include "operations/linetalk.h"
 #include "sensor/parameters.h"
 
 #include <cmath>
@@ -22,11 +22,11 @@ constexpr double kLongestInterval = 60000;
 constexpr double kCounterWrap = 65535;
 } // namespace
 
-Measurement::Measurement(Exchange &exchange, Form &form, MessageBoxes &messages, QObject *parent)
-    : QObject(parent), m_exchange(exchange), m_form(form), m_messages(messages)
+Measurement::Measurement(LineTalk &lineTalk, Form &form, MessageBoxes &messages, QObject *parent)
+    : QObject(parent), m_lineTalk(lineTalk), m_form(form), m_messages(messages)
 {
     connect(&m_pollTimer, &QTimer::timeout, this, &Measurement::tick);
-    connect(&m_exchange, &Exchange::lineEvent, this, [this](const LineEvent &event) {
+    connect(&m_lineTalk, &LineTalk::lineEvent, this, [this](const LineEvent &event) {
         // What was read before the adapter went is no reading of the present, until a reply
         // comes once it is back.
         if (event.kind == LineEvent::Kind::DeviceLost)
@@ -64,7 +64,7 @@ void Measurement::singleMeasurement()
                                       floorByte(*start).value_or(0),
                                       0,
                                       floorByte(*count).value_or(0)};
-    m_exchange.guardedSend(head, modbus::Rendering::TwoDigit, [this](QByteArrayView reply) {
+    m_lineTalk.guardedSend(head, modbus::Rendering::TwoDigit, [this](QByteArrayView reply) {
         decodeMeasurement(reply, m_form);
         m_form.setValuesCurrent(true);
     });
@@ -73,7 +73,7 @@ void Measurement::singleMeasurement()
 void Measurement::startCyclic()
 {
     m_form.setText(Field::PollCount, QStringLiteral("1"));
-    m_exchange.restartEventCount();
+    m_lineTalk.restartEventCount();
     const auto interval = fieldNumber(m_form.text(Field::PollInterval));
     if (!interval)
         return m_messages.show({QCoreApplication::translate(
@@ -103,7 +103,7 @@ void Measurement::tick()
         counter = 0;
         m_form.setText(Field::PollCount, QStringLiteral("0"));
     }
-    if (!m_exchange.isPortReady() && !m_exchange.regainPort())
+    if (!m_lineTalk.isPortReady() && !m_lineTalk.regainPort())
         return;
     m_form.setText(Field::PollCount, QString::number(qint64(counter) + 1));
     singleMeasurement();

@@ -6,7 +6,7 @@
 
 namespace operations {
 
-class Exchange;
+class LineTalk;
 class Form;
 class MessageBoxes;
 
@@ -16,7 +16,7 @@ class Measurement : public QObject
     Q_OBJECT
 
 public:
-    Measurement(Exchange &exchange, Form &form, MessageBoxes &messages, QObject *parent = nullptr);
+    Measurement(LineTalk &lineTalk, Form &form, MessageBoxes &messages, QObject *parent = nullptr);
 
     void singleMeasurement();
     void startCyclic();
@@ -27,7 +27,7 @@ public:
     const QTimer &pollTimer() const { return m_pollTimer; }
 
 private:
-    Exchange &m_exchange;
+    LineTalk &m_lineTalk;
     Form &m_form;
     MessageBoxes &m_messages;
     QTimer m_pollTimer;

@@ -3,8 +3,8 @@
 
 #include "fieldtext/fieldnumber.h"
 #include "fieldtext/valuetext.h"
-#include "operations/exchange.h"
 #include "operations/form.h"
+#include "operations/linetalk.h"
 #include "sensor/scales.h"
 
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "fieldtext/fieldnumber.h"
 #include "fieldtext/valuetext.h"
 #include "modbus/request.h"
-#include "operations/exchange.h"
+#include "operations/linetalk.h"
 #include "operations/registerread.h"
 #include "sensor/parameters.h"
 #include "sensor/registermap.h"
@@ -23,8 +23,8 @@ QString badValue()
 constexpr int kWriteReplyThreshold = 6;
 } // namespace
 
-Parameters::Parameters(Exchange &exchange, RegisterRead &reads, Form &form, MessageBoxes &messages)
-    : m_exchange(exchange), m_reads(reads), m_form(form), m_messages(messages)
+Parameters::Parameters(LineTalk &lineTalk, RegisterRead &reads, Form &form, MessageBoxes &messages)
+    : m_lineTalk(lineTalk), m_reads(reads), m_form(form), m_messages(messages)
 {}
 
 void Parameters::read(int i)
@@ -48,7 +48,7 @@ void Parameters::write(int i)
     if (!station)
         return m_messages.show(
             {QCoreApplication::translate("operations", "你输入的设备地址格式有误!")});
-    m_exchange.unguardedSend(
+    m_lineTalk.unguardedSend(
         modbus::writeRegisterHead(*station, sensor::parameterWriteRegister(i), *value),
         kWriteReplyThreshold, {});
 }

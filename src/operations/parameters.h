@@ -5,20 +5,20 @@ namespace operations {
 
 class Form;
 class MessageBoxes;
-class Exchange;
+class LineTalk;
 class RegisterRead;
 
 // The seven configuration parameters: read into their fields and written from them.
 class Parameters
 {
 public:
-    Parameters(Exchange &exchange, RegisterRead &reads, Form &form, MessageBoxes &messages);
+    Parameters(LineTalk &lineTalk, RegisterRead &reads, Form &form, MessageBoxes &messages);
 
     void read(int i);
     void write(int i);
 
 private:
-    Exchange &m_exchange;
+    LineTalk &m_lineTalk;
     RegisterRead &m_reads;
     Form &m_form;
     MessageBoxes &m_messages;

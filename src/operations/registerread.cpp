@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "registerread.h"
 
-#include "exchange.h"
 #include "fieldtext/fieldnumber.h"
+#include "linetalk.h"
 
 namespace operations {
 
 using fieldtext::floorByte;
 
-RegisterRead::RegisterRead(Exchange &exchange, const Form &form)
-    : m_exchange(exchange), m_form(form)
+RegisterRead::RegisterRead(LineTalk &lineTalk, const Form &form)
+    : m_lineTalk(lineTalk), m_form(form)
 {}
 
 void RegisterRead::read(int offset, Target target)
@@ -25,7 +25,7 @@ void RegisterRead::read(int offset, Target target)
         start ? floorByte(*start + offset).value_or(0) : std::uint8_t(0),
         0,
         1};
-    m_exchange.guardedSend(head, modbus::Rendering::Short, [this](QByteArrayView reply) {
+    m_lineTalk.guardedSend(head, modbus::Rendering::Short, [this](QByteArrayView reply) {
         // A byte missing from a short reply counts as 0.
         m_target(
             std::uint16_t(replyByte(reply, 3).value_or(0) * 256 + replyByte(reply, 4).value_or(0)));

@@ -7,7 +7,7 @@
 
 namespace operations {
 
-class Exchange;
+class LineTalk;
 class Form;
 
 // One-register reads from the station and with the function code of the Modbus fields, at the
@@ -18,12 +18,12 @@ class RegisterRead
 public:
     using Target = std::function<void(std::uint16_t value)>;
 
-    RegisterRead(Exchange &exchange, const Form &form);
+    RegisterRead(LineTalk &lineTalk, const Form &form);
 
     void read(int offset, Target target);
 
 private:
-    Exchange &m_exchange;
+    LineTalk &m_lineTalk;
     const Form &m_form;
     Target m_target;
 };

@@ -15,7 +15,7 @@ QObject *load(const QString &name, QString *why)
     const QStringList folders{
         programs, QDir::cleanPath(programs + QStringLiteral("/" HV_PLUGINS_FROM_PROGRAMS))};
     for (const QString &folder : folders) {
-        const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".so");
+        const QString path = folder + QLatin1Char('/') + name + QStringLiteral(HV_PLUGIN_SUFFIX);
         if (!QFileInfo::exists(path))
             continue;
         QPluginLoader loader(path);
@@ -24,8 +24,9 @@ QObject *load(const QString &name, QString *why)
         *why = QStringLiteral("%1 does not load: %2").arg(path, loader.errorString());
         return nullptr;
     }
-    *why = QStringLiteral("%1.so is missing from %2: is the package installed whole?")
-               .arg(name, folders.join(QStringLiteral(" and ")));
+    *why =
+        QStringLiteral("%1" HV_PLUGIN_SUFFIX " is missing from %2: is the package installed whole?")
+            .arg(name, folders.join(QStringLiteral(" and ")));
     return nullptr;
 }
 

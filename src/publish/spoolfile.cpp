@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "spoolfile.h"
 
+#include "files/system.h"
 #include "files/wholefile.h"
 
 #include <QDir>
@@ -123,11 +124,12 @@ bool SpoolFile::markDone(qint64 next)
     // Written over in place, the same width each time: the disk needs no room it does not
     // already give the file, and a reader never finds it empty.
     const QByteArray text = QByteArray::number(next).rightJustified(kMarkWidth, '0') + '\n';
-    const int done = ::open(QFile::encodeName(m_donePath).constData(),
-                            O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    const int done =
+        ::open(QFile::encodeName(m_donePath).constData(),
+               O_WRONLY | O_CREAT | files::sys::noWaitFlags() | files::sys::keptFileFlags(), 0666);
     if (done < 0)
         return refused({files::Failure::Kind::System, errno});
-    const ssize_t written = ::write(done, text.constData(), std::size_t(text.size()));
+    const qint64 written = files::sys::writeSome(done, text.constData(), text.size());
     // A write cut short found no more room.
     const int error = written < 0 ? errno : ENOSPC;
     ::close(done);

@@ -1,51 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quitonsignals.h"
 
+#include "stop.h"
+
 #include <QCoreApplication>
-#include <QSocketNotifier>
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace quit {
 
 namespace {
-
-// A signal handler may do next to nothing; it writes one byte here, and the event loop
-// picks it up through a notifier.
-int gSignalPipe[2] = {-1, -1};
 bool gSignalled = false;
-
-void onSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(gSignalPipe[0], &byte, 1);
-}
-
 } // namespace
 
-bool quitOnSignals(std::initializer_list<int> signalNumbers)
+void stopRequested()
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalPipe) != 0)
-        return false;
-    auto *notifier =
-        new QSocketNotifier(gSignalPipe[1], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
-        char byte;
-        [[maybe_unused]] const ssize_t n = ::read(gSignalPipe[1], &byte, 1);
-        gSignalled = true;
-        // Not quit(): that does nothing until the application's loop runs, so a message box
-        // open at start-up kept the program, and it lets a window refuse to close. exit() leaves
-        // every loop that runs and makes the ones started later return at once.
-        QCoreApplication::exit(0);
-    });
-    struct sigaction action = {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int s : signalNumbers)
-        sigaction(s, &action, nullptr);
-    return true;
+    gSignalled = true;
+    // Not quit(): that does nothing until the application's loop runs, so a message box open
+    // at start-up kept the program, and it lets a window refuse to close. exit() leaves every
+    // loop that runs and makes the ones started later return at once.
+    QCoreApplication::exit(0);
 }
 
 bool signalled()
@@ -57,11 +29,6 @@ int exec()
 {
     // The application's loop starts afresh, forgetting an exit() that came before it.
     return gSignalled ? 0 : QCoreApplication::exec();
-}
-
-void failWritesToClosedPipes()
-{
-    std::signal(SIGPIPE, SIG_IGN);
 }
 
 } // namespace quit

@@ -74,7 +74,7 @@ QByteArray commSettingsText(const CommSettings &settings)
 
 QString commSettingsPath()
 {
-    return settingsFolder() + QStringLiteral("/comm.set");
+    return commSettingsFolder() + QStringLiteral("/comm.set");
 }
 
 bool loadCommSettings(CommSettings &settings, std::optional<files::Failure> *unreadable)
@@ -95,7 +95,7 @@ bool loadCommSettings(CommSettings &settings, std::optional<files::Failure> *unr
 std::optional<files::Failure> saveCommSettings(const CommSettings &settings)
 {
     // A folder that cannot be made is told by the write, with the system's reason.
-    QDir().mkpath(settingsFolder());
+    QDir().mkpath(commSettingsFolder());
     return files::writeFile(commSettingsPath(), commSettingsText(settings));
 }
 

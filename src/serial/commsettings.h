@@ -9,7 +9,8 @@
 
 namespace serial {
 
-// comm.set: one line "PORT,RATE" CR LF in the settings folder, port 4 at 9600 baud "4,9600".
+// comm.set: one line "PORT,RATE" CR LF in its folder (commSettingsFolder), port 4 at 9600 baud
+// "4,9600".
 struct CommSettings
 {
     qint16 port = 0;

@@ -18,7 +18,8 @@ QString serverText(const QString &port, const QString &address)
 
 QString portText(const QString &port, const QString &device)
 {
-    return port.isEmpty()
+    // Windows' COM4 is its device's own name, not to be said twice.
+    return port.isEmpty() || port == device
                ? device
                : QCoreApplication::translate("serial::OpenFailure", "%1（%2）").arg(port, device);
 }
@@ -103,6 +104,32 @@ QString openFailureText(const OpenFailure &failure)
         return failure.port + QCoreApplication::translate("serial::OpenFailure", "：") +
                reasonText(failure);
     return reasonText(failure);
+}
+
+QString explanation(const OpenFailure &failure)
+{
+    QString text;
+    switch (failure.kind) {
+    case OpenFailure::Kind::NoSuchDevice:
+        text = reasonText(failure);
+        if (!failure.link.isEmpty())
+            text += QStringLiteral(" (hv7140k ports lists the ports present)");
+        break;
+    case OpenFailure::Kind::NotASerialPort:
+        text = reasonText(failure) + QStringLiteral(" (hv7140k ports lists the ports present)");
+        break;
+    case OpenFailure::Kind::PermissionDenied:
+    case OpenFailure::Kind::Busy:
+    case OpenFailure::Kind::ServerSilent:
+    case OpenFailure::Kind::NotAnRtuServer:
+        text = reasonText(failure);
+        break;
+    case OpenFailure::Kind::Other:
+        // The system's own words, as a search for them finds them.
+        text = QStringLiteral("%1: %2").arg(failure.device, failure.systemText);
+        break;
+    }
+    return failure.port.isEmpty() ? text : failure.port + QStringLiteral(": ") + text;
 }
 
 } // namespace serial

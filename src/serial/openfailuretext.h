@@ -17,7 +17,8 @@ QString openFailureText(const OpenFailure &failure);
 QString adapterGoneText(const QString &port);
 // A port linked to a device server, open: "COM4 经网络连接串口服务器 tcp://192.168.1.20:4001".
 QString serverText(const QString &port, const QString &address);
-// "COM4（/dev/ttyUSB0）", or the device alone where no port name chose it.
+// "COM4（/dev/ttyUSB0）", or the device alone where no port name chose it or the name is the
+// device's own (Windows' COM4).
 QString portText(const QString &port, const QString &device);
 
 } // namespace serial

@@ -4,9 +4,9 @@
 #include "serial/devicenode.h"
 #include "serial/portnames.h"
 
+#include "serial/port.h"
 #include <QLatin1String>
 #include <QList>
-#include <QSerialPort>
 #include <QString>
 #include <QStringList>
 #include <variant>
@@ -24,12 +24,17 @@ struct DeviceInfo
     QString vendor;       // as the adapter names its maker, else its USB vendor id
     QString product;      // as the adapter names itself, else its USB product id
     QString serialNumber; // the adapter's own, where it has one
+    QString friendlyName; // Windows' name of the port with its adapter, "USB-SERIAL CH340 (COM5)"
 };
 
 DeviceInfo describeDevice(const QString &path);
 
 // The device a path leads to, links followed; the path itself when it leads nowhere.
 QString canonicalDevice(const QString &path);
+
+// How the system names an open port's adapter, for the port list's tooltip: its friendly name
+// on Windows, whose port names tell nothing of the adapter; empty elsewhere.
+QString adapterName(const QString &device);
 
 // The serial devices present: those with a by-id name first, then ttyUSB, ttyACM and the other
 // ports, each group in the order of their names.
@@ -54,9 +59,9 @@ struct OpenFailure
     QString port; // the name the device was chosen by where not its own, "COM4"; else empty
     QString link; // the ports/COMn link the device was found through, if it was
     QString device;
-    QString systemText;                                             // the system's own words
-    QSerialPort::SerialPortError error = QSerialPort::UnknownError; // as Qt classed them
-    NonSerialNode node = NonSerialNode::RegularFile;                // not a serial port: what it is
+    QString systemText;                               // the system's own words
+    Port::SerialPortError error = Port::UnknownError; // as Qt classed them
+    NonSerialNode node = NonSerialNode::RegularFile;  // not a serial port: what it is
     // Permission denied: the group to join, where joining one helps; else the device's owner,
     // the one who alone may open it, and whether it is a USB adapter, which udev normally gives
     // to the serial port group.
@@ -74,7 +79,7 @@ inline bool isAway(const OpenFailure &failure)
            failure.kind == OpenFailure::Kind::ServerSilent;
 }
 
-OpenFailure diagnoseOpenFailure(const QString &device, QSerialPort::SerialPortError error,
+OpenFailure diagnoseOpenFailure(const QString &device, Port::SerialPortError error,
                                 const QString &systemText);
 
 // The same port once more, after it went away: its link followed anew, since an adapter plugged

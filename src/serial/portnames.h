@@ -11,6 +11,10 @@ namespace serial {
 // by default ~/.config/hv7140k-tool.
 QString settingsFolder();
 
+// The folder of comm.set: the settings folder. On Windows the program's own folder instead,
+// where a comm.set is there and the folder is writable, as the portable zip is.
+QString commSettingsFolder();
+
 // Port numbers run from 1 ("COM1") to this.
 inline constexpr int HighestPortNumber = 255;
 // The window's port list offers COM1 to this.

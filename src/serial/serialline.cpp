@@ -29,8 +29,8 @@ constexpr qint64 kReadBufferSize = qint64(64) * 1024;
 SerialLine::SerialLine(QObject *parent) : QObject(parent)
 {
     m_port.setReadBufferSize(kReadBufferSize);
-    connect(&m_port, &QSerialPort::readyRead, this, &SerialLine::readArrived);
-    connect(&m_port, &QSerialPort::errorOccurred, this, &SerialLine::handleError);
+    connect(&m_port, &Port::readyRead, this, &SerialLine::readArrived);
+    connect(&m_port, &Port::errorOccurred, this, &SerialLine::handleError);
 }
 
 SerialLine::~SerialLine() = default;
@@ -278,16 +278,16 @@ bool SerialLine::hungUp() const
 #endif
 }
 
-void SerialLine::handleError(QSerialPort::SerialPortError error)
+void SerialLine::handleError(Port::SerialPortError error)
 {
     // Failures to open are answered by open(); only errors of an open line are signalled. A wait
     // that found nothing is no error of the line.
-    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || !m_port.isOpen())
+    if (error == Port::NoError || error == Port::TimeoutError || !m_port.isOpen())
         return;
     m_error = portReason();
     qCDebug(lcLine) << "error" << error << m_port.errorString();
     m_port.clearError();
-    if (error == QSerialPort::ResourceError || hungUp()) {
+    if (error == Port::ResourceError || hungUp()) {
         // Closed, or the notifier would fire for ever on the dead descriptor. What the system
         // says then is whatever the last call on the dead descriptor met ("Inappropriate ioctl
         // for device"), which would send a person looking for a fault that is not there.

@@ -4,10 +4,10 @@
 #include "portinfo.h"
 #include "portnames.h"
 
+#include "serial/port.h"
 #include <QByteArray>
 #include <QLoggingCategory>
 #include <QObject>
-#include <QSerialPort>
 #include <QString>
 #include <memory>
 
@@ -102,7 +102,7 @@ private:
     void dropWaiting();
     // Closes without telling: a lost device is told as lost.
     void shut();
-    void handleError(QSerialPort::SerialPortError error);
+    void handleError(Port::SerialPortError error);
     bool reject(const QString &why);
     bool refuseOpening(const OpenFailure &failure);
     // What the port last failed at, in Chinese.
@@ -116,7 +116,7 @@ private:
     void serverFailed(const QString &why);
     void serverClosed();
 
-    QSerialPort m_port;
+    Port m_port;
     std::unique_ptr<TcpConnection> m_server;
     bool m_serverConnected = false;
     QString m_device;

@@ -3,7 +3,7 @@
 
 #include "files/failure.h"
 
-#include <QSerialPort>
+#include "serial/port.h"
 #include <QString>
 
 namespace serial {
@@ -12,7 +12,7 @@ namespace serial {
 // their reasons in English, or in the language of the user's locale; the reasons a serial line
 // and a file meet are recognised whatever their language and put in Chinese. Any other keeps the
 // system's own words, after what kind of failure it was.
-QString systemReason(QSerialPort::SerialPortError error, const QString &systemText);
+QString systemReason(Port::SerialPortError error, const QString &systemText);
 // The same for a file, where only the system's words are known.
 QString systemReason(const QString &systemText);
 // Why a file was not read or written: what stands in its place, or the system's words as above.

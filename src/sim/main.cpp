@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTextStream>
-#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -44,7 +43,7 @@ int main(int argc, char *argv[])
     // The help names the parameters as the tool does.
     english::install();
     const sim::SimOptions options = sim::readOptions(app);
-    if (!quit::quitOnSignals({SIGINT, SIGTERM, SIGHUP}))
+    if (!quit::quitOnSignals())
         return failure(QStringLiteral("cannot watch for signals"));
 
     QString path;

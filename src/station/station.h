@@ -4,7 +4,7 @@
 #include "diagnostics/diagnostics.h"
 #include "operations/calibration.h"
 #include "operations/deviceaddress.h"
-#include "operations/exchange.h"
+#include "operations/linetalk.h"
 #include "operations/measurement.h"
 #include "operations/parameters.h"
 #include "operations/registerread.h"
@@ -12,9 +12,9 @@
 
 namespace station {
 
-// What the service window works with, without a widget: the serial line, the exchange that is its
+// What the service window works with, without a widget: the serial line, the LineTalk that is its
 // only listener, the operations on the fields of a form, and the diagnostics that follow the
-// exchange from the start. The form and the messages are whoever shows them: the window, or a
+// line from the start. The form and the messages are whoever shows them: the window, or a
 // test's fields without widgets.
 class Station
 {
@@ -24,7 +24,7 @@ public:
     Station &operator=(const Station &) = delete;
 
     serial::SerialLine &line() { return m_line; }
-    operations::Exchange &exchange() { return m_exchange; }
+    operations::LineTalk &lineTalk() { return m_lineTalk; }
     operations::Measurement &measurement() { return m_measurement; }
     operations::Parameters &parameters() { return m_parameters; }
     operations::DeviceAddress &deviceAddress() { return m_deviceAddress; }
@@ -33,14 +33,14 @@ public:
 
 private:
     serial::SerialLine m_line;
-    operations::Exchange m_exchange;
+    operations::LineTalk m_lineTalk;
     operations::RegisterRead m_registerReads;
     operations::Measurement m_measurement;
     operations::Parameters m_parameters;
     operations::DeviceAddress m_deviceAddress;
     operations::Calibration m_calibration;
     // Kept from the start, so that opening 通信诊断 after a fault still shows it.
-    diagnostics::Diagnostics m_diagnostics{m_exchange};
+    diagnostics::Diagnostics m_diagnostics{m_lineTalk};
 };
 
 } // namespace station

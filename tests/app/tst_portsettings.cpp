@@ -110,7 +110,7 @@ void TestPortSettings::startUpOpensTheSavedPort()
     QCOMPARE(list(f, Choice::Rate)->currentText(), QStringLiteral("9600"));
     QVERIFY(f.window->station().line().isOpen());
     QCOMPARE(f.pty.line(), (PtyPair::Line{9600, 8, false, 1}));
-    QVERIFY(f.exchange().isPortReady());
+    QVERIFY(f.lineTalk().isPortReady());
     QCOMPARE(f.text(Field::Station), QStringLiteral("1"));
     QCOMPARE(f.window->station().line().armedLength(), 1);
 }
@@ -177,12 +177,12 @@ void TestPortSettings::startUpFailures()
     QCOMPARE(list(f, Choice::Port)->currentIndex(), -1);
     QCOMPARE(list(f, Choice::Rate)->currentIndex(), -1);
     QVERIFY(!f.window->station().line().isOpen());
-    QVERIFY(!f.exchange().isPortReady());
+    QVERIFY(!f.lineTalk().isPortReady());
 
     // The window stays usable: choosing the port opens it.
     choose(f, Choice::Port, 3);
     QVERIFY(f.window->station().line().isOpen());
-    QVERIFY(f.exchange().isPortReady());
+    QVERIFY(f.lineTalk().isPortReady());
 }
 
 void TestPortSettings::startUpOnAPortOutsideTheList()
@@ -194,7 +194,7 @@ void TestPortSettings::startUpOnAPortOutsideTheList()
     QCOMPARE(list(f, Choice::Port)->currentIndex(), -1);
     QCOMPARE(list(f, Choice::Rate)->currentIndex(), 1);
     QVERIFY(!f.window->station().line().isOpen());
-    QVERIFY(!f.exchange().isPortReady());
+    QVERIFY(!f.lineTalk().isPortReady());
 }
 
 void TestPortSettings::choosingAPortReopensAtTheRateInUse()
@@ -302,12 +302,12 @@ void TestPortSettings::portThatDoesNotOpenIsFoundClosedByTheNextRequest()
              qPrintable(list(f, Choice::Port)->toolTip()));
     QVERIFY(f.messages.shown.isEmpty());
     QVERIFY(!f.window->station().line().isOpen());
-    QVERIFY(f.exchange().isPortReady());
+    QVERIFY(f.lineTalk().isPortReady());
 
     f.click(Action::MeasureOnce);
     // Not "in use": its device is not there.
     QCOMPARE(f.messages.texts(), QStringList{kPortAway});
-    QVERIFY(!f.exchange().isPortReady());
+    QVERIFY(!f.lineTalk().isPortReady());
     QCOMPARE(f.light(), Light::Red);
 }
 
@@ -325,7 +325,7 @@ void TestPortSettings::portLinkedToAnUnpluggedAdapterIsThatPort()
              QStringLiteral("COM4：链接 %1 指向的 %2 不存在：请检查转换器是否插好。")
                  .arg(link, gone(f.sandbox)));
     QVERIFY(f.messages.shown.isEmpty());
-    QVERIFY(f.exchange().isPortReady());
+    QVERIFY(f.lineTalk().isPortReady());
 }
 
 void TestPortSettings::portLinkedToADeviceServerItCannotReach_data()
@@ -478,7 +478,7 @@ void TestPortSettings::savingWritesTheExactLine()
              Message(QStringLiteral("串口设置保存成功"), QStringLiteral("系统提示")));
     QVERIFY(f.window->station().line().isOpen());
     QCOMPARE(f.pty.line().baud, 19200);
-    QVERIFY(f.exchange().isPortReady());
+    QVERIFY(f.lineTalk().isPortReady());
 
     f.click(Action::SaveSettings);
     QCOMPARE(f.sandbox.commSet(), QByteArray("4,19200\r\n"));
@@ -493,7 +493,7 @@ void TestPortSettings::savingWithoutAPortEntry()
     QCOMPARE(f.messages.shown.size(), 1);
     QCOMPARE(f.messages.shown.first(), Message(QStringLiteral("请选择端口")));
     QVERIFY(!QFile::exists(f.sandbox.folder() + QStringLiteral("/comm.set")));
-    QVERIFY(!f.exchange().isPortReady());
+    QVERIFY(!f.lineTalk().isPortReady());
 }
 
 void TestPortSettings::savingFailureIsReported()
@@ -511,7 +511,7 @@ void TestPortSettings::savingFailureIsReported()
              qPrintable(shown.text));
     // The port is opened all the same.
     QVERIFY(f.window->station().line().isOpen());
-    QVERIFY(f.exchange().isPortReady());
+    QVERIFY(f.lineTalk().isPortReady());
 }
 
 void TestPortSettings::savingIntoAFolderThatCannotBeWritten()

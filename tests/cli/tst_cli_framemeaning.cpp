@@ -98,7 +98,7 @@ private slots:
         std::copy_n(request.cbegin(), head.size(), head.begin());
         const auto threshold =
             inTime ? reply.size() : modbus::normalReplyLength(modbus::sealedFrame(head));
-        f.exchange().unguardedSend(head, int(threshold), {});
+        f.lineTalk().unguardedSend(head, int(threshold), {});
         QTRY_COMPARE(sensor.requests.size(), 1);
         QTRY_VERIFY(!log.awaitsReply());
         if (!inTime)

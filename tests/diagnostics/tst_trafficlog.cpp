@@ -362,7 +362,7 @@ void TestTrafficLog::ringDropsOldestAtItsBound()
     ScriptedSensor sensor(f.pty, [](const QByteArray &) { return kMeasured; });
     QCOMPARE(logOf(f).rows().capacity(), 100'000);
     // A second log on the same line with room for three rows.
-    TrafficLog small(f.exchange(), {}, 3);
+    TrafficLog small(f.lineTalk(), {}, 3);
     TrafficModel model(small);
     for (int i = 1; i <= 4; ++i) {
         f.run(Action::MeasureOnce);
@@ -384,7 +384,7 @@ void TestTrafficLog::rowsKeepAtMostTheLongestFrame()
     StationFixture f;
     const TrafficLog &log = logOf(f);
     // One write into the pseudo-terminal arrives in one piece, and before any request the
-    // exchange takes whatever comes.
+    // window takes whatever comes.
     f.pty.write(QByteArray(3000, char(0x7F)));
     QTRY_COMPARE(trafficRows(log).size(), 1);
     const qint64 seq = trafficRows(log).first();

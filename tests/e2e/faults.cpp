@@ -77,7 +77,7 @@ void TestEndToEnd::faults()
     QVERIFY2(w.isReady(), w.diagnosis());
     QVERIFY2(w.exchange(Button{Action::MeasureOnce}), w.diagnosis());
     const QStringList before{w.text(valueField(0)), w.text(valueField(1))};
-    const qint32 eventsBefore = w.ui.exchange().eventCount();
+    const qint32 eventsBefore = w.ui.lineTalk().eventCount();
 
     w.type(Field::RegisterCount, count);
     const qsizetype mark = w.sensor->mark();
@@ -107,7 +107,7 @@ void TestEndToEnd::faults()
         QVERIFY2(reply.size() >= kReplyLength && sent.startsWith(reply), w.diagnosis());
         break;
     }
-    QCOMPARE(w.ui.exchange().eventCount() - eventsBefore, shown == Shown::Nothing ? 0 : 1);
+    QCOMPARE(w.ui.lineTalk().eventCount() - eventsBefore, shown == Shown::Nothing ? 0 : 1);
     QCOMPARE(w.ui.light(), light);
     if (values == Values::FromReply) {
         QCOMPARE(hundredths(w.text(valueField(0))), registerOf(reply, 0));
@@ -149,7 +149,7 @@ void TestEndToEnd::adapterPulledOutAndPluggedBack()
     w.click(Action::StartPolling);
     QTRY_VERIFY_WITH_TIMEOUT(w.text(valueField(0)) != QStringLiteral("0"), 10000);
 
-    const qint32 eventsBefore = w.exchange().eventCount();
+    const qint32 eventsBefore = w.lineTalk().eventCount();
     const diagnostics::TrafficLog &log = w.window->station().diagnostics().log();
     const qint64 logBefore = log.rows().end();
     sensor.reset();
@@ -165,7 +165,7 @@ void TestEndToEnd::adapterPulledOutAndPluggedBack()
     QSignalSpy ticks(&w.window->station().measurement().pollTimer(), &QTimer::timeout);
     QTRY_VERIFY(ticks.size() >= 4);
     QCOMPARE(w.messages.shown.size(), 1);
-    QVERIFY(w.exchange().eventCount() <= eventsBefore + 2);
+    QVERIFY(w.lineTalk().eventCount() <= eventsBefore + 2);
     for (qint64 seq = logAtTheBox; seq < log.rows().end(); ++seq)
         if (log.rows().at(seq).direction != diagnostics::Direction::Program)
             QCOMPARE(log.rows().at(seq).verdict, diagnostics::Verdict::OpenRefused);

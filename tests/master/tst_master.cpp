@@ -56,7 +56,7 @@ private slots:
     void silenceTimesOutEveryAttempt();
     void badRepliesRetriedExceptionsNot_data();
     void badRepliesRetriedExceptionsNot();
-    void lostLineEndsTheTransaction();
+    void lostLineEndsTheExchange();
     void retryWaitsForTheLineToFallSilent();
     void stationMatch_data();
     void stationMatch();
@@ -70,11 +70,11 @@ private slots:
     void lineAddresses();
 
 private:
-    // Whether done came later, not from within transact().
+    // Whether done came later, not from within exchange().
     bool start(const Request &request);
     // Whether done came, once, within the time.
     bool finished(int timeoutMs = 5000);
-    bool transact(const Request &request) { return start(request) && finished(); }
+    bool exchange(const Request &request) { return start(request) && finished(); }
 
     struct Rig
     {
@@ -107,7 +107,7 @@ void TestMaster::cleanup()
 bool TestMaster::start(const Request &request)
 {
     rig->doneBefore = rig->done;
-    rig->master->transact(request, [r = rig.get()](const Outcome &outcome) {
+    rig->master->exchange(request, [r = rig.get()](const Outcome &outcome) {
         r->outcome = outcome;
         ++r->done;
     });
@@ -178,7 +178,7 @@ void TestMaster::silenceTimesOutEveryAttempt()
     ScriptedSensor sensor(rig->pty, [](const QByteArray &) { return QByteArray(); });
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(transact(Request{.frame = kRead, .retries = retries, .timeout = given * 1ms}));
+    QVERIFY(exchange(Request{.frame = kRead, .retries = retries, .timeout = given * 1ms}));
     const qint64 elapsed = clock.elapsed();
 
     const Outcome &outcome = rig->outcome;
@@ -220,14 +220,14 @@ void TestMaster::badRepliesRetriedExceptionsNot()
                           [&](const QByteArray &) { return answered++ == 0 ? reply : kReading; });
 
     // With no retries left the first reply is the outcome, whatever it is.
-    QVERIFY(transact(Request{.frame = kRead}));
+    QVERIFY(exchange(Request{.frame = kRead}));
     QCOMPARE(rig->outcome.check.verdict, verdict);
     QCOMPARE(rig->outcome.bytes, reply);
     QCOMPARE(rig->outcome.attempts, 1);
 
     answered = 0;
     sensor.requests.clear();
-    QVERIFY(transact(Request{.frame = kRead, .retries = 2}));
+    QVERIFY(exchange(Request{.frame = kRead, .retries = 2}));
     if (verdict == ReplyVerdict::Exception) {
         QCOMPARE(rig->outcome.check.verdict, ReplyVerdict::Exception);
         QCOMPARE(rig->outcome.check.exceptionCode, 2);
@@ -241,7 +241,7 @@ void TestMaster::badRepliesRetriedExceptionsNot()
     }
 }
 
-void TestMaster::lostLineEndsTheTransaction()
+void TestMaster::lostLineEndsTheExchange()
 {
     auto sensor =
         std::make_unique<ScriptedSensor>(rig->pty, [](const QByteArray &) { return QByteArray(); });
@@ -293,7 +293,7 @@ void TestMaster::retryWaitsForTheLineToFallSilent()
         return kReading;
     });
 
-    QVERIFY(transact(Request{.frame = kRead, .retries = 1, .timeout = 2s}));
+    QVERIFY(exchange(Request{.frame = kRead, .retries = 1, .timeout = 2s}));
     QVERIFY(rig->outcome.answered());
     QCOMPARE(rig->outcome.attempts, 2);
     // The noise is dropped before the retry, not taken for the start of its reply.
@@ -319,7 +319,7 @@ void TestMaster::stationMatch()
     const RequestFrame query = sealedFrame(readRegistersHead(250, 0, 1));
     const QByteArray reply = readReply(5, {10});
     ScriptedSensor sensor(rig->pty, [&](const QByteArray &) { return reply; });
-    QVERIFY(transact(Request{.frame = query, .station = match}));
+    QVERIFY(exchange(Request{.frame = query, .station = match}));
     QTEST(rig->outcome.check.verdict, "verdict");
     QCOMPARE(rig->outcome.check.station, 5);
     QCOMPARE(rig->outcome.bytes, reply);
@@ -334,7 +334,7 @@ void TestMaster::onlyWhatComesAfterTheRequestIsItsReply()
     QVERIFY(rig->pty.waitUntilDelivered());
     ScriptedSensor sensor(rig->pty, [](const QByteArray &) { return kReading; });
     QSignalSpy dropped(rig->master.get(), &Master::dropped);
-    QVERIFY(transact(Request{.frame = kRead, .retries = 2}));
+    QVERIFY(exchange(Request{.frame = kRead, .retries = 2}));
     QVERIFY(rig->outcome.answered());
     QCOMPARE(rig->outcome.bytes, kReading);
     QCOMPARE(sensor.requests.size(), 1);
@@ -355,7 +355,7 @@ void TestMaster::localEchoOfARead()
     ScriptedSensor sensor(rig->pty, [&](const QByteArray &request) {
         return sensorThere ? request + kReading : request;
     });
-    QVERIFY(transact(Request{.frame = kRead, .timeout = 100ms}));
+    QVERIFY(exchange(Request{.frame = kRead, .timeout = 100ms}));
     QVERIFY(rig->outcome.echoed);
     QCOMPARE(rig->outcome.answered(), sensorThere);
     QCOMPARE(rig->outcome.bytes, sensorThere ? kReading : QByteArray());
@@ -371,7 +371,7 @@ void TestMaster::echoInPiecesIsNoBrokenReply()
         rest.start(30);
         return request.first(5);
     });
-    QVERIFY(transact(Request{.frame = kRead, .timeout = 1s}));
+    QVERIFY(exchange(Request{.frame = kRead, .timeout = 1s}));
     QVERIFY(rig->outcome.echoed);
     QVERIFY(rig->outcome.answered());
     QCOMPARE(rig->outcome.bytes, kReading);
@@ -386,7 +386,7 @@ void TestMaster::lateReplyIsHeardAndNamed()
         late.start(150);
         return QByteArray();
     });
-    QVERIFY(transact(Request{.frame = kRead, .retries = 2, .timeout = 100ms}));
+    QVERIFY(exchange(Request{.frame = kRead, .retries = 2, .timeout = 100ms}));
     QVERIFY(!rig->outcome.answered());
     QVERIFY(rig->outcome.answeredLate());
     QCOMPARE(rig->outcome.bytes, kReading);
@@ -402,7 +402,7 @@ void TestMaster::twoAnswersToAnyStationCollide()
     const RequestFrame query = sealedFrame(readRegistersHead(250, 0, 1));
     ScriptedSensor sensor(
         rig->pty, [&](const QByteArray &) { return readReply(5, {10}) + readReply(6, {10}); });
-    QVERIFY(transact(Request{.frame = query, .retries = 2, .station = StationMatch::Any}));
+    QVERIFY(exchange(Request{.frame = query, .retries = 2, .station = StationMatch::Any}));
     QVERIFY(rig->outcome.collision);
     QVERIFY(!rig->outcome.answered());
     QCOMPARE(rig->outcome.attempts, 1);

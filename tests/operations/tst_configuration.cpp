@@ -160,7 +160,7 @@ void TestConfiguration::writeNeedsAStationByte()
     QVERIFY(f.messages.shown.isEmpty());
     QCOMPARE(f.text(Field::Request), QStringLiteral("02 06 0A 02 00 00 2B E1 "));
     QCOMPARE(f.light(), Light::Red);
-    QVERIFY(f.exchange().isPortReady());
+    QVERIFY(f.lineTalk().isPortReady());
 }
 
 void TestConfiguration::addressChecks_data()
@@ -253,7 +253,7 @@ void TestConfiguration::decoders()
     StationFixture f;
     f.run(request.action, request.index);
     QTRY_COMPARE(f.pty.received().size(), 8);
-    f.exchange().receive(reply);
+    f.lineTalk().receive(reply);
     QCOMPARE(f.text(field), text);
     if (request.action == Action::ChangeAddress || request.action == Action::QueryAddress)
         QCOMPARE(f.text(Field::CurrentAddress), text);

@@ -45,7 +45,7 @@ private:
 
 } // namespace
 
-// What a noisy line does to the real window while it polls, and to the station's exchange. (An
+// What a noisy line does to the real window while it polls, and to the station's LineTalk. (An
 // adapter pulled out and plugged back in is the end-to-end suite's, with the simulator behind the
 // port.)
 class TestLineFaults : public QObject
@@ -102,10 +102,10 @@ void TestLineFaults::replyOneByteAtATime()
         f.pty.write(kWorkedReply.mid(i, 1));
         QTRY_COMPARE(f.line().bytesWaiting(), i + 1);
     }
-    QCOMPARE(f.exchange().eventCount(), 0);
+    QCOMPARE(f.lineTalk().eventCount(), 0);
     f.pty.write(kWorkedReply.right(1));
     QTRY_COMPARE(f.text(valueField(1)), QStringLiteral("-02.00"));
-    QCOMPARE(f.exchange().eventCount(), 1);
+    QCOMPARE(f.lineTalk().eventCount(), 1);
 }
 
 void TestLineFaults::twoRepliesBackToBack()

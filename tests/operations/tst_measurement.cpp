@@ -88,7 +88,7 @@ void TestMeasurement::replyInTwoPieces()
     f.pty.write(kWorkedReply.mid(3));
     QTRY_COMPARE(f.text(valueField(0)), QStringLiteral("40.00"));
     QCOMPARE(f.text(valueField(1)), QStringLiteral("-02.00"));
-    QCOMPARE(f.exchange().eventCount(), 1);
+    QCOMPARE(f.lineTalk().eventCount(), 1);
 }
 
 void TestMeasurement::decoder_data()
@@ -204,13 +204,13 @@ void TestMeasurement::intervalChecks()
     StationFixture f;
     f.setText(Field::PollCount, QStringLiteral("7"));
     for (int i = 0; i < 9; ++i)
-        f.exchange().receive({});
+        f.lineTalk().receive({});
     f.setText(Field::PollInterval, text);
     f.run(Action::StartPolling);
     // The counters restart even when the interval is refused.
     QCOMPARE(f.text(Field::PollCount), QStringLiteral("1"));
     QCOMPARE(f.text(Field::EventCount), QStringLiteral("1"));
-    QCOMPARE(f.exchange().eventCount(), 1);
+    QCOMPARE(f.lineTalk().eventCount(), 1);
     const QTimer &timer = f.station.measurement().pollTimer();
     if (message.isEmpty()) {
         QVERIFY(f.messages.shown.isEmpty());
@@ -235,7 +235,7 @@ void TestMeasurement::cyclicPolling()
     QTRY_VERIFY(answered >= 5);
     QTRY_COMPARE(f.text(valueField(1)), QStringLiteral("25.00"));
     QVERIFY(f.text(Field::PollCount).toInt() >= 5);
-    QVERIFY(f.exchange().eventCount() >= 5);
+    QVERIFY(f.lineTalk().eventCount() >= 5);
     QVERIFY(f.messages.shown.isEmpty());
 
     // The port closes under the polling: one message, red light, polling paused.
@@ -243,7 +243,7 @@ void TestMeasurement::cyclicPolling()
     QTRY_COMPARE(f.messages.shown.size(), 1);
     QCOMPARE(f.messages.shown.first().text, QStringLiteral("打开串口出错，请确定串口是否已被占用"));
     QCOMPARE(f.light(), Light::Red);
-    QVERIFY(!f.exchange().isPortReady());
+    QVERIFY(!f.lineTalk().isPortReady());
     const QString pausedCount = f.text(Field::PollCount);
     QSignalSpy ticks(&f.window->station().measurement().pollTimer(), &QTimer::timeout);
     QTRY_VERIFY(ticks.size() >= 3);
@@ -282,7 +282,7 @@ void TestMeasurement::counterWrapsAfter65535()
     QCOMPARE(f.text(Field::PollCount), QStringLiteral("65536"));
     m.tick();
     QCOMPARE(f.text(Field::PollCount), QStringLiteral("1"));
-    f.exchange().setPortReady(false);
+    f.lineTalk().setPortReady(false);
     f.setText(Field::PollCount, QStringLiteral("65536"));
     m.tick();
     QCOMPARE(f.text(Field::PollCount), QStringLiteral("0"));

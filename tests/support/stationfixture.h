@@ -25,13 +25,13 @@ struct StationFixture
         QVERIFY2(line().open(*port), qPrintable(line().errorString()));
         // Until the first request, every byte that arrives is shown.
         line().arm(1);
-        exchange().setPortReady(true);
+        lineTalk().setPortReady(true);
     }
 
     QString text(operations::Field field) const { return form.text(field); }
     void setText(operations::Field field, const QString &text) { form.setText(field, text); }
     serial::SerialLine &line() { return station.line(); }
-    operations::Exchange &exchange() { return station.exchange(); }
+    operations::LineTalk &lineTalk() { return station.lineTalk(); }
     operations::Light light() const { return form.lastLight; }
     // What the window's button does, the port settings' "保存设置" aside.
     void run(app::Action action, int index = 0) { app::runOperation(station, {action, index}); }

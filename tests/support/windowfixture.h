@@ -29,7 +29,7 @@ struct WindowFixture
 
     QString text(operations::Field field) const { return window->text(field); }
     void setText(operations::Field field, const QString &text) { window->setText(field, text); }
-    operations::Exchange &exchange() { return window->station().exchange(); }
+    operations::LineTalk &lineTalk() { return window->station().lineTalk(); }
 
     void click(app::Action action, int index = 0)
     {

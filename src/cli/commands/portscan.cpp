@@ -63,7 +63,7 @@ void PortScan::ask(std::uint8_t station)
     // The sweep asks many stations that are not there: once each.
     const Request request{sealedFrame(readRegistersHead(station, 0, 1)), query ? m_retries : 0,
                           m_timeout, query ? StationMatch::Any : StationMatch::Same};
-    m_master->transact(request,
+    m_master->exchange(request,
                        [this, request](const Outcome &outcome) { asked(request, outcome); });
 }
 
@@ -79,7 +79,7 @@ void PortScan::asked(const Request &request, const Outcome &outcome)
             sealedFrame(readRegistersHead(outcome.check.station, sensor::MoistureRegister,
                                           sensor::ReadingRegisters)),
             m_retries, m_timeout, StationMatch::Same};
-        m_master->transact(reading,
+        m_master->exchange(reading,
                            [this, reading](const Outcome &answer) { confirmed(reading, answer); });
         return;
     }

@@ -297,6 +297,11 @@ private:
 
 int runPublish(const CommandLine &commandLine)
 {
+#ifdef HV_WITHOUT_MQTT
+    // A build without libmosquitto (Windows') has no MQTT plugin to load.
+    tell(QStringLiteral("this build has no MQTT: publish needs the build for Linux"));
+    return LineFailed;
+#endif
     if (!commandLine.arguments().isEmpty())
         refuse(QStringLiteral("publish takes no arguments, not \"%1\"")
                    .arg(commandLine.arguments().join(QLatin1Char(' '))));

@@ -32,7 +32,7 @@ void Poller::stop()
 void Poller::take()
 {
     m_tally.sent();
-    m_master.transact(m_requests[m_next], [this](const Outcome &outcome) { ended(outcome); });
+    m_master.exchange(m_requests[m_next], [this](const Outcome &outcome) { ended(outcome); });
 }
 
 void Poller::ended(const Outcome &outcome)

@@ -2,14 +2,17 @@
 #include "readingrow.h"
 
 #include "cli/outcometext.h"
+#include "meaning/frametext.h"
 #include "modbus/rtubytes.h"
 #include "sensor/scales.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 
 namespace cli {
 
@@ -55,13 +58,28 @@ QByteArray jsonString(const QString &text)
     return array.sliced(1, array.size() - 2);
 }
 
+// The words around the number in a reading's text, after the two spaces that part a text row's
+// columns: "  moisture " and " %" of "moisture 0.00 %".
+template <typename Reading> std::pair<QByteArray, QByteArray> wordsAround(Reading reading)
+{
+    const QString zero = QStringLiteral("0.00");
+    const QString text = reading(0.0);
+    const qsizetype at = text.indexOf(zero);
+    return {"  " + text.first(at).toUtf8(), text.sliced(at + zero.size()).toUtf8()};
+}
+
 } // namespace
 
 ReadingRows::ReadingRows(RowFormat format, const QString &port, bool severalStations,
                          Calibrations calibrations)
     : m_format(format), m_port(format == RowFormat::Json ? jsonString(port) : csvField(port)),
       m_severalStations(severalStations), m_calibrations(std::move(calibrations))
-{}
+{
+    if (format != RowFormat::Text)
+        return;
+    std::tie(m_moisture.before, m_moisture.after) = wordsAround(meaning::moistureReading);
+    std::tie(m_temperature.before, m_temperature.after) = wordsAround(meaning::temperatureReading);
+}
 
 QByteArray ReadingRows::header() const
 {
@@ -120,20 +138,22 @@ void ReadingRows::appendTime(QByteArray &row, system_clock::time_point at)
     const std::time_t second = system_clock::to_time_t(at);
     const bool iso = m_format != RowFormat::Text;
     if (second != m_second) {
-        std::tm t{};
-        localtime_r(&second, &t);
+        // Qt's local time, which every platform has, once a second.
+        const QDateTime local = QDateTime::fromSecsSinceEpoch(qint64(second));
+        const QDate date = local.date();
+        const QTime time = local.time();
         m_second = second;
         m_secondText.clear();
-        appendDigits(m_secondText, t.tm_year + 1900L, 4);
-        for (const auto &[separator, value] : {std::pair{'-', t.tm_mon + 1},
-                                               {'-', t.tm_mday},
-                                               {iso ? 'T' : ' ', t.tm_hour},
-                                               {':', t.tm_min},
-                                               {':', t.tm_sec}}) {
+        appendDigits(m_secondText, date.year(), 4);
+        for (const auto &[separator, value] : {std::pair{'-', date.month()},
+                                               {'-', date.day()},
+                                               {iso ? 'T' : ' ', time.hour()},
+                                               {':', time.minute()},
+                                               {':', time.second()}}) {
             m_secondText += separator;
             appendDigits(m_secondText, value, 2);
         }
-        const long offset = t.tm_gmtoff / 60;
+        const long offset = local.offsetFromUtc() / 60;
         m_offsetText = offset < 0 ? "-" : "+";
         appendDigits(m_offsetText, std::abs(offset) / 60, 2);
         m_offsetText += ':';
@@ -188,11 +208,21 @@ QByteArray ReadingRows::row(system_clock::time_point at, const master::Request &
     // temperature's signed.
     const int moisture = replyRegister(outcome.reply(), 0);
     const int temperature = sensor::signedHundredths(replyRegister(outcome.reply(), 1));
-    row += text ? "  moisture " : json ? ",\"moisture_percent\":" : ",";
+    if (text) {
+        row += m_moisture.before;
+        appendHundredths(row, moisture);
+        row += m_moisture.after;
+        row += m_temperature.before;
+        appendHundredths(row, temperature);
+        row += m_temperature.after;
+        appendCalibrated(row, station, moisture);
+        return row + '\n';
+    }
+    row += json ? ",\"moisture_percent\":" : ",";
     appendHundredths(row, moisture);
-    row += text ? " %  temperature " : json ? ",\"temperature_celsius\":" : ",";
+    row += json ? ",\"temperature_celsius\":" : ",";
     appendHundredths(row, temperature);
-    row += text ? " \u00B0C" : json ? ",\"status\":\"ok\",\"detail\":\"\"" : ",ok,";
+    row += json ? ",\"status\":\"ok\",\"detail\":\"\"" : ",ok,";
     appendCalibrated(row, station, moisture);
     row += json ? "}\n" : "\n";
     return row;

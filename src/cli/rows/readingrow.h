@@ -48,6 +48,15 @@ private:
     QByteArray m_port; // as the format quotes it
     bool m_severalStations;
     Calibrations m_calibrations;
+    // The words before and after a text row's numbers, in the words of a frame's meaning: found
+    // once, as a row is made for every reading.
+    struct Words
+    {
+        QByteArray before;
+        QByteArray after;
+    };
+    Words m_moisture;
+    Words m_temperature;
     // The local time is worked out once a second.
     std::time_t m_second = -1;
     QByteArray m_secondText; // the date and time up to the seconds

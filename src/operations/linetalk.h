@@ -20,7 +20,7 @@ class SerialLine;
 
 namespace operations {
 
-Q_DECLARE_LOGGING_CATEGORY(lcExchange)
+Q_DECLARE_LOGGING_CATEGORY(lcLineTalk)
 
 // Byte i of a reply, if it arrived. Decoders take bytes only through this.
 inline std::optional<std::uint8_t> replyByte(QByteArrayView reply, qsizetype i)
@@ -30,13 +30,14 @@ inline std::optional<std::uint8_t> replyByte(QByteArrayView reply, qsizetype i)
     return static_cast<std::uint8_t>(reply[i]);
 }
 
-// One request at a time, through one of two send sequences, and every receive event shown and
-// handed to what the newest request said its reply is for. Replies are taken by position: nothing
-// ties a reply to its request but that, so a late reply is decoded as the answer to a newer one.
+// The window's talk on its line: one request at a time, through one of two send sequences, and
+// every receive event shown and handed to what the newest request said its reply is for. Replies
+// are taken by position: nothing ties a reply to its request but that, so a late reply is decoded
+// as the answer to a newer one.
 //
-// The exchange alone listens to the line. What happens there it tells once, in order, as line
-// events, after the window's fields have followed it.
-class Exchange : public QObject
+// It alone listens to the line. What happens there it tells once, in order, as line events, after
+// the window's fields have followed it.
+class LineTalk : public QObject
 {
     Q_OBJECT
 
@@ -45,7 +46,7 @@ public:
     // An empty handler leaves replies shown but not decoded.
     using ReplyHandler = std::function<void(QByteArrayView reply)>;
 
-    Exchange(serial::SerialLine &line, Form &form, MessageBoxes &messages,
+    LineTalk(serial::SerialLine &line, Form &form, MessageBoxes &messages,
              QObject *parent = nullptr);
 
     // Measurement and register reads. A closed port is told with a message and the red light, and

@@ -127,6 +127,11 @@ DeviceInfo describeDevice(const QString &path)
     return info;
 }
 
+QString adapterName(const QString &)
+{
+    return {};
+}
+
 QList<DeviceInfo> presentDevices()
 {
     QList<DeviceInfo> devices;
@@ -139,24 +144,24 @@ QList<DeviceInfo> presentDevices()
     return devices;
 }
 
-OpenFailure diagnoseOpenFailure(const QString &device, QSerialPort::SerialPortError error,
+OpenFailure diagnoseOpenFailure(const QString &device, Port::SerialPortError error,
                                 const QString &systemText)
 {
     OpenFailure failure;
     failure.device = device;
     failure.systemText = systemText;
     failure.error = error;
-    if (error == QSerialPort::DeviceNotFoundError || !QFileInfo::exists(device)) {
+    if (error == Port::DeviceNotFoundError || !QFileInfo::exists(device)) {
         failure.kind = OpenFailure::Kind::NoSuchDevice;
     } else if (const auto node = nonSerialNode(device)) {
         failure.kind = OpenFailure::Kind::NotASerialPort;
         failure.node = *node;
-    } else if (error == QSerialPort::PermissionError && !mayReadAndWrite(device)) {
+    } else if (error == Port::PermissionError && !mayReadAndWrite(device)) {
         failure.kind = OpenFailure::Kind::PermissionDenied;
         failure.group = groupThatMayOpen(device);
         failure.owner = QFileInfo(device).owner();
         failure.usbAdapter = isUsbAdapter(device);
-    } else if (error == QSerialPort::PermissionError) {
+    } else if (error == Port::PermissionError) {
         // Readable and writable, yet refused: another program holds it open or locked.
         failure.kind = OpenFailure::Kind::Busy;
         failure.holders = holdersOf(canonicalDevice(device));
@@ -171,35 +176,9 @@ std::variant<PortDevice, OpenFailure> portAgain(const PortDevice &port)
     if (const auto target = linkTarget(port.link))
         return PortDevice{port.name, *target, port.link};
     OpenFailure failure =
-        diagnoseOpenFailure(port.link, QSerialPort::DeviceNotFoundError, qt_error_string(ENOENT));
+        diagnoseOpenFailure(port.link, Port::DeviceNotFoundError, qt_error_string(ENOENT));
     failure.port = port.name;
     return failure;
-}
-
-QString explanation(const OpenFailure &failure)
-{
-    QString text;
-    switch (failure.kind) {
-    case OpenFailure::Kind::NoSuchDevice:
-        text = reasonText(failure);
-        if (!failure.link.isEmpty())
-            text += QStringLiteral(" (hv7140k ports lists the ports present)");
-        break;
-    case OpenFailure::Kind::NotASerialPort:
-        text = reasonText(failure) + QStringLiteral(" (hv7140k ports lists the ports present)");
-        break;
-    case OpenFailure::Kind::PermissionDenied:
-    case OpenFailure::Kind::Busy:
-    case OpenFailure::Kind::ServerSilent:
-    case OpenFailure::Kind::NotAnRtuServer:
-        text = reasonText(failure);
-        break;
-    case OpenFailure::Kind::Other:
-        // The system's own words, as a search for them finds them.
-        text = QStringLiteral("%1: %2").arg(failure.device, failure.systemText);
-        break;
-    }
-    return failure.port.isEmpty() ? text : failure.port + QStringLiteral(": ") + text;
 }
 
 } // namespace serial

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fieldstore.h"
-#include "operations/exchange.h"
+#include "operations/linetalk.h"
 #include "ptypair.h"
 #include "recordingmessages.h"
 #include "serial/serialline.h"
@@ -15,7 +15,7 @@ using namespace serial;
 
 // The send sequences and the receive handler against a real serial line on a pseudo-terminal,
 // with the window's fields kept in a FieldStore.
-class TestExchange : public QObject
+class TestLineTalk : public QObject
 {
     Q_OBJECT
 
@@ -37,7 +37,7 @@ private slots:
 
 private:
     void openPort();
-    Exchange::ReplyHandler recordInto(QList<QByteArray> &replies)
+    LineTalk::ReplyHandler recordInto(QList<QByteArray> &replies)
     {
         return [&replies](QByteArrayView reply) { replies.append(reply.toByteArray()); };
     }
@@ -48,31 +48,31 @@ private:
         FieldStore form;
         RecordingMessages messages;
         SerialLine line;
-        Exchange exchange{line, form, messages};
+        LineTalk lineTalk{line, form, messages};
         QList<QByteArray> decoded;
     };
     std::unique_ptr<Rig> rig;
 };
 
-void TestExchange::init()
+void TestLineTalk::init()
 {
     rig = std::make_unique<Rig>();
     QVERIFY(rig->pty.isValid());
 }
 
-void TestExchange::cleanup()
+void TestLineTalk::cleanup()
 {
     rig.reset();
 }
 
-void TestExchange::openPort()
+void TestLineTalk::openPort()
 {
     QVERIFY(rig->line.setBaudRate(9600));
     QVERIFY2(rig->line.open(rig->pty.slavePath()), qPrintable(rig->line.errorString()));
     rig->line.arm(1);
 }
 
-void TestExchange::lineRejects()
+void TestLineTalk::lineRejects()
 {
     SerialLine &line = rig->line;
     QVERIFY(!line.setBaudRate(0));
@@ -89,11 +89,11 @@ void TestExchange::lineRejects()
     QCOMPARE(rig->pty.line().baud, 9600);
 }
 
-void TestExchange::guardedSendOnOpenPort()
+void TestLineTalk::guardedSendOnOpenPort()
 {
     openPort();
     rig->form.setText(Field::Reply, QStringLiteral(" 99"));
-    rig->exchange.guardedSend({1, 3, 0, 0, 0, 2}, Rendering::TwoDigit, recordInto(rig->decoded));
+    rig->lineTalk.guardedSend({1, 3, 0, 0, 0, 2}, Rendering::TwoDigit, recordInto(rig->decoded));
 
     QTRY_COMPARE(rig->pty.received(), QByteArray::fromHex("010300000002C40B"));
     QCOMPARE(rig->line.armedLength(), 9);
@@ -103,33 +103,33 @@ void TestExchange::guardedSendOnOpenPort()
     QVERIFY(rig->messages.shown.isEmpty());
 
     // A read of one register arms 7, with the short rendering; a read of 7 registers arms 19.
-    rig->exchange.guardedSend({2, 3, 0, 0x0A, 0, 1}, Rendering::Short, {});
+    rig->lineTalk.guardedSend({2, 3, 0, 0x0A, 0, 1}, Rendering::Short, {});
     QCOMPARE(rig->line.armedLength(), 7);
     QCOMPARE(rig->form.text(Field::Request), QStringLiteral("02 03 00 A 00 01 A4 3B "));
-    rig->exchange.guardedSend({1, 3, 0, 0, 0, 7}, Rendering::TwoDigit, {});
+    rig->lineTalk.guardedSend({1, 3, 0, 0, 0, 7}, Rendering::TwoDigit, {});
     QCOMPARE(rig->line.armedLength(), 19);
 }
 
-void TestExchange::guardedSendOnClosedPort()
+void TestLineTalk::guardedSendOnClosedPort()
 {
-    rig->exchange.setPortReady(true);
+    rig->lineTalk.setPortReady(true);
     rig->form.setText(Field::Request, QStringLiteral("previous"));
     rig->form.setText(Field::Reply, QStringLiteral(" 01"));
-    rig->exchange.guardedSend({1, 3, 0, 8, 0, 1}, Rendering::Short, recordInto(rig->decoded));
+    rig->lineTalk.guardedSend({1, 3, 0, 8, 0, 1}, Rendering::Short, recordInto(rig->decoded));
 
     QCOMPARE(rig->messages.texts(),
              QStringList{QStringLiteral("打开串口出错，请确定串口是否已被占用")});
     QCOMPARE(rig->messages.shown.first().title, QString());
     QCOMPARE(rig->form.lastLight, Light::Red);
-    QVERIFY(!rig->exchange.isPortReady());
+    QVERIFY(!rig->lineTalk.isPortReady());
     QCOMPARE(rig->form.text(Field::Request), QStringLiteral("previous"));
     QCOMPARE(rig->form.text(Field::Reply), QString());
     // Nothing was sent, so a reply is not taken for this request's.
-    rig->exchange.receive(QByteArray::fromHex("0103022710A278"));
+    rig->lineTalk.receive(QByteArray::fromHex("0103022710A278"));
     QVERIFY(rig->decoded.isEmpty());
 }
 
-void TestExchange::unguardedSend_data()
+void TestLineTalk::unguardedSend_data()
 {
     QTest::addColumn<bool>("open");
     QTest::addColumn<Light>("light");
@@ -137,43 +137,43 @@ void TestExchange::unguardedSend_data()
     QTest::newRow("closed port") << false << Light::Red;
 }
 
-void TestExchange::unguardedSend()
+void TestLineTalk::unguardedSend()
 {
     QFETCH(bool, open);
     QFETCH(Light, light);
     if (open)
         openPort();
     rig->form.setText(Field::Reply, QStringLiteral(" 01"));
-    rig->exchange.unguardedSend({250, 3, 0, 0, 0, 1}, 6, recordInto(rig->decoded));
+    rig->lineTalk.unguardedSend({250, 3, 0, 0, 0, 1}, 6, recordInto(rig->decoded));
 
     QCOMPARE(rig->line.armedLength(), 6);
     QCOMPARE(rig->form.text(Field::Request), QStringLiteral("FA 03 00 00 00 01 91 81 "));
     QCOMPARE(rig->form.text(Field::Reply), QString());
     QCOMPARE(rig->form.lastLight, light);
     QVERIFY(rig->messages.shown.isEmpty());
-    QVERIFY(!rig->exchange.isPortReady());
+    QVERIFY(!rig->lineTalk.isPortReady());
     if (open)
         QTRY_COMPARE(rig->pty.received(), QByteArray::fromHex("FA03000000019181"));
     // Even unsent, the request says what the next reply is for.
-    rig->exchange.receive(QByteArray::fromHex("050302000143"));
+    rig->lineTalk.receive(QByteArray::fromHex("050302000143"));
     QCOMPARE(rig->decoded.size(), 1);
 }
 
-void TestExchange::replyInOnePieceAndInTwo()
+void TestLineTalk::replyInOnePieceAndInTwo()
 {
     openPort();
     const QByteArray reply = QByteArray::fromHex("0103040FA0FF38B927");
-    rig->exchange.guardedSend({1, 3, 0, 0, 0, 2}, Rendering::TwoDigit, recordInto(rig->decoded));
+    rig->lineTalk.guardedSend({1, 3, 0, 0, 0, 2}, Rendering::TwoDigit, recordInto(rig->decoded));
     rig->pty.write(reply);
     QTRY_COMPARE(rig->decoded.size(), 1);
     QCOMPARE(rig->decoded.first(), reply);
     QCOMPARE(rig->form.text(Field::Reply), QStringLiteral(" 01 03 04 0F A0 FF 38 B9 27"));
     QCOMPARE(rig->form.lastLight, Light::Green);
-    QCOMPARE(rig->exchange.eventCount(), 1);
+    QCOMPARE(rig->lineTalk.eventCount(), 1);
     QCOMPARE(rig->form.text(Field::EventCount), QStringLiteral("1"));
 
     // The first piece stays below the threshold; the event comes with the whole reply.
-    rig->exchange.guardedSend({1, 3, 0, 0, 0, 2}, Rendering::TwoDigit, recordInto(rig->decoded));
+    rig->lineTalk.guardedSend({1, 3, 0, 0, 0, 2}, Rendering::TwoDigit, recordInto(rig->decoded));
     rig->pty.write(reply.left(4));
     QTRY_COMPARE(rig->line.bytesWaiting(), 4);
     rig->pty.write(reply.mid(4));
@@ -181,10 +181,10 @@ void TestExchange::replyInOnePieceAndInTwo()
     QCOMPARE(rig->decoded.last(), reply);
 }
 
-void TestExchange::exceptionReplyIsShownNotDecoded()
+void TestLineTalk::exceptionReplyIsShownNotDecoded()
 {
     openPort();
-    rig->exchange.guardedSend({1, 3, 0, 0, 0, 0}, Rendering::TwoDigit,
+    rig->lineTalk.guardedSend({1, 3, 0, 0, 0, 0}, Rendering::TwoDigit,
                               recordInto(rig->decoded)); // arms 5
     rig->pty.write(QByteArray::fromHex("018302C0F1"));
     QTRY_COMPARE(rig->form.text(Field::Reply), QStringLiteral(" 01 83 02 C0 F1"));
@@ -192,29 +192,29 @@ void TestExchange::exceptionReplyIsShownNotDecoded()
     QVERIFY(rig->decoded.isEmpty());
 }
 
-void TestExchange::receiveEventWithoutBytes()
+void TestLineTalk::receiveEventWithoutBytes()
 {
     openPort();
-    rig->exchange.guardedSend({1, 3, 0, 0, 0, 0}, Rendering::TwoDigit, recordInto(rig->decoded));
+    rig->lineTalk.guardedSend({1, 3, 0, 0, 0, 0}, Rendering::TwoDigit, recordInto(rig->decoded));
     rig->form.setText(Field::Reply, QStringLiteral(" 01"));
-    rig->exchange.receive({});
+    rig->lineTalk.receive({});
     QCOMPARE(rig->form.text(Field::Reply), QString());
     QCOMPARE(rig->form.lastLight, Light::Green);
     QCOMPARE(rig->decoded, QList<QByteArray>{QByteArray()});
 }
 
-void TestExchange::lateReplyGoesToTheNewestRequest()
+void TestLineTalk::lateReplyGoesToTheNewestRequest()
 {
     openPort();
     QList<QByteArray> first, second;
-    rig->exchange.guardedSend({1, 3, 0, 0, 0, 1}, Rendering::TwoDigit, recordInto(first));
-    rig->exchange.guardedSend({1, 3, 0, 8, 0, 1}, Rendering::Short, recordInto(second));
+    rig->lineTalk.guardedSend({1, 3, 0, 0, 0, 1}, Rendering::TwoDigit, recordInto(first));
+    rig->lineTalk.guardedSend({1, 3, 0, 8, 0, 1}, Rendering::Short, recordInto(second));
     rig->pty.write(QByteArray::fromHex("0103022710A278"));
     QTRY_COMPARE(second.size(), 1);
     QVERIFY(first.isEmpty());
 }
 
-void TestExchange::deviceLostIsANonReceiveEvent()
+void TestLineTalk::deviceLostIsANonReceiveEvent()
 {
     openPort();
     rig->form.setText(Field::Reply, QStringLiteral(" 01"));
@@ -225,21 +225,21 @@ void TestExchange::deviceLostIsANonReceiveEvent()
     QTRY_VERIFY(!rig->line.isOpen());
     QCOMPARE(lost.size(), 1);
     QCOMPARE(received.size(), 0);
-    QCOMPARE(rig->exchange.eventCount(), 1);
+    QCOMPARE(rig->lineTalk.eventCount(), 1);
     QCOMPARE(rig->form.text(Field::EventCount), QStringLiteral("1"));
     QCOMPARE(rig->form.text(Field::Reply), QStringLiteral(" 01"));
     QCOMPARE(rig->form.lastLight, Light::Yellow);
 }
 
-void TestExchange::eventCountSaturates()
+void TestLineTalk::eventCountSaturates()
 {
     openPort();
     for (qint32 i = 0; i < 3; ++i)
-        rig->exchange.receive("a");
-    QCOMPARE(rig->exchange.eventCount(), 3);
-    rig->exchange.restartEventCount();
+        rig->lineTalk.receive("a");
+    QCOMPARE(rig->lineTalk.eventCount(), 3);
+    rig->lineTalk.restartEventCount();
     QCOMPARE(rig->form.text(Field::EventCount), QStringLiteral("1"));
 }
 
-QTEST_GUILESS_MAIN(TestExchange)
-#include "tst_exchange.moc"
+QTEST_GUILESS_MAIN(TestLineTalk)
+#include "tst_linetalk.moc"

@@ -9,21 +9,21 @@
 
 namespace serial {
 
-void setDevice(QSerialPort &port, const QString &path)
+void setDevice(Port &port, const QString &path)
 {
     port.setPortName(canonicalDevice(path));
 }
 
-void setEightNoneOne(QSerialPort &port, int baud)
+void setEightNoneOne(Port &port, int baud)
 {
     port.setBaudRate(baud);
-    port.setDataBits(QSerialPort::Data8);
-    port.setParity(QSerialPort::NoParity);
-    port.setStopBits(QSerialPort::OneStop);
-    port.setFlowControl(QSerialPort::NoFlowControl);
+    port.setDataBits(Port::Data8);
+    port.setParity(Port::NoParity);
+    port.setStopBits(Port::OneStop);
+    port.setFlowControl(Port::NoFlowControl);
 }
 
-void readWhatArrived(QSerialPort &port)
+void readWhatArrived(Port &port)
 {
 #ifdef Q_OS_UNIX
     int received = 0;

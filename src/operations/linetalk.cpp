@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "exchange.h"
+#include "linetalk.h"
 
 #include <QCoreApplication>
 
@@ -13,18 +13,18 @@
 
 namespace operations {
 
-Q_LOGGING_CATEGORY(lcExchange, "hv.exchange", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcLineTalk, "hv.exchange", QtInfoMsg)
 
 using modbus::frameBytes;
 using modbus::hexText;
 using modbus::requestText;
 using modbus::sealedFrame;
 
-Exchange::Exchange(serial::SerialLine &line, Form &form, MessageBoxes &messages, QObject *parent)
+LineTalk::LineTalk(serial::SerialLine &line, Form &form, MessageBoxes &messages, QObject *parent)
     : QObject(parent), m_line(line), m_form(form), m_messages(messages)
 {
-    connect(&m_line, &serial::SerialLine::arrived, this, &Exchange::arrived);
-    connect(&m_line, &serial::SerialLine::discarded, this, &Exchange::discarded);
+    connect(&m_line, &serial::SerialLine::arrived, this, &LineTalk::arrived);
+    connect(&m_line, &serial::SerialLine::discarded, this, &LineTalk::discarded);
     connect(&m_line, &serial::SerialLine::lineError, this,
             [this](const QString &reason) { lineTrouble(LineEvent::Kind::LineError, reason); });
     connect(&m_line, &serial::SerialLine::deviceLost, this, [this](const QString &reason) {
@@ -46,10 +46,10 @@ Exchange::Exchange(serial::SerialLine &line, Form &form, MessageBoxes &messages,
     });
     connect(&m_line, &serial::SerialLine::closed, this,
             [tellPort] { tellPort(LineEvent::Kind::PortClosed); });
-    connect(&m_line, &serial::SerialLine::openRefused, this, &Exchange::openRefused);
+    connect(&m_line, &serial::SerialLine::openRefused, this, &LineTalk::openRefused);
 }
 
-void Exchange::openRefused()
+void LineTalk::openRefused()
 {
     const serial::OpenFailure &failure = m_line.openFailure();
     // A device server's answer comes after regainPort() asked for it.
@@ -65,7 +65,7 @@ void Exchange::openRefused()
     emit lineEvent(LineEvent::withReason(LineEvent::Kind::OpenRefused, reason));
 }
 
-bool Exchange::regainPort()
+bool LineTalk::regainPort()
 {
     // A device server that has not answered yet is away until it does.
     if (m_line.isConnecting())
@@ -81,7 +81,7 @@ bool Exchange::regainPort()
     return opened;
 }
 
-QString Exchange::portClosedMessage() const
+QString LineTalk::portClosedMessage() const
 {
     // Made when shown, in the language of the window.
     if (m_portAway && (m_line.isConnecting() || serial::isAway(m_line.openFailure())))
@@ -90,7 +90,7 @@ QString Exchange::portClosedMessage() const
     return QCoreApplication::translate("operations", "打开串口出错，请确定串口是否已被占用");
 }
 
-void Exchange::guardedSend(const modbus::RequestHead &head, modbus::Rendering rendering,
+void LineTalk::guardedSend(const modbus::RequestHead &head, modbus::Rendering rendering,
                            ReplyHandler forReply)
 {
     m_form.setText(Field::Reply, QString());
@@ -113,7 +113,7 @@ void Exchange::guardedSend(const modbus::RequestHead &head, modbus::Rendering re
     m_form.setText(Field::Request, requestText(frame, rendering));
 }
 
-void Exchange::unguardedSend(const modbus::RequestHead &head, int replyThreshold,
+void LineTalk::unguardedSend(const modbus::RequestHead &head, int replyThreshold,
                              ReplyHandler forReply)
 {
     if (!m_line.isOpen())
@@ -131,54 +131,54 @@ void Exchange::unguardedSend(const modbus::RequestHead &head, int replyThreshold
         m_form.showLight(Light::Red);
 }
 
-bool Exchange::send(const modbus::RequestFrame &frame)
+bool LineTalk::send(const modbus::RequestFrame &frame)
 {
     if (!m_line.send(frameBytes(frame))) {
-        qCDebug(lcExchange) << "not sent:" << hexText(frameBytes(frame)) << m_line.errorString();
+        qCDebug(lcLineTalk) << "not sent:" << hexText(frameBytes(frame)) << m_line.errorString();
         emit lineEvent(LineEvent::refused(frame, m_line.errorString()));
         return false;
     }
     // Stamped once the bytes have left: the reply's latency runs from here.
     emit lineEvent(LineEvent::sent(frame, m_line.baudRate()));
-    qCDebug(lcExchange) << "sent" << hexText(frameBytes(frame)) << "awaiting"
+    qCDebug(lcLineTalk) << "sent" << hexText(frameBytes(frame)) << "awaiting"
                         << m_line.armedLength() << "bytes";
     return true;
 }
 
-void Exchange::arrived(const QByteArray &bytes, const QByteArray &taken)
+void LineTalk::arrived(const QByteArray &bytes, const QByteArray &taken)
 {
     emit lineEvent(LineEvent::arrived(bytes, taken.size()));
     if (!taken.isEmpty())
         receive(taken);
 }
 
-void Exchange::discarded(const QByteArray &bytes)
+void LineTalk::discarded(const QByteArray &bytes)
 {
     emit lineEvent(LineEvent::discarded(bytes));
 }
 
-void Exchange::lineTrouble(LineEvent::Kind kind, const QString &reason)
+void LineTalk::lineTrouble(LineEvent::Kind kind, const QString &reason)
 {
     countEvent();
     emit lineEvent(LineEvent::withReason(kind, reason));
 }
 
-void Exchange::countEvent()
+void LineTalk::countEvent()
 {
     if (m_eventCount < std::numeric_limits<qint32>::max())
         ++m_eventCount;
     m_form.setText(Field::EventCount, QString::number(m_eventCount));
 }
 
-void Exchange::restartEventCount()
+void LineTalk::restartEventCount()
 {
     m_eventCount = 1;
     m_form.setText(Field::EventCount, QStringLiteral("1"));
 }
 
-void Exchange::receive(QByteArrayView bytes)
+void LineTalk::receive(QByteArrayView bytes)
 {
-    qCDebug(lcExchange) << "receive event" << m_eventCount + 1 << "took" << hexText(bytes);
+    qCDebug(lcLineTalk) << "receive event" << m_eventCount + 1 << "took" << hexText(bytes);
     countEvent();
     // Whatever came in after the reply was taken goes too.
     m_line.discardInput();
@@ -187,13 +187,13 @@ void Exchange::receive(QByteArrayView bytes)
     m_form.showLight(Light::Green);
 }
 
-void Exchange::decode(QByteArrayView reply)
+void LineTalk::decode(QByteArrayView reply)
 {
     // An exception reply carries an error code, not data: it is shown, but decoding it would
     // put the code into a value field.
     const auto function = replyByte(reply, 1);
     if (function && (*function & modbus::ExceptionFlag)) {
-        qCDebug(lcExchange) << "an exception reply is shown, not decoded";
+        qCDebug(lcLineTalk) << "an exception reply is shown, not decoded";
         return;
     }
     if (m_forReply)
