@@ -150,8 +150,7 @@ void SerialLine::serverFailed(const QString &why)
     failure.port = m_portName;
     failure.link = m_link;
     failure.device = m_device;
-    failure.systemText =
-        why.isEmpty() ? tr("等待 %1 秒未连上").arg(ConnectTimeoutMs / 1000) : why;
+    failure.systemText = why.isEmpty() ? tr("等待 %1 秒未连上").arg(ConnectTimeoutMs / 1000) : why;
     m_server.reset();
     refuseOpening(failure);
 }
