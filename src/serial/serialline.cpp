@@ -244,7 +244,11 @@ void SerialLine::discardInput()
 {
     if (isOpen()) {
         m_discarding = true;
-        if (!m_server)
+        // What the system holds and Qt has not read yet goes too. A socket's wait that finds
+        // bytes reads them at once.
+        if (m_server)
+            input().waitForReadyRead(0);
+        else
             readWhatArrived(m_port);
         readArrived();
         m_discarding = false;
