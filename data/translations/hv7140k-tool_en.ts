@@ -1379,6 +1379,22 @@ sensor: RB=</translation>
         <translation>%1 is in use by %2; close it and try again.</translation>
     </message>
     <message>
+        <source>%1 经网络连接串口服务器 %2</source>
+        <translation>%1 reaches the serial device server %2 over the network</translation>
+    </message>
+    <message>
+        <source>串口服务器 %1 无应答（%2）：请检查它是否通电、已联网，地址和端口是否正确。</source>
+        <translation>The serial device server %1 does not answer (%2): check that it is powered and on the network, and that the address and port are right.</translation>
+    </message>
+    <message>
+        <source>%1 是 Modbus TCP 地址，而本窗口收发的是 Modbus RTU 帧：请链接到串口服务器透明传输串口数据的端口（tcp://主机:端口）。</source>
+        <translation>%1 is a Modbus TCP address, and this window sends and receives Modbus RTU frames: link the device server&apos;s port that carries the serial line&apos;s bytes as they are (tcp://HOST:PORT).</translation>
+    </message>
+    <message>
+        <source>%1 不是完整的串口服务器地址：应为 tcp://主机:端口。</source>
+        <translation>%1 is not a whole device server address: write tcp://HOST:PORT.</translation>
+    </message>
+    <message>
         <source>、</source>
         <translation>, </translation>
     </message>
@@ -1523,6 +1539,10 @@ sensor: RB=</translation>
     <message>
         <source>串口未打开</source>
         <translation>the port is not open</translation>
+    </message>
+    <message>
+        <source>等待 %1 秒未连上</source>
+        <translation>not connected after %1 s</translation>
     </message>
 </context>
 </TS>

@@ -6,6 +6,7 @@
 #include "fieldtext/fieldnumber.h"
 #include "operations/linetalk.h"
 #include "sensor/linesettings.h"
+#include "serial/networkaddress.h"
 #include "serial/openfailuretext.h"
 #include "serial/portinfo.h"
 #include "serial/portnames.h"
@@ -34,10 +35,13 @@ PortSettings::PortSettings(station::Station &station, operations::Form &form,
       m_rateList(rateList)
 {
     // The operator learns why the port is not open from the port list's tooltip, also when it
-    // went away and came back by itself.
-    // An open port names its adapter where the system has a name for it (Windows).
+    // went away and came back by itself; which adapter an open port is, where the system has a
+    // name for it (Windows); and which device server a port open on the network reaches.
     QObject::connect(&m_station.line(), &serial::SerialLine::opened, &m_portList, [this] {
-        m_portList.setToolTip(serial::adapterName(m_station.line().device()));
+        const serial::SerialLine &line = m_station.line();
+        m_portList.setToolTip(serial::isNetworkAddress(line.device())
+                                  ? serial::serverText(line.portName(), line.device())
+                                  : serial::adapterName(line.device()));
     });
     QObject::connect(&m_station.line(), &serial::SerialLine::openRefused, &m_portList, [this] {
         m_portList.setToolTip(serial::openFailureText(m_station.line().openFailure()));
@@ -97,9 +101,9 @@ bool PortSettings::switchToSelectedPort()
 void PortSettings::openPort()
 {
     // A port that does not open is found closed by the next request; a terminal learns why
-    // from standard error.
+    // from standard error. A device server answers later, and the tooltip tells how.
     const auto port = serial::portDevice(m_settings.port);
-    if (port && !m_station.line().open(*port))
+    if (port && !m_station.line().open(*port) && !m_station.line().isConnecting())
         std::fprintf(stderr, "hv7140k-tool: %s\n",
                      qPrintable(serial::openFailureText(m_station.line().openFailure())));
     // Until the first request, every byte that arrives is shown.

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "line.h"
 
-#include "tcpconnector.h"
-
 #include "plugins/plugin.h"
 #include "serial/portinfo.h"
 #include "serial/portsetup.h"
+#include "serial/tcpconnector.h"
 
 namespace master {
 
@@ -61,7 +60,7 @@ bool Line::openSerial(QIODevice::OpenMode mode, QString *error)
 bool Line::connectTcp(QIODevice::OpenMode mode, QString *error)
 {
     QString why;
-    auto *connector = plugins::load<TcpConnector>(QStringLiteral("hv7140k-tcp"), &why);
+    auto *connector = plugins::load<serial::TcpConnector>(QStringLiteral("hv7140k-tcp"), &why);
     if (!connector) {
         *error = QStringLiteral("%1: TCP lines are not available: %2").arg(m_address.name, why);
         return false;

@@ -11,9 +11,11 @@
 #include <chrono>
 #include <memory>
 
-namespace master {
-
+namespace serial {
 class TcpConnection;
+}
+
+namespace master {
 
 // An open line to the sensor: a serial port at 8 data bits, no parity and 1 stop bit, or a TCP
 // connection to a serial device server, which carries the same bytes.
@@ -63,7 +65,7 @@ private:
     LineAddress m_address;
     int m_baud;
     std::unique_ptr<serial::Port> m_serial;
-    std::unique_ptr<TcpConnection> m_tcp;
+    std::unique_ptr<serial::TcpConnection> m_tcp;
     QIODevice *m_device = nullptr;
     std::chrono::steady_clock::time_point m_openedAt;
     QString m_lostReason;

@@ -1,19 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lineaddress.h"
 
+#include "serial/networkaddress.h"
 #include "serial/portinfo.h"
 #include "serial/portnames.h"
 
 #include <QFileInfo>
-#include <QUrl>
 #include <algorithm>
 
 namespace master {
 
 namespace {
-
-const QLatin1String kTcpScheme("tcp://");
-const QLatin1String kModbusTcpScheme("modbus-tcp://");
 
 // COM and a number, in any case.
 bool isPortName(const QString &text)
@@ -24,26 +21,25 @@ bool isPortName(const QString &text)
                        [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-std::optional<LineAddress> tcpAddress(const QString &text, bool modbusTcp, QString *error)
+std::optional<LineAddress> tcpAddress(const QString &text, QString *error)
 {
-    const QUrl url(text, QUrl::StrictMode);
-    const int port = url.port(modbusTcp ? ModbusTcpPort : -1);
-    if (!url.isValid() || url.host().isEmpty() || port < 1 || !url.path().isEmpty() ||
-        !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment()) {
-        *error = modbusTcp ? QStringLiteral("\"%1\" is not a Modbus TCP address: write "
-                                            "modbus-tcp://HOST or modbus-tcp://HOST:PORT, for "
-                                            "example modbus-tcp://192.168.1.20")
-                                 .arg(text)
-                           : QStringLiteral("\"%1\" is not a TCP address: write tcp://HOST:PORT, "
-                                            "for example tcp://192.168.1.20:4001")
-                                 .arg(text);
+    const auto server = serial::networkAddress(text);
+    if (!server) {
+        *error = text.startsWith(QLatin1String("modbus-tcp://"), Qt::CaseInsensitive)
+                     ? QStringLiteral("\"%1\" is not a Modbus TCP address: write "
+                                      "modbus-tcp://HOST or modbus-tcp://HOST:PORT, for "
+                                      "example modbus-tcp://192.168.1.20")
+                           .arg(text)
+                     : QStringLiteral("\"%1\" is not a TCP address: write tcp://HOST:PORT, "
+                                      "for example tcp://192.168.1.20:4001")
+                           .arg(text);
         return std::nullopt;
     }
     LineAddress address;
-    address.host = url.host();
-    address.tcpPort = quint16(port);
+    address.host = server->host;
+    address.tcpPort = server->port;
     address.name = text;
-    address.modbusTcp = modbusTcp;
+    address.modbusTcp = server->modbusTcp;
     return address;
 }
 
@@ -56,6 +52,20 @@ LineAddress portAddress(int n, const QString &device)
 
 LineAddress portAddress(const serial::PortDevice &port)
 {
+    // A port linked to a device server reaches it as --port with its address would; a link
+    // whose address is no whole one leads to no host rather than to a file of its name.
+    if (serial::isNetworkAddress(port.device)) {
+        const serial::NetworkAddress server =
+            serial::networkAddress(port.device).value_or(serial::NetworkAddress{});
+        LineAddress address;
+        address.host = server.host;
+        address.tcpPort = server.port;
+        address.name = QStringLiteral("%1 (%2)").arg(port.name, port.device);
+        address.link = port.link;
+        address.port = port.name;
+        address.modbusTcp = server.modbusTcp;
+        return address;
+    }
     // Windows' COM4 is its device's own name, not to be said twice.
     const QString name = port.name == port.device
                              ? port.name
@@ -82,10 +92,8 @@ std::optional<LineAddress> lineAddress(const QString &text, QString *error)
         *error = QStringLiteral("the port is empty");
         return std::nullopt;
     }
-    if (text.startsWith(kTcpScheme, Qt::CaseInsensitive))
-        return tcpAddress(text, false, error);
-    if (text.startsWith(kModbusTcpScheme, Qt::CaseInsensitive))
-        return tcpAddress(text, true, error);
+    if (serial::isNetworkAddress(text))
+        return tcpAddress(text, error);
     if (isPortName(text)) {
         const QString name = text.toUpper();
         const auto n = serial::portNumberOf(name);

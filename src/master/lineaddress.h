@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "serial/networkaddress.h"
 #include "serial/portnames.h"
 
 #include <QString>
@@ -23,8 +24,7 @@ struct LineAddress
     bool isTcp() const { return device.isEmpty(); }
 };
 
-// The port Modbus TCP is served on unless the address names another.
-inline constexpr quint16 ModbusTcpPort = 502;
+using serial::ModbusTcpPort;
 
 // Port COMn of the window, which leads to device.
 LineAddress portAddress(int n, const QString &device);

@@ -9,6 +9,7 @@
 #include "serial/serialline.h"
 
 #include <limits>
+#include <utility>
 
 namespace operations {
 
@@ -36,7 +37,10 @@ LineTalk::LineTalk(serial::SerialLine &line, Form &form, MessageBoxes &messages,
             LineEvent::withReason(kind, serial::portText(m_line.portName(), m_line.device())));
     };
     connect(&m_line, &serial::SerialLine::opened, this, [this, tellPort] {
-        m_portAway = false;
+        // A device server answers after it was asked: polling goes on once it is back.
+        if (std::exchange(m_portAway, false))
+            m_portReady = true;
+        m_reconnecting = false;
         m_refusalTold.clear();
         tellPort(LineEvent::Kind::PortOpened);
     });
@@ -48,12 +52,14 @@ LineTalk::LineTalk(serial::SerialLine &line, Form &form, MessageBoxes &messages,
 void LineTalk::openRefused()
 {
     const serial::OpenFailure &failure = m_line.openFailure();
+    // A device server's answer comes after regainPort() asked for it.
+    const bool regaining = m_regaining || std::exchange(m_reconnecting, false);
     // Once away, the device is waited for whatever the attempts meet: an adapter plugged back
     // in may be busy or closed to us for a moment while the system sets it up.
-    if (!m_regaining)
-        m_portAway = failure.kind == serial::OpenFailure::Kind::NoSuchDevice;
+    if (!regaining)
+        m_portAway = serial::isAway(failure);
     const QString reason = serial::openFailureText(failure);
-    if (m_regaining && reason == m_refusalTold)
+    if (regaining && reason == m_refusalTold)
         return;
     m_refusalTold = reason;
     emit lineEvent(LineEvent::withReason(LineEvent::Kind::OpenRefused, reason));
@@ -61,11 +67,15 @@ void LineTalk::openRefused()
 
 bool LineTalk::regainPort()
 {
+    // A device server that has not answered yet is away until it does.
+    if (m_line.isConnecting())
+        m_portAway = true;
     if (!m_portAway || m_line.isOpen())
         return false;
     m_regaining = true;
     const bool opened = m_line.reopen();
     m_regaining = false;
+    m_reconnecting = m_line.isConnecting();
     if (opened)
         m_portReady = true;
     return opened;
@@ -74,7 +84,7 @@ bool LineTalk::regainPort()
 QString LineTalk::portClosedMessage() const
 {
     // Made when shown, in the language of the window.
-    if (m_portAway && m_line.openFailure().kind == serial::OpenFailure::Kind::NoSuchDevice)
+    if (m_portAway && (m_line.isConnecting() || serial::isAway(m_line.openFailure())))
         return serial::adapterGoneText(m_line.portName().isEmpty() ? m_line.device()
                                                                    : m_line.portName());
     return QCoreApplication::translate("operations", "打开串口出错，请确定串口是否已被占用");

@@ -99,9 +99,12 @@ private:
     ReplyHandler m_forReply;
     qint32 m_eventCount = 0;
     bool m_portReady = false;
-    // The port's device is away: pulled out, or not plugged in when the port was chosen.
+    // The port's device is away: pulled out, or not plugged in when the port was chosen; or its
+    // device server does not answer.
     bool m_portAway = false;
     bool m_regaining = false;
+    // A device server's connection asked for by regainPort() is being made.
+    bool m_reconnecting = false;
     // The last refusal told, so that the attempts while the device is away tell each reason once.
     QString m_refusalTold;
 };

@@ -10,6 +10,12 @@
 
 namespace serial {
 
+QString serverText(const QString &port, const QString &address)
+{
+    return QCoreApplication::translate("serial::OpenFailure", "%1 经网络连接串口服务器 %2")
+        .arg(port, address);
+}
+
 QString portText(const QString &port, const QString &device)
 {
     // Windows' COM4 is its device's own name, not to be said twice.
@@ -68,6 +74,21 @@ QString reasonText(const OpenFailure &failure)
                                            "%1 正被 %2 占用，请先关闭该程序。")
             .arg(failure.device,
                  failure.holders.join(QCoreApplication::translate("serial::OpenFailure", "、")));
+    case OpenFailure::Kind::ServerSilent:
+        return QCoreApplication::translate(
+                   "serial::OpenFailure",
+                   "串口服务器 %1 无应答（%2）：请检查它是否通电、已联网，地址和端口是否正确。")
+            .arg(failure.device, failure.systemText);
+    case OpenFailure::Kind::NotAnRtuServer:
+        if (failure.device.startsWith(QLatin1String("modbus-tcp://"), Qt::CaseInsensitive))
+            return QCoreApplication::translate(
+                       "serial::OpenFailure",
+                       "%1 是 Modbus TCP 地址，而本窗口收发的是 Modbus RTU 帧：请链接到串口服务器"
+                       "透明传输串口数据的端口（tcp://主机:端口）。")
+                .arg(failure.device);
+        return QCoreApplication::translate("serial::OpenFailure",
+                                           "%1 不是完整的串口服务器地址：应为 tcp://主机:端口。")
+            .arg(failure.device);
     case OpenFailure::Kind::Other:
         break;
     }
@@ -79,8 +100,7 @@ QString openFailureText(const OpenFailure &failure)
 {
     // Not a wrong port but its adapter gone; the diagnostics window, which shows no port list,
     // learns which port from this alone.
-    if (failure.kind == OpenFailure::Kind::NoSuchDevice && !failure.link.isEmpty() &&
-        !failure.port.isEmpty())
+    if (isAway(failure) && !failure.link.isEmpty() && !failure.port.isEmpty())
         return failure.port + QCoreApplication::translate("serial::OpenFailure", "：") +
                reasonText(failure);
     return reasonText(failure);
@@ -100,6 +120,8 @@ QString explanation(const OpenFailure &failure)
         break;
     case OpenFailure::Kind::PermissionDenied:
     case OpenFailure::Kind::Busy:
+    case OpenFailure::Kind::ServerSilent:
+    case OpenFailure::Kind::NotAnRtuServer:
         text = reasonText(failure);
         break;
     case OpenFailure::Kind::Other:

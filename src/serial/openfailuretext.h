@@ -15,6 +15,8 @@ QString openFailureText(const OpenFailure &failure);
 // A port whose device is gone, its adapter pulled out or not plugged in, and that the window
 // takes up again by itself once it is back.
 QString adapterGoneText(const QString &port);
+// A port linked to a device server, open: "COM4 经网络连接串口服务器 tcp://192.168.1.20:4001".
+QString serverText(const QString &port, const QString &address);
 // "COM4（/dev/ttyUSB0）", or the device alone where no port name chose it or the name is the
 // device's own (Windows' COM4).
 QString portText(const QString &port, const QString &device);

@@ -49,6 +49,10 @@ struct OpenFailure
         NotASerialPort,
         PermissionDenied,
         Busy,
+        // A port linked to a device server: the server did not answer, or is no server of the
+        // serial line's bytes (a Modbus TCP address, or no whole address).
+        ServerSilent,
+        NotAnRtuServer,
         Other
     };
     Kind kind = Kind::Other;
@@ -66,6 +70,14 @@ struct OpenFailure
     bool usbAdapter = false;
     QStringList holders; // busy: the programs holding it, "minicom (pid 1234)", where Linux tells
 };
+
+// The port's device is away, its adapter unplugged or its device server not answering: the window
+// takes the port up again by itself once it is back.
+inline bool isAway(const OpenFailure &failure)
+{
+    return failure.kind == OpenFailure::Kind::NoSuchDevice ||
+           failure.kind == OpenFailure::Kind::ServerSilent;
+}
 
 OpenFailure diagnoseOpenFailure(const QString &device, Port::SerialPortError error,
                                 const QString &systemText);

@@ -36,8 +36,8 @@ struct PortDevice
     QString link;   // ports/COMn when the device is what it points at; empty otherwise
 };
 
-// The device a ports/COMn link leads to now, even when that is not there (its adapter unplugged);
-// nothing where there is no link.
+// The device a ports/COMn link leads to now, even when that is not there (its adapter unplugged),
+// or the device server's address it holds (tcp://HOST:PORT); nothing where there is no link.
 std::optional<QString> linkTarget(const QString &link);
 
 // The device that port number n stands for. Where the settings folder holds ports/COMn (normally
@@ -49,7 +49,7 @@ std::optional<PortDevice> portDevice(int n);
 std::optional<QString> devicePathForPort(int n);
 
 // The ports/COMn links of the settings folder by port number, with the devices they point at
-// (empty for a link that points nowhere).
+// (empty for a link that points nowhere) or the device servers' addresses.
 QMap<int, QString> linkedPorts();
 
 } // namespace serial

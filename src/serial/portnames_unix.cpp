@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "portnames.h"
 
+#include "networkaddress.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -20,6 +22,8 @@ QString commSettingsFolder()
 
 std::optional<QString> linkTarget(const QString &link)
 {
+    if (auto server = networkLinkTarget(link))
+        return server;
     const QFileInfo info(link);
     if (info.exists()) {
         // Open the device itself, not the link, so that its lock is the one other programs see.
@@ -51,7 +55,8 @@ QMap<int, QString> linkedPorts()
     for (const QFileInfo &link :
          folder.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
         if (const auto n = portNumberOf(link.fileName()))
-            links.insert(*n, link.canonicalFilePath());
+            links.insert(
+                *n, networkLinkTarget(link.absoluteFilePath()).value_or(link.canonicalFilePath()));
     }
     return links;
 }

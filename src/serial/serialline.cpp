@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "serialline.h"
 
+#include "networkaddress.h"
 #include "openfailuretext.h"
 #include "portsetup.h"
 #include "systemreason.h"
+#include "tcpconnector.h"
+
+#include "plugins/plugin.h"
 
 #include <QMetaObject>
 #include <cerrno>
@@ -29,6 +33,22 @@ SerialLine::SerialLine(QObject *parent) : QObject(parent)
     connect(&m_port, &Port::errorOccurred, this, &SerialLine::handleError);
 }
 
+SerialLine::~SerialLine() = default;
+
+QIODevice &SerialLine::input()
+{
+    if (m_server)
+        return m_server->device();
+    return m_port;
+}
+
+const QIODevice &SerialLine::input() const
+{
+    if (m_server)
+        return m_server->device();
+    return m_port;
+}
+
 QString SerialLine::portReason() const
 {
     return systemReason(m_port.error(), m_port.errorString());
@@ -47,11 +67,13 @@ bool SerialLine::open(const QString &device)
 
 bool SerialLine::open(const PortDevice &port)
 {
-    if (m_port.isOpen())
+    if (isOpen() || isConnecting())
         close();
     m_device = port.device;
     m_portName = port.name;
     m_link = port.link;
+    if (isNetworkAddress(port.device))
+        return connectToServer(port);
     setDevice(m_port, port.device);
     setEightNoneOne(m_port, m_baudRate);
     if (!m_port.open(QIODevice::ReadWrite)) {
@@ -69,8 +91,8 @@ bool SerialLine::open(const PortDevice &port)
 
 bool SerialLine::reopen()
 {
-    if (m_port.isOpen())
-        return true;
+    if (isOpen() || isConnecting())
+        return isOpen();
     const auto port = portAgain(PortDevice{m_portName, m_device, m_link});
     if (const auto *failure = std::get_if<OpenFailure>(&port))
         return refuseOpening(*failure);
@@ -86,9 +108,65 @@ bool SerialLine::refuseOpening(const OpenFailure &failure)
     return false;
 }
 
+bool SerialLine::connectToServer(const PortDevice &port)
+{
+    OpenFailure failure;
+    failure.port = port.name;
+    failure.link = port.link;
+    failure.device = port.device;
+    const auto server = networkAddress(port.device);
+    if (!server || server->modbusTcp) {
+        // The window's frames are RTU and shown as they go: a Modbus TCP server would be sent
+        // other bytes than those shown.
+        failure.kind = OpenFailure::Kind::NotAnRtuServer;
+        return refuseOpening(failure);
+    }
+    QString why;
+    auto *connector = plugins::load<TcpConnector>(QStringLiteral("hv7140k-tcp"), &why);
+    if (!connector) {
+        failure.systemText = why;
+        return refuseOpening(failure);
+    }
+    qCDebug(lcLine) << "connecting to" << port.device;
+    m_server = connector->connectInBackground(
+        server->host, server->port, ConnectTimeoutMs,
+        {[this] { serverConnected(); }, [this](const QString &reason) { serverFailed(reason); },
+         [this] { serverClosed(); }});
+    connect(&m_server->device(), &QIODevice::readyRead, this, &SerialLine::readArrived);
+    return false;
+}
+
+void SerialLine::serverConnected()
+{
+    m_serverConnected = true;
+    qCDebug(lcLine) << "connected to" << m_device;
+    emit opened();
+}
+
+void SerialLine::serverFailed(const QString &why)
+{
+    OpenFailure failure;
+    failure.kind = OpenFailure::Kind::ServerSilent;
+    failure.port = m_portName;
+    failure.link = m_link;
+    failure.device = m_device;
+    failure.systemText = why.isEmpty() ? tr("等待 %1 秒未连上").arg(ConnectTimeoutMs / 1000) : why;
+    m_server.reset();
+    refuseOpening(failure);
+}
+
+void SerialLine::serverClosed()
+{
+    // As an adapter pulled out: the port is taken up again once the server answers.
+    m_error = adapterGoneText(portText(m_portName, m_device));
+    const QString reason = m_error;
+    shut();
+    emit deviceLost(reason);
+}
+
 void SerialLine::close()
 {
-    const bool wasOpen = m_port.isOpen();
+    const bool wasOpen = isOpen();
     shut();
     if (wasOpen)
         emit closed();
@@ -96,13 +174,19 @@ void SerialLine::close()
 
 void SerialLine::shut()
 {
-    if (m_port.isOpen()) {
+    if (isOpen()) {
         // What the port read and nobody took yet is told before it goes.
         m_discarding = true;
         readArrived();
         m_discarding = false;
-        m_port.close();
         qCDebug(lcLine) << "closed" << m_device;
+    }
+    if (m_server) {
+        // What the connection tells comes from the event loop: it may go while it tells.
+        m_server.reset();
+        m_serverConnected = false;
+    } else if (m_port.isOpen()) {
+        m_port.close();
     }
     dropWaiting();
 }
@@ -119,7 +203,8 @@ bool SerialLine::setBaudRate(int rate)
 {
     if (rate <= 0)
         return reject(tr("波特率 %1 无效").arg(rate));
-    if (m_port.isOpen() && !m_port.setBaudRate(rate))
+    // A device server keeps the rate it is set up for; the rate set only times the exchanges.
+    if (!m_server && m_port.isOpen() && !m_port.setBaudRate(rate))
         return reject(portReason());
     m_baudRate = rate;
     return true;
@@ -129,7 +214,7 @@ void SerialLine::arm(int length)
 {
     m_armedLength = length;
     // Bytes held back while nothing was armed raise no further readyRead of their own.
-    if (length > 0 && m_port.bytesAvailable() > 0)
+    if (length > 0 && input().bytesAvailable() > 0)
         QMetaObject::invokeMethod(this, &SerialLine::readArrived, Qt::QueuedConnection);
 }
 
@@ -137,13 +222,14 @@ void SerialLine::readArrived()
 {
     if (m_armedLength <= 0 && !m_discarding)
         return;
-    const qint64 available = m_port.bytesAvailable();
+    QIODevice &device = input();
+    const qint64 available = device.bytesAvailable();
     if (available <= 0)
         return;
     // A buffer of just these bytes: the port's own read buffer is far larger, and whoever keeps
     // the bytes would keep all of it.
     QByteArray bytes(available, Qt::Uninitialized);
-    bytes.resize(std::max<qint64>(0, m_port.read(bytes.data(), available)));
+    bytes.resize(std::max<qint64>(0, device.read(bytes.data(), available)));
     if (bytes.isEmpty())
         return;
     m_waiting += bytes;
@@ -156,9 +242,14 @@ void SerialLine::readArrived()
 
 void SerialLine::discardInput()
 {
-    if (m_port.isOpen()) {
+    if (isOpen()) {
         m_discarding = true;
-        readWhatArrived(m_port);
+        // What the system holds and Qt has not read yet goes too. A socket's wait that finds
+        // bytes reads them at once.
+        if (m_server)
+            input().waitForReadyRead(0);
+        else
+            readWhatArrived(m_port);
         readArrived();
         m_discarding = false;
     }
@@ -167,11 +258,14 @@ void SerialLine::discardInput()
 
 bool SerialLine::send(QByteArrayView bytes)
 {
-    if (!m_port.isOpen())
+    if (!isOpen())
         return reject(tr("串口未打开"));
-    if (m_port.write(bytes.data(), bytes.size()) != bytes.size())
-        return reject(portReason());
-    m_port.flush();
+    if (input().write(bytes.data(), bytes.size()) != bytes.size())
+        return reject(m_server ? input().errorString() : portReason());
+    if (m_server)
+        m_server->flush();
+    else
+        m_port.flush();
     qCDebug(lcLine) << "sent" << bytes.toByteArray().toHex(' ');
     return true;
 }

@@ -9,20 +9,33 @@
 #include <QLoggingCategory>
 #include <QObject>
 #include <QString>
+#include <memory>
 
 namespace serial {
 
 Q_DECLARE_LOGGING_CATEGORY(lcLine)
 
+class TcpConnection;
+
 // A serial line at 8 data bits, no parity and 1 stop bit, on the thread that owns it. Every byte
 // that arrives is told once, as it arrives, and held until the armed number of bytes is waiting;
 // then all that waits is taken at once, and again whenever that many are waiting.
+//
+// A port linked to a serial device server (tcp://HOST:PORT) is a network line to it, with the
+// same bytes and signals; it connects while the event loop runs, so that a server that does not
+// answer holds nothing up: open() and reopen() return false while it connects, then opened() or
+// openRefused() tells how it went, and a server that does not answer or closes the connection is
+// told as an adapter unplugged.
 class SerialLine : public QObject
 {
     Q_OBJECT
 
 public:
+    // How long a device server may take to accept the connection.
+    static constexpr int ConnectTimeoutMs = 3000;
+
     explicit SerialLine(QObject *parent = nullptr);
+    ~SerialLine() override;
 
     // Opens the device at the rate set; false with the reason in errorString() and what the
     // system tells of it in openFailure().
@@ -36,7 +49,9 @@ public:
     bool reopen();
     // What waited untaken is dropped.
     void close();
-    bool isOpen() const { return m_port.isOpen(); }
+    bool isOpen() const { return m_server ? m_serverConnected : m_port.isOpen(); }
+    // A device server's connection is being made.
+    bool isConnecting() const { return m_server && !m_serverConnected; }
     // The device of the last opening, and the port name it was chosen by ("COM4"; empty for a
     // device opened by its path).
     QString device() const { return m_device; }
@@ -53,7 +68,7 @@ public:
     // What has arrived and not been taken, left where it is.
     const QByteArray &waitingInput() const { return m_waiting; }
     // The same with what the port holds unread.
-    qint64 bytesWaiting() const { return m_waiting.size() + m_port.bytesAvailable(); }
+    qint64 bytesWaiting() const { return m_waiting.size() + input().bytesAvailable(); }
     // Drops everything that has arrived and not been taken, what the device has received and
     // nobody read yet included. Bytes the line had not told of yet are told as arrived first.
     void discardInput();
@@ -93,8 +108,17 @@ private:
     // What the port last failed at, in Chinese.
     QString portReason() const;
     bool hungUp() const;
+    // The port's device, or the connection to its device server.
+    QIODevice &input();
+    const QIODevice &input() const;
+    bool connectToServer(const PortDevice &port);
+    void serverConnected();
+    void serverFailed(const QString &why);
+    void serverClosed();
 
     Port m_port;
+    std::unique_ptr<TcpConnection> m_server;
+    bool m_serverConnected = false;
     QString m_device;
     QString m_portName;
     QString m_link;

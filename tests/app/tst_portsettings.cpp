@@ -11,6 +11,11 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QWheelEvent>
+#include <arpa/inet.h>
+#include <array>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace app;
 using namespace operations;
@@ -47,6 +52,9 @@ private slots:
     void typedRateIsNotSaved();
     void portThatDoesNotOpenIsFoundClosedByTheNextRequest();
     void portLinkedToAnUnpluggedAdapterIsThatPort();
+    void portLinkedToADeviceServerItCannotReach_data();
+    void portLinkedToADeviceServerItCannotReach();
+    void portLinkedToADeviceServerThatDoesNotAnswer();
     void wheelChoosesOnlyInTheFocusedList_data();
     void wheelChoosesOnlyInTheFocusedList();
     void savingWritesTheExactLine();
@@ -318,6 +326,96 @@ void TestPortSettings::portLinkedToAnUnpluggedAdapterIsThatPort()
                  .arg(link, gone(f.sandbox)));
     QVERIFY(f.messages.shown.isEmpty());
     QVERIFY(f.lineTalk().isPortReady());
+}
+
+void TestPortSettings::portLinkedToADeviceServerItCannotReach_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("message");
+    const QString inUse = QStringLiteral("打开串口出错，请确定串口是否已被占用");
+    // clang-format off
+    QTest::newRow("nothing listening") << "tcp://127.0.0.1:1" << "COM4：串口服务器 tcp://127.0.0.1:1 无应答（Connection refused）：请检查它是否通电、已联网，地址和端口是否正确。" << "串口COM4未连接，请确定转换器是否已插好，插好后自动恢复通信";
+    QTest::newRow("Modbus TCP") << "modbus-tcp://127.0.0.1:1502" << "modbus-tcp://127.0.0.1:1502 是 Modbus TCP 地址，而本窗口收发的是 Modbus RTU 帧：请链接到串口服务器透明传输串口数据的端口（tcp://主机:端口）。" << inUse;
+    QTest::newRow("no port") << "tcp://127.0.0.1" << "tcp://127.0.0.1 不是完整的串口服务器地址：应为 tcp://主机:端口。" << inUse;
+    // clang-format on
+}
+
+// A link made by hand to a device server the window cannot reach: the tooltip says why, a
+// request finds the port closed, and no file or other port of the name is opened.
+void TestPortSettings::portLinkedToADeviceServerItCannotReach()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, why);
+    QFETCH(QString, message);
+    WindowFixture f("4,9600\r\n", [&](const SettingsSandbox &s) {
+        QFile::remove(s.folder() + QStringLiteral("/ports/COM4"));
+        QVERIFY(QFile::link(address, s.folder() + QStringLiteral("/ports/COM4")));
+    });
+    QTRY_COMPARE(list(f, Choice::Port)->toolTip(), why);
+    QCOMPARE(f.window->station().line().device(), address);
+    QVERIFY(!f.window->station().line().isOpen());
+    QVERIFY(f.messages.shown.isEmpty());
+    f.click(Action::MeasureOnce);
+    QCOMPARE(f.messages.texts(), QStringList{message});
+    QCOMPARE(f.light(), Light::Red);
+}
+
+// A listening socket whose queue is full and never taken: a connection to it is neither
+// accepted nor refused, as to a device server switched off behind a router.
+struct SilentServer
+{
+    SilentServer()
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        auto *any = reinterpret_cast<sockaddr *>(&address);
+        QVERIFY(::bind(listener, any, length) == 0 && ::listen(listener, 0) == 0);
+        QVERIFY(::getsockname(listener, any, &length) == 0);
+        port = ntohs(address.sin_port);
+        for (int &filler : fillers) {
+            filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(filler, any, length);
+        }
+    }
+    ~SilentServer()
+    {
+        for (const int filler : fillers)
+            ::close(filler);
+        ::close(listener);
+    }
+    SilentServer(const SilentServer &) = delete;
+    SilentServer &operator=(const SilentServer &) = delete;
+
+    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    std::array<int, 4> fillers{};
+    quint16 port = 0;
+};
+
+// Told as an adapter unplugged once its time is out; the window does not wait for it meanwhile.
+void TestPortSettings::portLinkedToADeviceServerThatDoesNotAnswer()
+{
+    SilentServer server;
+    const QString address = QStringLiteral("tcp://127.0.0.1:%1").arg(server.port);
+    WindowFixture f("4,9600\r\n", [&](const SettingsSandbox &s) {
+        QFile::remove(s.folder() + QStringLiteral("/ports/COM4"));
+        QVERIFY(QFile::link(address, s.folder() + QStringLiteral("/ports/COM4")));
+    });
+    QVERIFY(f.window->station().line().isConnecting());
+    f.click(Action::MeasureOnce);
+    const QString away =
+        QStringLiteral("串口COM4未连接，请确定转换器是否已插好，插好后自动恢复通信");
+    QCOMPARE(f.messages.texts(), QStringList{away});
+    QCOMPARE(f.light(), Light::Red);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        list(f, Choice::Port)->toolTip(),
+        QStringLiteral("COM4：串口服务器 %1 无应答（等待 3 秒未连上）：请检查它是否通电、已联网，"
+                       "地址和端口是否正确。")
+            .arg(address),
+        20000);
+    QVERIFY(!f.window->station().line().isOpen());
 }
 
 void TestPortSettings::wheelChoosesOnlyInTheFocusedList_data()

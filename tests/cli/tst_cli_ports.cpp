@@ -12,8 +12,17 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 namespace {
+
+// What a link holds, as written.
+QString linkText(const QString &link)
+{
+    char target[4096];
+    const ssize_t length = ::readlink(QFile::encodeName(link).constData(), target, sizeof target);
+    return length > 0 ? QFile::decodeName(QByteArray(target, length)) : QString();
+}
 
 // Whether the process has the device open.
 bool holds(qint64 pid, const QString &device)
@@ -108,16 +117,55 @@ private slots:
         QVERIFY2(cli.out().isEmpty(), cli.diagnosis());
     }
 
-    void refusesANetworkAddress()
+    // A device server is linked by its address, as a virtual COM port on Windows is: the link
+    // holds the address itself, ports names it, and --port COMn and the saved port reach it.
+    void linksADeviceServer()
     {
         SettingsSandbox sandbox;
-        CliProcess cli({"ports", "link", "COM2", "modbus-tcp://192.168.1.30"});
+        auto server = SensorProcess::simulator({"--tcp", "0"});
+        QVERIFY(server->isListening());
+        const QString address = server->devicePath();
+        CliProcess link({"ports", "link", "COM5", address});
+        QVERIFY2(link.finish() && link.exitCode() == 0, link.diagnosis());
+        QCOMPARE(link.out(), QStringLiteral("COM5 -> %1\n").arg(address));
+        QCOMPARE(linkText(sandbox.folder() + QStringLiteral("/ports/COM5")), address);
+
+        CliProcess list({"ports"});
+        QVERIFY2(list.finish() && list.exitCode() == 0, list.diagnosis());
+        QVERIFY2(list.outLines().contains(
+                     QStringLiteral("COM5 leads to the device server %1").arg(address)),
+                 list.diagnosis());
+        sandbox.writeCommSet("5,9600\r\n");
+        for (const QStringList &arguments :
+             {QStringList{"measure", "--port", "COM5"}, QStringList{"measure"}}) {
+            CliProcess measure(arguments);
+            QVERIFY2(measure.finish() && measure.exitCode() == 0, measure.diagnosis());
+        }
+    }
+
+    void refusesAnAddressTheWindowCannotReach_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("told");
+        // clang-format off
+        QTest::newRow("Modbus TCP") << "modbus-tcp://192.168.1.30" << "modbus-tcp://192.168.1.30 speaks Modbus TCP, and the window sends Modbus RTU frames";
+        QTest::newRow("no port") << "tcp://192.168.1.20" << "\"tcp://192.168.1.20\" is not a device server's address: write tcp://HOST:PORT";
+        QTest::newRow("a path") << "tcp://192.168.1.20:4001/line" << "\"tcp://192.168.1.20:4001/line\" is not a device server's address";
+        QTest::newRow("no host") << "tcp://:4001" << "\"tcp://:4001\" is not a device server's address";
+        QTest::newRow("another scheme") << "rfc2217://192.168.1.20:4001" << "\"rfc2217://192.168.1.20:4001\" is not a device server's address";
+        // clang-format on
+    }
+
+    // Refused with how to write it, and nothing linked.
+    void refusesAnAddressTheWindowCannotReach()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, told);
+        SettingsSandbox sandbox;
+        CliProcess cli({"ports", "link", "COM2", address});
         QVERIFY2(cli.finish() && cli.exitCode() == 2, cli.diagnosis());
-        QVERIFY2(cli.err().contains(QLatin1String("modbus-tcp://192.168.1.30 is a network "
-                                                  "address, and the window's ports lead to "
-                                                  "serial devices only")),
-                 cli.diagnosis());
-        QVERIFY(!QFileInfo::exists(sandbox.folder() + QStringLiteral("/ports/COM2")));
+        QVERIFY2(cli.err().contains(told), cli.diagnosis());
+        QVERIFY(!QFileInfo(sandbox.folder() + QStringLiteral("/ports/COM2")).isSymLink());
     }
 
     void leavesTheOperatorsOwnFile()

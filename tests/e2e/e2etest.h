@@ -25,6 +25,7 @@ private slots:
     void faults_data();
     void faults();
     void adapterPulledOutAndPluggedBack();
+    void deviceServerStoppedAndBack();
     void pymodbusSlave();
     void portHeldByAnotherProgram();
 };

@@ -4,6 +4,7 @@
 #include "cli/exitstatus.h"
 #include "cli/textout.h"
 #include "cli/usageerror.h"
+#include "serial/networkaddress.h"
 #include "serial/openfailuretext.h"
 #include "serial/portinfo.h"
 #include "serial/portnames.h"
@@ -27,7 +28,10 @@ links that point elsewhere.
 
 ports link COMn DEVICE points the window's port COMn, COM1 to COM%2, at DEVICE, a serial port
 or the /dev/serial/by-id name of an adapter not plugged in yet: it makes the link
-%1/ports/COMn, replacing a link that is there.)";
+%1/ports/COMn, replacing a link that is there. DEVICE may be a serial device server's
+address, tcp://HOST:PORT, as a virtual COM port on Windows is: the window's COMn is then a
+network line to it, and the window tells a server that does not answer as an adapter unplugged.
+A Modbus TCP address is refused, since the window's frames are Modbus RTU; --port reaches one.)";
 // clang-format on
 
 QString description()
@@ -56,7 +60,7 @@ int list()
     QMap<QString, QStringList> windowPorts;
     const QMap<int, QString> links = serial::linkedPorts();
     for (auto it = links.cbegin(); it != links.cend(); ++it)
-        if (!it.value().isEmpty())
+        if (!it.value().isEmpty() && !serial::isNetworkAddress(it.value()))
             windowPorts[it.value()] << QStringLiteral("COM%1").arg(it.key());
 
     QSet<QString> shown;
@@ -68,12 +72,17 @@ int list()
     for (auto it = windowPorts.cbegin(); it != windowPorts.cend(); ++it)
         if (!shown.contains(it.key()))
             printDevice(serial::describeDevice(it.key()), it.value());
-    for (auto it = links.cbegin(); it != links.cend(); ++it)
+    for (auto it = links.cbegin(); it != links.cend(); ++it) {
         if (it.value().isEmpty())
             printLine(QStringLiteral("COM%1 points at %2, which is not there")
                           .arg(it.key())
                           .arg(QFileInfo(portLinkPath(it.key())).symLinkTarget()));
-    if (shown.isEmpty() && windowPorts.isEmpty())
+        else if (serial::isNetworkAddress(it.value()))
+            printLine(QStringLiteral("COM%1 leads to the device server %2")
+                          .arg(it.key())
+                          .arg(it.value()));
+    }
+    if (shown.isEmpty() && links.isEmpty())
         tell(QStringLiteral("no serial port is present, and the window links none"));
     return Success;
 }
@@ -112,15 +121,32 @@ void checkLinkTarget(const QFileInfo &target)
         refuse(serial::notASerialPortText(target.filePath(), *node));
 }
 
+// A device server's address as the link holds it, or a refusal that says how to write one.
+QString serverTarget(const QString &address)
+{
+    const auto server = serial::networkAddress(address);
+    if (!server)
+        refuse(QStringLiteral("\"%1\" is not a device server's address: write tcp://HOST:PORT, "
+                              "for example tcp://192.168.1.20:4001")
+                   .arg(address));
+    if (server->modbusTcp)
+        refuse(QStringLiteral("%1 speaks Modbus TCP, and the window sends Modbus RTU frames and "
+                              "shows them as they are on the line: link the device server's port "
+                              "that carries the serial line's bytes (tcp://HOST:PORT), or reach "
+                              "this one from the command line with --port %1")
+                   .arg(address));
+    return address;
+}
+
 int link(const QString &portName, const QString &device)
 {
     const int n = windowPortNumber(portName);
-    if (device.contains(QLatin1String("://")))
-        refuse(QStringLiteral("%1 is a network address, and the window's ports lead to serial "
-                              "devices only: the command line reaches it with --port %1")
-                   .arg(device));
     const QFileInfo target(device);
-    checkLinkTarget(target);
+    const bool server = device.contains(QLatin1String("://"));
+    // A network link holds the address itself, never resolved as a path.
+    const QString linked = server ? serverTarget(device) : target.absoluteFilePath();
+    if (!server)
+        checkLinkTarget(target);
     const QString path = portLinkPath(n);
     const QFileInfo existing(path);
     if (existing.exists() && !existing.isSymLink()) {
@@ -130,11 +156,11 @@ int link(const QString &portName, const QString &device)
     // The device's own name as given: a by-id name keeps pointing at the adapter when it is
     // plugged in elsewhere.
     if (!QDir().mkpath(QFileInfo(path).path()) || (existing.isSymLink() && !QFile::remove(path)) ||
-        !QFile::link(target.absoluteFilePath(), path)) {
+        !QFile::link(linked, path)) {
         tell(QStringLiteral("cannot make the link %1: check the folder's permissions").arg(path));
         return LineFailed;
     }
-    printLine(QStringLiteral("COM%1 -> %2").arg(n).arg(target.absoluteFilePath()));
+    printLine(QStringLiteral("COM%1 -> %2").arg(n).arg(linked));
     return Success;
 }
 

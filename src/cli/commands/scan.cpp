@@ -10,6 +10,7 @@
 #include "portscan.h"
 #include "quit/quitonsignals.h"
 #include "sensor/linesettings.h"
+#include "serial/networkaddress.h"
 #include "serial/portinfo.h"
 #include "serial/portnames.h"
 #include "windowport.h"
@@ -80,7 +81,9 @@ QList<LineAddress> presentPorts()
     }
     const QMap<int, QString> links = serial::linkedPorts();
     for (auto it = links.cbegin(); it != links.cend(); ++it) {
-        if (it.value().isEmpty() || seen.contains(it.value()))
+        // A device server is scanned by its address, with --ports.
+        if (it.value().isEmpty() || seen.contains(it.value()) ||
+            serial::isNetworkAddress(it.value()))
             continue;
         seen.insert(it.value());
         ports.append(master::portAddress(it.key(), it.value()));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "portspage.h"
 
+#include "serial/networkaddress.h"
 #include "serial/openfailuretext.h"
 #include "serial/portinfo.h"
 #include "serial/portnames.h"
@@ -67,8 +68,10 @@ void PortsPage::refresh()
     m_ports->setRowCount(int(links.size()));
     int row = 0;
     for (auto it = links.begin(); it != links.end(); ++it, ++row) {
-        const DeviceInfo info =
-            it.value().isEmpty() ? DeviceInfo{} : serial::describeDevice(it.value());
+        // A device server is named by its address; the system knows nothing more of it.
+        const DeviceInfo info = it.value().isEmpty() || serial::isNetworkAddress(it.value())
+                                    ? DeviceInfo{}
+                                    : serial::describeDevice(it.value());
         const QString device = it.value().isEmpty()
                                    ? QCoreApplication::translate("diagnostics::window::PortsPage",
                                                                  "（链接指向不存在的设备）")
