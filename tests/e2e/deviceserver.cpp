@@ -84,17 +84,7 @@ void TestEndToEnd::deviceServerStoppedAndBack()
 
     // The log tells the loss once, each reason the server was not reached for once, and the
     // opening once it was back.
-    QList<diagnostics::Verdict> told;
-    QStringList refusals;
-    for (qint64 seq = logBefore; seq < log.rows().end(); ++seq) {
-        const diagnostics::TrafficRow &row = log.rows().at(seq);
-        if (row.direction != diagnostics::Direction::Line &&
-            row.direction != diagnostics::Direction::Port)
-            continue;
-        told << row.verdict;
-        if (row.verdict == diagnostics::Verdict::OpenRefused)
-            refusals << QString::fromUtf8(row.bytes);
-    }
+    const auto [told, refusals] = lineAccount(log, logBefore);
     QCOMPARE(told.count(diagnostics::Verdict::DeviceLost), 1);
     QCOMPARE(told.count(diagnostics::Verdict::PortOpened), 1);
     QCOMPARE(told.last(), diagnostics::Verdict::PortOpened);

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "diagnostics/trafficlog.h"
 #include "operations/form.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // The real window against sensors that run as processes of their own on pseudo-terminals: the
@@ -49,6 +52,29 @@ inline std::uint16_t registerOf(const QByteArray &reply, int k)
 inline int hundredths(const QString &shown)
 {
     return qRound(shown.toDouble() * 100);
+}
+
+// What the log told of the line since row `from`: the verdict of each line and port event in
+// order, and the reason of each refused opening.
+struct LineAccount
+{
+    QList<diagnostics::Verdict> told;
+    QStringList refusals;
+};
+
+inline LineAccount lineAccount(const diagnostics::TrafficLog &log, qint64 from)
+{
+    LineAccount account;
+    for (qint64 seq = from; seq < log.rows().end(); ++seq) {
+        const diagnostics::TrafficRow &row = log.rows().at(seq);
+        if (row.direction != diagnostics::Direction::Line &&
+            row.direction != diagnostics::Direction::Port)
+            continue;
+        account.told << row.verdict;
+        if (row.verdict == diagnostics::Verdict::OpenRefused)
+            account.refusals << QString::fromUtf8(row.bytes);
+    }
+    return account;
 }
 
 } // namespace e2e

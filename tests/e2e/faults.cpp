@@ -182,17 +182,7 @@ void TestEndToEnd::adapterPulledOutAndPluggedBack()
 
     // The log tells the loss, each reason the port could not be opened for once, and the
     // opening once it was back.
-    QList<diagnostics::Verdict> told;
-    QStringList refusals;
-    for (qint64 seq = logBefore; seq < log.rows().end(); ++seq) {
-        const diagnostics::TrafficRow &row = log.rows().at(seq);
-        if (row.direction != diagnostics::Direction::Line &&
-            row.direction != diagnostics::Direction::Port)
-            continue;
-        told << row.verdict;
-        if (row.verdict == diagnostics::Verdict::OpenRefused)
-            refusals << QString::fromUtf8(row.bytes);
-    }
+    const auto [told, refusals] = lineAccount(log, logBefore);
     QVERIFY(!told.isEmpty());
     QCOMPARE(told.first(), diagnostics::Verdict::DeviceLost);
     QCOMPARE(told.count(diagnostics::Verdict::DeviceLost), 1);
