@@ -16,6 +16,12 @@ constexpr int kCurvePoints = 200;
 std::optional<QString> drawSoilPlot(const QString &path, const QList<soil::Point> &points,
                                     const soil::Calibration &calibration)
 {
+#ifdef HV_WITHOUT_SOIL_PLOT
+    // A build without cairo (Windows') has no plot plugin to load, which is no fault of the
+    // installation.
+    return QStringLiteral(
+        "the plot is not drawn: this build has no plot; soil fit --plot needs the build for Linux");
+#endif
     QString why;
     auto *plotter = plugins::load<soil::Plotter>(QStringLiteral("hv7140k-soilplot"), &why);
     if (!plotter)
