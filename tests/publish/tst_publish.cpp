@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -180,7 +181,8 @@ private slots:
             [&] { return late.on(availability).last().payload == QByteArray("offline"); }, 30000));
     }
 
-    // A line is named in topics by what it was given as, or by its device's own name.
+    // A line is named in topics by what it was given as, or by its device's own name; the
+    // gateway's id, unless given, by the host's name without its domain and the line.
     void lineNamedAsGiven_data()
     {
         QTest::addColumn<bool>("byPortName");
@@ -210,6 +212,10 @@ private slots:
                      },
                      10000),
                  gateway.diagnosis());
+        const QString host = QSysInfo::machineHostName().section(QLatin1Char('.'), 0, 0);
+        const QString availability = QStringLiteral("hv7140k/%1-%2/availability").arg(host, level);
+        QVERIFY2(QTest::qWaitFor([&] { return !subscriber.on(availability).isEmpty(); }, 10000),
+                 qPrintable(availability));
     }
 
     void aProfileWithADeadSensor()
@@ -894,6 +900,13 @@ private slots:
                     .on(QStringLiteral(
                         "homeassistant/sensor/hv7140k_field/deep_moisture_calibrated/config"))
                     .isEmpty());
+        // The gateway's 3 entities, each sensor's 6 and the calibrated one, as Home Assistant
+        // takes them.
+        QList<DiscoveredConfig> all;
+        QVERIFY(QTest::qWaitFor([&] { return (all = configsOf(subscriber)).size() == 16; }, 10000));
+        const QStringList objections =
+            homeAssistantObjections(QStringLiteral("homeassistant"), all);
+        QVERIFY2(objections.isEmpty(), qPrintable(objections.join(QLatin1Char('\n'))));
     }
 
     // On a terminal one line keeps the count up to date; it is cleared for the summary.
