@@ -35,10 +35,10 @@ std::unique_ptr<Spool> Spool::open(const QString &folder, qsizetype bound, QStri
         return nullptr;
     }
     spool->m_file = std::make_unique<SpoolFile>(folder, std::move(news));
-    QList<Message> restored;
+    QList<SpooledMessage> restored;
     if (!spool->m_file->load(&restored, &spool->m_next, error))
         return nullptr;
-    for (Message &message : restored)
+    for (SpooledMessage &message : restored)
         spool->push(std::move(message));
     spool->dropOverTheBound();
     spool->m_restored = spool->size();
@@ -96,7 +96,7 @@ bool Spool::dropOverTheBound()
     return m_dropped > before;
 }
 
-void Spool::push(Message message)
+void Spool::push(SpooledMessage message)
 {
     m_bytes += SpoolFile::bytesOf(message);
     m_messages.push_back({std::move(message)});
@@ -108,7 +108,7 @@ void Spool::popFront()
     m_messages.pop_front();
 }
 
-std::optional<Spool::Message> Spool::take()
+std::optional<SpooledMessage> Spool::take()
 {
     if (m_handedOut >= size())
         return std::nullopt;
@@ -156,9 +156,9 @@ void Spool::saveProgress()
         m_savedDone = firstUndone();
 }
 
-QList<Spool::Message> Spool::unacknowledged() const
+QList<SpooledMessage> Spool::unacknowledged() const
 {
-    QList<Message> messages;
+    QList<SpooledMessage> messages;
     messages.reserve(size());
     for (const Entry &e : m_messages)
         if (!e.acknowledged)

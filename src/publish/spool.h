@@ -22,8 +22,6 @@ namespace publish {
 class Spool
 {
 public:
-    using Message = SpooledMessage;
-
     // An empty folder keeps the spool in memory only. What an earlier run left in the folder
     // comes first. Nothing, with the reason in *error, when the folder cannot be used. News
     // tells when the disk stops taking the spool, and when it takes it again.
@@ -38,7 +36,7 @@ public:
     // memory only, until the disk takes the whole spool again.
     bool append(const QString &topic, const QByteArray &payload);
     // The oldest message not handed out yet, which is then handed out.
-    std::optional<Message> take();
+    std::optional<SpooledMessage> take();
     // The broker has it.
     void acknowledge(qint64 sequence);
     // The connection went: every message handed out and not acknowledged goes out again.
@@ -52,18 +50,18 @@ public:
 private:
     struct Entry
     {
-        Message message;
+        SpooledMessage message;
         bool acknowledged = false;
     };
 
     explicit Spool(qsizetype bound);
-    void push(Message message);
+    void push(SpooledMessage message);
     void popFront();
     // Whether any went.
     bool dropOverTheBound();
     void dropAcknowledged();
     void saveProgress();
-    QList<Message> unacknowledged() const;
+    QList<SpooledMessage> unacknowledged() const;
     qint64 firstUndone() const;
 
     qsizetype m_bound;

@@ -25,7 +25,7 @@ std::unique_ptr<Spool> openSpool(const QString &folder, qsizetype bound = 100,
     return spool;
 }
 
-QByteArray payloadOf(const std::optional<Spool::Message> &message)
+QByteArray payloadOf(const std::optional<publish::SpooledMessage> &message)
 {
     return message ? message->payload : QByteArray("nothing");
 }
