@@ -5,6 +5,7 @@
 #include "modbus/rtubytes.h"
 #include "ptypair.h"
 #include "scriptedsensor.h"
+#include "sensor/parameters.h"
 #include "sensor/registermap.h"
 
 #include <QFile>
@@ -39,6 +40,7 @@ public:
     int writeEchoDelayMs = 0;       // negative: the sensor takes a write and says nothing
     int answersBeforeSilence = -1;  // then the sensors say nothing more, as if unplugged
     bool queryForFirstOnly = false; // the others are devices that know no address query
+    int refusedWrite = -1; // a parameter whose write gets exception 04, as if it could not store it
 
     QList<QByteArray> requests() const { return m_sensor.requests; }
     bool wrote() const
@@ -57,6 +59,9 @@ private:
         const std::uint16_t reg = wordAt(request, 2);
         const std::uint16_t value = wordAt(request, 4);
         if (request[1] == WriteSingleRegister) {
+            if (refusedWrite >= 0 && reg == sensor::parameterWriteRegister(refusedWrite))
+                return echo + exceptionReply(station, WriteSingleRegister,
+                                             std::uint8_t(ModbusException::ServerDeviceFailure));
             m_registers[reg - sensor::ParameterWriteBlock] = value;
             if (writeEchoDelayMs == 0)
                 return echo + request;
@@ -126,18 +131,27 @@ private slots:
                  cli.diagnosis());
     }
 
-    // The sensor falls silent part-way through a restore: the write it was given may have been
-    // taken, the ones after it were never sent.
+    // The sensor falls silent part-way through a restore, or refuses one parameter: the write it
+    // was given may have been taken or was refused, the ones after it were never sent.
     void restoreCutShort_data()
     {
         QTest::addColumn<int>("answers");
-        QTest::newRow("write's echo lost") << 3;
-        QTest::newRow("read-back lost") << 4;
+        QTest::addColumn<int>("refused");
+        QTest::addColumn<int>("exit");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<QString>("stopped");
+        // clang-format off
+        QTest::newRow("write's echo lost") << 3 << -1 << 3 << 4 << "moisture-offset = 0 (0.00 %) not confirmed: no reply from station 1 within 150 ms" << "confirmed: moisture-scale; not confirmed, it may have been taken: moisture-offset; not sent: moisture-min, moisture-max, temp-slope, temp-offset";
+        QTest::newRow("read-back lost") << 4 << -1 << 3 << 7 << "moisture-offset was written and echoed, but reading it back failed: no reply from station 1 within 150 ms" << "confirmed: moisture-scale; not confirmed, it may have been taken: moisture-offset; not sent: moisture-min, moisture-max, temp-slope, temp-offset";
+        QTest::newRow("write refused") << -1 << int(sensor::Parameter::MoistureMin) << 1 << 6 << "moisture-min was not written: the sensor refused the request: exception 04 (server device failure)" << "confirmed: moisture-scale, moisture-offset; refused: moisture-min; not sent: moisture-max, temp-slope, temp-offset";
+        // clang-format on
     }
 
     void restoreCutShort()
     {
         QFETCH(int, answers);
+        QFETCH(int, refused);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("tested.json"));
         QFile file(path);
@@ -149,14 +163,18 @@ private slots:
         PtyPair pty;
         PlayedLine line(pty);
         line.answersBeforeSilence = answers;
+        line.refusedWrite = refused;
         CliProcess cli({"params", "restore", path, "-p", pty.slavePath(), "-t", "150"});
         QVERIFY2(cli.finish(), cli.diagnosis());
-        QVERIFY2(cli.exitCode() == 3, cli.diagnosis());
-        QVERIFY2(cli.err().contains(QLatin1String(
-                     "restore stopped; confirmed: moisture-scale; not confirmed, it may have been "
-                     "taken: moisture-offset; not sent: moisture-min, moisture-max, temp-slope, "
-                     "temp-offset\n")),
+        QFETCH(int, exit);
+        QVERIFY2(cli.exitCode() == exit, cli.diagnosis());
+        QFETCH(QString, why);
+        QVERIFY2(cli.err().contains(why), cli.diagnosis());
+        QFETCH(QString, stopped);
+        QVERIFY2(cli.err().contains(QStringLiteral("restore stopped; %1\n").arg(stopped)),
                  cli.diagnosis());
+        // Nothing goes out after the write that failed.
+        QTEST(int(line.requests().size()), "requests");
     }
 
     void restoreOfAFileMissingParameters()
