@@ -461,7 +461,9 @@ private slots:
         QTest::newRow("assign, Ctrl+C") << assign << SIGINT << "0 sensor(s) numbered";
         QTest::newRow("assign, SIGTERM") << assign << SIGTERM << "0 sensor(s) numbered";
         QTest::newRow("assign, SIGHUP") << assign << SIGHUP << "0 sensor(s) numbered";
+        QTest::newRow("calibrate, Ctrl+C") << calibrate << SIGINT << "stopped before the low point was read";
         QTest::newRow("calibrate, SIGTERM") << calibrate << SIGTERM << "stopped before the low point was read";
+        QTest::newRow("calibrate, SIGHUP") << calibrate << SIGHUP << "stopped before the low point was read";
         // clang-format on
     }
 
