@@ -61,11 +61,12 @@ int createBeside(const QByteArray &target, QByteArray *temporary)
     return fd;
 }
 
-// The target a link leads to; a name that does not exist yet is its own.
+// The target a link leads to; a name that does not exist yet is its own, in '/' separators
+// (a Windows user types '\'), so that the new file is made in its folder.
 QByteArray targetOf(const QString &path)
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
-    return QFile::encodeName(canonical.isEmpty() ? path : canonical);
+    return QFile::encodeName(canonical.isEmpty() ? QDir::fromNativeSeparators(path) : canonical);
 }
 
 } // namespace
