@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "diagnostics/reportpdf.h"
+#include "diagnostics/servicefacts.h"
 #include "diagnostics/servicereport.h"
 #include "diagnostics/window/noticeline.h"
 #include "diagnostics/window/reportfields.h"
@@ -9,6 +10,7 @@
 #include "measurementlog.h"
 #include "modbus/request.h"
 #include "operatorsteps.h"
+#include "serial/commsettings.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -72,6 +74,15 @@ QByteArray exportedReport(DiagnosticsWindow *diagnostics, const QString &path,
     if (!QTest::qWaitFor([&] { return file.exists(); }) || !file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+// The report 通信诊断 exports for the station's fields and line on COM4, where the station's
+// fixture opened it, before the technician fills in a field.
+QString reportOf(StationFixture &f)
+{
+    const serial::CommSettings com4{4, 9600};
+    return QString::fromUtf8(
+        serviceReport(serviceFacts(f.form, f.line(), com4), f.station.diagnostics()));
 }
 
 // The text of a PDF file as poppler reads it; nothing where poppler-utils is not installed.
@@ -199,15 +210,12 @@ void TestReport::reportInEnglishLabelsItsCells()
     QTranslator english;
     QVERIFY(english.load(QStringLiteral(":/translations/hv7140k-tool_en.qm")));
     QCoreApplication::installTranslator(&english);
-    QTemporaryDir folder;
-    auto f = std::make_unique<WindowFixture>();
-    ScriptedSensor sensor(f->pty, [](const QByteArray &) { return readReply(1, {3000, 2100}); });
-    const TrafficLog &log = logOf(*f);
-    f->click(Action::MeasureOnce);
+    StationFixture f;
+    ScriptedSensor sensor(f.pty, [](const QByteArray &) { return readReply(1, {3000, 2100}); });
+    const TrafficLog &log = logOf(f);
+    f.run(Action::MeasureOnce);
     QVERIFY(runUntil([&] { return log.counts().exchanges == 1 && !log.awaitsReply(); }));
-    f->window->openDiagnostics();
-    const QString html = QString::fromUtf8(exportedReport(
-        f->window->diagnosticsWindow(), folder.filePath(QStringLiteral("report.html"))));
+    const QString html = reportOf(f);
     for (const QString &text :
          {QStringLiteral("<th>Item</th><th>Value</th>"), QStringLiteral("<td>Serial port</td>"),
           QStringLiteral("<td>Polling interval</td><td>1000 ms</td>"),
@@ -238,13 +246,10 @@ void TestReport::reportSaysWhatWasNotDone()
     QFETCH(QString, lowReading);
     QFETCH(QString, highReading);
     QFETCH(QString, calibration);
-    QTemporaryDir folder;
-    WindowFixture f;
+    StationFixture f;
     f.setText(Field::LowReading, lowReading);
     f.setText(Field::HighReading, highReading);
-    f.window->openDiagnostics();
-    const QString html = QString::fromUtf8(exportedReport(
-        f.window->diagnosticsWindow(), folder.filePath(QStringLiteral("服务报告.html"))));
+    const QString html = reportOf(f);
     const QString section = html.section(QStringLiteral("<h2>温度两点法校准</h2>\n"), 1)
                                 .section(QStringLiteral("<h2>"), 0, 0);
     QVERIFY2(section.contains(calibration), qPrintable(section));

@@ -4,7 +4,6 @@
 #include "stationfixture.h"
 #include "windowfixture.h"
 
-#include <QLineEdit>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QSocketNotifier>
@@ -45,9 +44,9 @@ private:
 
 } // namespace
 
-// What a noisy line does to the real window while it polls, and to the station's LineTalk. (An
-// adapter pulled out and plugged back in is the end-to-end suite's, with the simulator behind the
-// port.)
+// What a noisy line does to the real window while it polls, and to the station's LineTalk, and
+// what bad text in the fields does to the operations. (An adapter pulled out and plugged back in
+// is the end-to-end suite's, with the simulator behind the port.)
 class TestLineFaults : public QObject
 {
     Q_OBJECT
@@ -62,6 +61,8 @@ private slots:
 
 void TestLineFaults::noiseFloodWhilePolling()
 {
+    // The window, showing every reply the noise makes, is what keeps the event loop busy: the
+    // station alone reads the flood before its second tick.
     WindowFixture f;
     f.setText(Field::PollInterval, QStringLiteral("50"));
     f.click(Action::StartPolling);
@@ -137,7 +138,7 @@ void TestLineFaults::replyLargerThanAnyThreshold()
 
 void TestLineFaults::badTextInEveryField()
 {
-    WindowFixture f;
+    StationFixture f;
     const QStringList badTexts = {
         "",    "   ",      "abc",  "1e309", "-0",
         "nan", "inf",      "0x1F", "1,5",   QString(1000, QLatin1Char('9')),
@@ -162,12 +163,12 @@ void TestLineFaults::badTextInEveryField()
                                  "除数不能为零"};
 
     for (const QString &text : badTexts) {
-        // Every field the operator types a number into.
-        for (int i = 0; i < FieldCount; ++i)
-            if (auto *edit = qobject_cast<QLineEdit *>(f.window->fieldControl(Field(i))))
-                edit->setText(text);
+        // Every field the operator types a number into: those the window makes line edits of.
+        for (const ControlRow &row : controlTable())
+            if (row.kind == ControlKind::Field)
+                f.setText(std::get<Field>(row.binding), text);
         for (const Button &button : buttons)
-            f.click(button.action, button.index);
+            f.run(button.action, button.index);
     }
     for (const Message &m : f.messages.shown)
         QVERIFY2(known.contains(m.text), qPrintable(m.text));
