@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clitest.h"
+#include "ptypair.h"
 #include "sensorprocess.h"
 #include "soil/calibration.h"
 #include "soil/samples.h"
@@ -132,6 +133,49 @@ private slots:
         QVERIFY2(cli.exitCode() == 3, cli.diagnosis());
         QVERIFY2(cli.err().contains("no stable reading in 3 s"), cli.diagnosis());
         QCOMPARE(contents(samples), kLoam);
+    }
+
+    void progressOnATerminal_data()
+    {
+        QTest::addColumn<int>("wetted");
+        QTest::addColumn<int>("settle");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("settled") << 2 << 120 << "SAMPLES: station 1 reads 30.0";
+        QTest::newRow("never settled")
+            << 10 << 2 << "hv7140k: LINE at 9600 baud, station 1: no stable reading in 2 s";
+    }
+
+    // A person at a terminal, both outputs on it, sees one line written over while the soil
+    // settles; it is cleared for the last word, which stands where it stood.
+    void progressOnATerminal()
+    {
+        QFETCH(int, wetted);
+        QFETCH(int, settle);
+        QFETCH(QString, last);
+        auto sensor =
+            SensorProcess::simulator({"--moisture", "30", "--wetted", QString::number(wetted)});
+        QVERIFY(sensor->isListening());
+        QTemporaryDir dir;
+        const QString samples = dir.filePath("loam.csv");
+        PtyPair terminal;
+        QVERIFY(terminal.isValid());
+        QProcess cli;
+        cli.setStandardOutputFile(terminal.slavePath());
+        cli.setStandardErrorFile(terminal.slavePath());
+        cli.start(QStringLiteral(HV_CLI_PATH),
+                  {"soil", "sample", "--port", sensor->devicePath(), "--samples", samples,
+                   "--reference", "27.5", "--interval", "200", "--settle",
+                   QString::number(settle)});
+        QVERIFY(cli.waitForFinished(60000));
+        const QByteArray shown = terminal.received();
+        const QByteArray rewrite = "\r\x1b[K";
+        const qsizetype progress = shown.lastIndexOf(rewrite + "waiting for a stable reading: ");
+        QVERIFY2(progress >= 0, shown.constData());
+        const qsizetype cleared = shown.indexOf(rewrite, progress + 1);
+        last.replace("LINE", sensor->devicePath()).replace("SAMPLES", samples);
+        QVERIFY2(cleared > progress &&
+                     shown.sliced(cleared + rewrite.size()).startsWith(last.toUtf8()),
+                 shown.constData());
     }
 
     void impossibleSampleIsRefused_data()
@@ -405,7 +449,8 @@ private slots:
         QCOMPARE(sensor->receivedSince(mark), QByteArray());
     }
 
-    // Drawn without a display through the plugin: the samples in orange, the curve in blue.
+    // Drawn without a display through the plugin: the samples in orange, the curve in blue, the
+    // 1:1 line in grey.
     void fitPlots()
     {
         QTemporaryDir dir;
@@ -429,6 +474,19 @@ private slots:
             }
         QVERIFY2(orange > 6 * 50, qPrintable(QString::number(orange)));
         QVERIFY2(blue > 500, qPrintable(QString::number(blue)));
+        // The 1:1 line, dashed in grey (8 on, 6 off), from the square's lower left corner
+        // (100, 620) to its upper right (660, 60): the pixels centred on it, x + y = 719, or
+        // those beside them are grey for most of the dashes' share of the way, whatever
+        // anti-aliasing at the dashes' ends and the curve across it take.
+        const auto grey = [](const QColor &c) {
+            return c.red() > 95 && c.red() < 180 && qAbs(c.red() - c.green()) < 10 &&
+                   qAbs(c.green() - c.blue()) < 10;
+        };
+        int dashed = 0;
+        for (int x = 100; x < 660; ++x)
+            dashed += grey(image.pixelColor(x, 718 - x)) || grey(image.pixelColor(x, 719 - x)) ||
+                      grey(image.pixelColor(x, 720 - x));
+        QVERIFY2(dashed > 560 * 8 / 14 * 3 / 4, qPrintable(QString::number(dashed)));
     }
 };
 
