@@ -42,6 +42,8 @@ private slots:
         QTest::newRow("raw write and its read back") << QStringList{"raw", "write", "0x0A02", "7"};
         QTest::newRow("retries") << QStringList{"measure", "--station", "2", "--retries", "2"};
         QTest::newRow("scan") << QStringList{"scan", "--bauds", "9600", "--stations", "2-3", "--retries", "0"};
+        // Polling goes on while no broker is there.
+        QTest::newRow("publish") << QStringList{"publish", "--broker", "mqtt://127.0.0.1:1", "--count", "3", "--interval", "1", "--no-discovery"};
         // clang-format on
     }
 
