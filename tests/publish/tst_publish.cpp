@@ -18,6 +18,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSysInfo>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -907,6 +908,52 @@ private slots:
         const QStringList objections =
             homeAssistantObjections(QStringLiteral("homeassistant"), all);
         QVERIFY2(objections.isEmpty(), qPrintable(objections.join(QLatin1Char('\n'))));
+
+        // Taken out of Home Assistant, the calibrated moisture goes with the rest.
+        gateway.interrupt();
+        QVERIFY2(gateway.finish(), gateway.diagnosis());
+        CliProcess removal({"publish", "--remove-discovery", "--broker", broker.url(), "-p",
+                            sensor->devicePath(), "--station", "1,2", "--name", "1=top,2=deep",
+                            "--gateway-id", "field", "--soil", path});
+        QVERIFY2(removal.finish() && removal.exitCode() == 0, removal.diagnosis());
+        QVERIFY2(QTest::qWaitFor([&] { return configsOf(subscriber).isEmpty(); }, 10000),
+                 removal.diagnosis());
+    }
+
+    void soilRefusesABadCalibration_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("missing") << QByteArray() << " is not read: No such file";
+        QTest::newRow("no JSON") << QByteArray("model,linear\n")
+                                 << " is not a calibration file: no JSON";
+    }
+
+    // Refused before the line or the broker hears anything: a connection the gateway had
+    // opened would wait where the broker would be.
+    void soilRefusesABadCalibration()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, told);
+        QTcpServer broker;
+        QVERIFY(broker.listen(QHostAddress::LocalHost));
+        auto sensor = SensorProcess::simulator({});
+        QVERIFY(sensor->isListening());
+        const qsizetype mark = sensor->mark();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("cal.json");
+        if (!contents.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size());
+        }
+        CliProcess gateway({"publish", "--broker",
+                            QStringLiteral("mqtt://127.0.0.1:%1").arg(broker.serverPort()), "-p",
+                            sensor->devicePath(), "--soil", path});
+        QVERIFY2(gateway.finish() && gateway.exitCode() == 2, gateway.diagnosis());
+        QVERIFY2(gateway.err().contains(QStringLiteral("--soil: ") + path + told),
+                 gateway.diagnosis());
+        QCOMPARE(sensor->receivedSince(mark), QByteArray());
+        QVERIFY(!broker.waitForNewConnection(0));
     }
 
     // On a terminal one line keeps the count up to date; it is cleared for the summary.
