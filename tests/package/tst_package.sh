@@ -19,15 +19,8 @@ root=$work/root
 dpkg-deb -x "${debs[0]}" "$root"
 version=$(dpkg-deb -f "${debs[0]}" Version)
 
-fail=0
-check() { # description, command...
-  local what=$1; shift
-  if "$@" >"$work/out.log" 2>&1; then
-    echo "ok   $what"
-  else
-    echo "FAIL $what"; sed 's/^/     /' "$work/out.log"; fail=1
-  fi
-}
+# shellcheck source=../support/check.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/check.sh"
 
 for program in hv7140k-tool hv7140k-sim hv7140k; do
   if [ -e "$root/usr/bin/$program" ]; then

@@ -31,15 +31,8 @@ settings="$users/$(id -un)/AppData/Roaming/hv7140k-tool"
 mkdir -p "$settings"
 printf '16,9600\r\n' >"$settings/comm.set"
 
-fail=0
-check() { # description, command...
-  local what=$1; shift
-  if "$@" >"$work/out.log" 2>&1; then
-    echo "ok   $what"
-  else
-    echo "FAIL $what"; sed 's/^/     /' "$work/out.log"; fail=1
-  fi
-}
+# shellcheck source=../support/check.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/check.sh"
 # What a user's profile holds, the temporary folders left out; and the user's registry keys.
 profile() {
   find "$users" -path '*/Temp' -prune -o -print | sort
